@@ -1,0 +1,200 @@
+#include "framework/profile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "history/records.h"
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+        if (x != y) return false;
+    }
+    return true;
+}
+
+struct Line {
+    std::string_view text;  // without its line end
+    std::size_t begin;      // offset of the line in the content
+    std::size_t end;        // offset just past its line end
+};
+
+std::vector<Line> SplitLines(const std::string& content) {
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        std::size_t nl = content.find('\n', pos);
+        std::size_t stop = nl == std::string::npos ? content.size() : nl;
+        std::string_view text(content.data() + pos, stop - pos);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        std::size_t next = nl == std::string::npos ? content.size() : nl + 1;
+        lines.push_back({text, pos, next});
+        pos = next;
+    }
+    return lines;
+}
+
+// "[name]" gives name; anything else is not a section header.
+bool SectionName(std::string_view line, std::string_view& name) {
+    line = Trim(line);
+    if (line.size() < 2 || line.front() != '[') return false;
+    std::size_t close = line.find(']');
+    if (close == std::string_view::npos) return false;
+    name = Trim(line.substr(1, close - 1));
+    return true;
+}
+
+bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+    std::string_view t = Trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '#') return false;
+    std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return false;
+    key = Trim(t.substr(0, eq));
+    value = Trim(t.substr(eq + 1));
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    content = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+namespace ini {
+
+bool Lookup(const std::string& content, const std::string& section, const std::string& key,
+            std::string& value) {
+    bool inSection = false;
+    for (const Line& line : SplitLines(content)) {
+        std::string_view name;
+        if (SectionName(line.text, name)) {
+            inSection = SameText(name, section);
+            continue;
+        }
+        std::string_view k, v;
+        if (inSection && KeyValue(line.text, k, v) && SameText(k, key)) {
+            value.assign(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Update(const std::string& content, const std::string& section, const std::string& key,
+                   const std::string& value) {
+    const std::vector<Line> lines = SplitLines(content);
+    const std::string eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    bool inSection = false;
+    bool sectionSeen = false;
+    std::size_t insertAt = std::string::npos;  // after the last entry of the section
+    for (const Line& line : lines) {
+        std::string_view name;
+        if (SectionName(line.text, name)) {
+            if (inSection) break;
+            inSection = SameText(name, section) && !sectionSeen;
+            if (inSection) {
+                sectionSeen = true;
+                insertAt = line.end;
+            }
+            continue;
+        }
+        if (!inSection) continue;
+        std::string_view k, v;
+        if (KeyValue(line.text, k, v) && SameText(k, key)) {
+            std::string keyText(Trim(line.text.substr(0, line.text.find('='))));
+            std::string lineEnd = content.substr(line.begin + line.text.size(),
+                                                 line.end - line.begin - line.text.size());
+            return content.substr(0, line.begin) + keyText + "=" + value + lineEnd +
+                   content.substr(line.end);
+        }
+        if (!Trim(line.text).empty()) insertAt = line.end;
+    }
+    std::string before = content.substr(0, sectionSeen ? insertAt : content.size());
+    std::string after = sectionSeen ? content.substr(insertAt) : std::string();
+    if (!before.empty() && before.back() != '\n') before += eol;
+    if (!sectionSeen) before += "[" + section + "]" + eol;
+    return before + key + "=" + value + eol + after;
+}
+
+}  // namespace ini
+
+std::string CIniProfile::GetProfileString(const std::string& section, const std::string& key,
+                                          const std::string& fallback) {
+    std::string content, value;
+    if (!ReadFile(path_, content) || !ini::Lookup(content, section, key, value)) return fallback;
+    return value;
+}
+
+int CIniProfile::GetProfileInt(const std::string& section, const std::string& key, int fallback) {
+    std::string content, value;
+    if (!ReadFile(path_, content) || !ini::Lookup(content, section, key, value)) return fallback;
+    return IntegerValue(value);
+}
+
+bool CIniProfile::WriteProfileString(const std::string& section, const std::string& key,
+                                     const std::string& value) {
+    namespace fs = std::filesystem;
+    // A line break in a value would start a new key or section.
+    if (value.find_first_of("\r\n") != std::string::npos) return false;
+    std::string content;
+    ReadFile(path_, content);
+    std::string updated = ini::Update(content, section, key, value);
+    std::error_code ec;
+    fs::path target(path_);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    // Write beside the file and rename, so a failed write never leaves half a profile.
+    std::string temp = path_ + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << updated;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string CIniProfile::DefaultPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.config";
+    }
+    return base + "/tirelune/tirelune.ini";
+}

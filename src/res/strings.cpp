@@ -1,0 +1,98 @@
+#include "res/strings.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+const std::map<int, std::string>& Table() {
+    static const std::map<int, std::string> table = {
+        {102, "Le fichier de données \"%s\" est introuvable !\nIl doit être placé dans le même "
+              "répertoire que votre executable.\n\nPour continuer, essayer de télécharger ces "
+              "données via \nla fontcion : \"Mis à jour de vos données\" ..."},
+        {103, "Affiche le nombre de fois que vous auriez gagné, et la date de la dernière."},
+        {104, "Permet de revenir à une grille et à une liste de résultat vierge"},
+        {105, "Calcul de votre statistique"},
+        {106, "Le nombre d'années doit être compris entre 1 et %i !"},
+        {107, "Le nombre de tirages doit être compris entre 1 et %i !"},
+        {108, "Le numéro de l'année doit être compris entre %i et %i !"},
+        {109, "Numéro"},
+        {110, "Sorties"},
+        {111, "Dernières"},
+        {112, "Gain à :"},
+        {113, "Nombres"},
+        {114, "Dernier"},
+        {115, "loto"},
+        {116, "%d/%m/%Y"},
+        {117, "Aucune données à analyser !"},
+        {119, "Mise à jour automatique (téléchargement) ou manuelle."},
+        {120, "Recharge les données dans l'analyser"},
+        {121, "Informations générales sur ce programme et le Loto."},
+        {122, "Attention cette opération n'est utile qui si vous avez\ntélécharger un nouveau "
+              "fichier de données.\n\nVoulez-vous continuer ?"},
+        {124, "La mise à jour de votre fichier de données est réussie !\nVous devez rafraîchir "
+              "les données présentes dans votre \"analyser\".\n\nVoulez vous lancer ce "
+              "rafraîchissement tout de suite ?"},
+        {125, "Permet de sauvegarder la grille jouée, vos statistiques et options choisies."},
+        {126, "Utile pour vérifier vos abonnements !"},
+        {127, "Attention il y a 4 tirages par semaine !"},
+        {128, "Les 10 numéros les plus souvent sortis ..."},
+        {129, "Les 10 numéros les moins souvent sortis ..."},
+        {130, "Les 10 numéros dont la dernière sortie est lointaine !"},
+        {131, "Les 10 numéros dont la dernière sortie est récente !"},
+        {132, "Permet de simuler une analyse puis de la tester en décochant cette option."},
+        {133, "Pour prendre en compte cette option,\nvous devez rafraîchir vos données.\n\n"
+              "Voulez-vous lancer ce rafraîchissement tout de suite ?"},
+        {134, "Permet de simuler le système \"Flash\""},
+        {135, "Tirelune sélectionne pour vous de 6 à 10 numéros"},
+        {136, "Vous permet de consulter directement les archives !"},
+        {137, "Date"},
+        {138, "Numéros"},
+        {139, "Comp."},
+        {140, "Une erreur est survenue lors du téléchargement.\nVeuillez réessayer plus tard ou "
+              "annuler l'espace de téléchargement."},
+        {141, "Restaure la grille que vous avez préenregistrée."},
+        {143, "Pour le numéro complémentaire, vous devez saisir\nun nombre entre 1 et 49 !"},
+        {144, "Attention, la date que vous avez saisie ne correspond ni à un Mercredi, ni à un "
+              "Samedi !\nVoulez vous continuer en conservant cette date ?"},
+        {145, "Le numéro complémentaire que vous avez saisi est déja présent dans les numéros "
+              "\"normaux\" !\nOr un numéro ne peut sortir deux fois ... Veuillez corriger cela "
+              "s'il vous plait !"},
+        {147, "Impossible d'écrire vos données ... \nVérifiez que le fichier %s est bien dans le "
+              "meme répertoire que\ncette application et qu'il n'est pas utilisé (ouvert) par "
+              "ailleurs !"},
+        {149, "The web browser could not be started."},
+        {150, "The address of the web site is not a valid setting."},
+        // Our own: the history file had lines that could not be read as draws.
+        {160, "%i ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
+              "été ignorées.\nPremière ligne ignorée : %i."},
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::string& LoadString(int id) {
+    static const std::string empty;
+    auto it = Table().find(id);
+    return it == Table().end() ? empty : it->second;
+}
+
+std::string FormatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string out;
+    if (n > 0) {
+        std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        out.assign(buffer.data(), static_cast<std::size_t>(n));
+    }
+    va_end(args);
+    return out;
+}

@@ -1,0 +1,44 @@
+// The program's string table, addressed by number, in UTF-8.
+#pragma once
+
+#include <string>
+
+// The text of string id; empty for an id the table does not hold.
+const std::string& LoadString(int id);
+
+// printf-style formatting of a table string ("%s", "%i").
+template <class... Args>
+std::string FormatString(int id, Args... args);
+
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+template <class... Args>
+std::string FormatString(int id, Args... args) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    return FormatText(LoadString(id).c_str(), args...);
+#pragma GCC diagnostic pop
+}
+
+// String ids used by name in the code.
+enum StringId : int {
+    IDS_FILE_NOT_FOUND = 102,
+    IDS_YEARS_RANGE = 106,
+    IDS_DRAWS_RANGE = 107,
+    IDS_YEAR_RANGE = 108,
+    IDS_DEFAULT_SOURCE = 115,
+    IDS_DATE_FORMAT = 116,
+    IDS_NO_DATA = 117,
+    IDS_CONFIRM_REFRESH = 122,
+    IDS_UPDATE_DONE = 124,
+    IDS_IGNORE_REFRESH = 133,
+    IDS_DOWNLOAD_FAILED = 140,
+    IDS_BAD_COMPLEMENTARY = 143,
+    IDS_NOT_DRAW_DAY = 144,
+    IDS_COMPLEMENTARY_TWICE = 145,
+    IDS_CANNOT_WRITE = 147,
+    IDS_BROWSER_START = 149,
+    IDS_BROWSER_SETTING = 150,
+    IDS_SKIPPED_LINES = 160,
+};

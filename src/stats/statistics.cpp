@@ -1,0 +1,154 @@
+#include "stats/statistics.h"
+
+#include <algorithm>
+#include <array>
+
+#include "res/strings.h"
+
+namespace {
+
+template <class Key>
+void SortBy(CNumberRefList& list, Key key) {
+    std::sort(list.Items().begin(), list.Items().end(), [&](const CNumberStat* a, const CNumberStat* b) {
+        auto ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a->number < b->number;
+    });
+}
+
+std::string JoinNumbers(CNumberRefList::iterator first, CNumberRefList::iterator last) {
+    std::string text;
+    for (int taken = 0; first != last && taken < 10; ++first, ++taken) {
+        if (taken) text += " - ";
+        text += std::to_string((*first)->number);
+    }
+    return text;
+}
+
+std::string JoinNumbers(CNumberRefList::reverse_iterator first, CNumberRefList::reverse_iterator last) {
+    std::string text;
+    for (int taken = 0; first != last && taken < 10; ++first, ++taken) {
+        if (taken) text += " - ";
+        text += std::to_string((*first)->number);
+    }
+    return text;
+}
+
+void Finish(const CHistory& history, CNumberRefList& result) {
+    CompleteResultList(history.numberList, result);
+    SortByNumber(result);
+}
+
+}  // namespace
+
+void SortByNumber(CNumberRefList& list) {
+    SortBy(list, [](const CNumberStat*) { return 0; });
+}
+
+void SortByCount(CNumberRefList& list, StatSet set) {
+    if (set == StatSet::Totals)
+        SortBy(list, [](const CNumberStat* n) { return n->count; });
+    else
+        SortBy(list, [](const CNumberStat* n) { return n->periodCount; });
+}
+
+void SortByLastDate(CNumberRefList& list, StatSet set) {
+    if (set == StatSet::Totals)
+        SortBy(list, [](const CNumberStat* n) { return DateValue(n->lastDate); });
+    else
+        SortBy(list, [](const CNumberStat* n) { return DateValue(n->periodLastDate); });
+}
+
+void RefreshTotals(CNumberRefList& numbers) {
+    for (CNumberStat* n : numbers) {
+        n->RefreshCount();
+        n->RefreshLastDate();
+    }
+}
+
+void BuildCountSummaries(CNumberRefList& list, std::string& most, std::string& least) {
+    SortByCount(list, StatSet::Totals);
+    least = JoinNumbers(list.begin(), list.end());
+    most = JoinNumbers(list.rbegin(), list.rend());
+}
+
+void BuildDateSummaries(CNumberRefList& list, std::string& recent, std::string& oldest) {
+    SortByLastDate(list, StatSet::Totals);
+    oldest = JoinNumbers(list.begin(), list.end());
+    recent = JoinNumbers(list.rbegin(), list.rend());
+}
+
+void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator last,
+                      CNumberRefList& result) {
+    // Membership by identity, kept in a table by number instead of a search of result for
+    // every appearance.
+    std::array<const CNumberStat*, 50> seen{};
+    for (const CNumberStat* n : result)
+        if (n->number >= 0 && n->number < 50) seen[static_cast<std::size_t>(n->number)] = n;
+    for (; first != last; ++first) {
+        CDraw* draw = *first;
+        for (CNumberStat* n : draw->numbers) {
+            bool known = n->number >= 0 && n->number < 50
+                             ? seen[static_cast<std::size_t>(n->number)] == n
+                             : result.Contains(n);
+            if (!known) {
+                n->ClearPeriod();
+                result.Append(n);
+                if (n->number >= 0 && n->number < 50) seen[static_cast<std::size_t>(n->number)] = n;
+            }
+            ++n->periodCount;
+            n->periodLastDate = &draw->date;
+        }
+    }
+}
+
+void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result) {
+    if (result.Count() == 49) return;
+    CNumberRefList missing;
+    for (CNumberStat* n : numberList) {
+        if (result.Contains(n)) continue;
+        n->ClearPeriod();
+        missing.Append(n);
+    }
+    for (CNumberStat* n : missing) result.Append(n);
+}
+
+bool ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
+    result.RemoveAll();
+    if (n < 1 || n > history.drawCount) {
+        refusal = FormatString(IDS_DRAWS_RANGE, history.drawCount);
+        return false;
+    }
+    const auto& draws = history.drawList;
+    // drawCount may lag behind the list only if the list grew after the load; count from its end.
+    AccumulatePeriod(draws.end() - std::min<long>(n, static_cast<long>(draws.Count())), draws.end(), result);
+    Finish(history, result);
+    return true;
+}
+
+bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
+    result.RemoveAll();
+    if (n < 1 || n > history.yearSpan) {
+        refusal = FormatString(IDS_YEARS_RANGE, history.yearSpan);
+        return false;
+    }
+    const auto& years = history.yearList;
+    long first = static_cast<long>(years.Count()) - n;
+    for (long i = std::max(0L, first); i < static_cast<long>(years.Count()); ++i) {
+        const CDrawYear* year = years.At(static_cast<std::size_t>(i));
+        AccumulatePeriod(year->draws.begin(), year->draws.end(), result);
+    }
+    Finish(history, result);
+    return true;
+}
+
+bool ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal) {
+    result.RemoveAll();
+    const CDrawYear* record = history.FindYear(static_cast<std::int16_t>(year));
+    if (!record) {
+        refusal = FormatString(IDS_YEAR_RANGE, 1976, history.currentYear);
+        return false;
+    }
+    AccumulatePeriod(record->draws.begin(), record->draws.end(), result);
+    Finish(history, result);
+    return true;
+}

@@ -1,0 +1,36 @@
+// Totals and period statistics of the numbers, their orderings and the top-ten summaries.
+#pragma once
+
+#include <string>
+
+#include "history/history.h"
+
+// Which statistics give the key of an ordering: the totals or those of the chosen period.
+enum class StatSet { Totals, Period };
+
+// Ascending by key, then by number: a total order whatever the list's previous order.
+void SortByNumber(CNumberRefList& list);
+void SortByCount(CNumberRefList& list, StatSet set);
+void SortByLastDate(CNumberRefList& list, StatSet set);
+
+// count and lastDate of every record, from its draws.
+void RefreshTotals(CNumberRefList& numbers);
+
+// The ten least and most frequent numbers ("Les moins", "Les plus"), and the ten whose last
+// appearance is the oldest and the most recent ("Anciens", "Récents"). Both reorder list.
+void BuildCountSummaries(CNumberRefList& list, std::string& most, std::string& least);
+void BuildDateSummaries(CNumberRefList& list, std::string& recent, std::string& oldest);
+
+// Counts every appearance in draws [first, last) into the period statistics; a record is
+// cleared and appended to result the first time it is met.
+void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator last,
+                      CNumberRefList& result);
+// Appends, cleared, every record of numberList that result lacks, in numberList's order.
+void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result);
+
+// The three periods: the last n draws, the last n years (1976 never included), one year.
+// Each fills result (emptied first) with the 49 records in number order, or gives false
+// with the text of the refusal (strings 107 and 106).
+bool ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal);
+bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result, std::string& refusal);
+bool ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal);

@@ -1,0 +1,26 @@
+// Command "summary": the four top-ten texts of the main window.
+#include <ostream>
+
+#include "app/cli.h"
+#include "stats/statistics.h"
+
+namespace {
+
+int RunSummary(CliContext& context) {
+    if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
+    CHistory history;
+    if (!context.Load(history)) return kCliFailure;
+    RefreshTotals(history.numberList);
+    std::string most, least, recent, oldest;
+    BuildCountSummaries(history.numberList, most, least);
+    BuildDateSummaries(history.numberList, recent, oldest);
+    *context.out << "most;" << most << "\nleast;" << least << "\nrecent;" << recent << "\noldest;"
+                 << oldest << "\n";
+    return kCliOk;
+}
+
+const CliRegistrar summary({"summary", "summary",
+                            "the ten most and least frequent numbers, the ten most recent and oldest",
+                            RunSummary});
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "framework/profile.h"
+#include "support/test_support.h"
+
+TEST(Profile, MissingFileGivesDefaultsAndFirstWriteCreatesIt) {
+    TempDir dir;
+    CIniProfile profile(dir.File("sub/dir/tirelune.ini"));
+    EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE", "none"), "none");
+    EXPECT_EQ(profile.GetProfileInt("GAME", "IGNORE", 0), 0);
+    ASSERT_TRUE(profile.WriteProfileString("GENERAL", "SOURCE", "loto"));
+    ASSERT_TRUE(profile.WriteProfileInt("GAME", "IGNORE", 1));
+    EXPECT_EQ(ReadFile(dir.File("sub/dir/tirelune.ini")), "[GENERAL]\nSOURCE=loto\n[GAME]\nIGNORE=1\n");
+    EXPECT_EQ(profile.GetProfileString("general", "source"), "loto");
+    EXPECT_EQ(profile.GetProfileInt("Game", "Ignore", 0), 1);
+}
+
+TEST(Profile, WritesKeepEverythingElseInPlace) {
+    TempDir dir;
+    const std::string before =
+        "; settings of Tirelune\r\n[General]\r\nSource = old name\r\nOther=1\r\n\r\n[FTP]\r\n"
+        "FtpHost=example.org\r\n";
+    dir.Write("p.ini", before);
+    CIniProfile profile(dir.File("p.ini"));
+    ASSERT_TRUE(profile.WriteProfileString("GENERAL", "SOURCE", "C:;odd,value\\x"));
+    ASSERT_TRUE(profile.WriteProfileString("FTP", "FtpUser", "anonymous"));
+    EXPECT_EQ(dir.Read("p.ini"),
+              "; settings of Tirelune\r\n[General]\r\nSource=C:;odd,value\\x\r\nOther=1\r\n\r\n[FTP]\r\n"
+              "FtpHost=example.org\r\nFtpUser=anonymous\r\n");
+    EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE"), "C:;odd,value\\x");
+    EXPECT_EQ(profile.GetProfileString("FTP", "FTPHOST"), "example.org");
+}
+
+TEST(Profile, LooksUpOnlyInTheNamedSection) {
+    const std::string content = "[A]\nkey=1\n[B]\n;key=2\n#key=3\nkey =  4 \nnot a key\n[C]\n";
+    std::string value;
+    ASSERT_TRUE(ini::Lookup(content, "b", "KEY", value));
+    EXPECT_EQ(value, "4");
+    EXPECT_FALSE(ini::Lookup(content, "C", "key", value));
+    EXPECT_FALSE(ini::Lookup(content, "D", "key", value));
+}
+
+TEST(Profile, NewKeyGoesAtTheEndOfItsSection) {
+    EXPECT_EQ(ini::Update("[A]\nx=1\n\n[B]\ny=2\n", "a", "z", "3"), "[A]\nx=1\nz=3\n\n[B]\ny=2\n");
+    EXPECT_EQ(ini::Update("[A]\nx=1", "B", "y", "2"), "[A]\nx=1\n[B]\ny=2\n");
+}
+
+TEST(Profile, RefusesValuesThatWouldBreakTheFile) {
+    TempDir dir;
+    CIniProfile profile(dir.File("p.ini"));
+    EXPECT_FALSE(profile.WriteProfileString("GAME", "LISTNUM", "1\n[GENERAL]"));
+    EXPECT_EQ(profile.GetProfileString("GAME", "LISTNUM", "none"), "none");
+}
+
+TEST(Profile, UnwritableLocationReportsFailure) {
+    TempDir dir;
+    dir.Write("file", "x");
+    CIniProfile profile(dir.File("file/tirelune.ini"));
+    EXPECT_FALSE(profile.WriteProfileString("GENERAL", "SOURCE", "loto"));
+}
+
+TEST(Profile, DefaultPathFollowsXdg) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    std::string keep = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(CIniProfile::DefaultPath(), "/tmp/xdg-test/tirelune/tirelune.ini");
+    if (saved) ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+}

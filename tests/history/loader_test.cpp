@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "history/history.h"
+#include "res/strings.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kLine1 = "2000XXX;20000705;2;3;8;17;22;30;41;9";
+const std::string kLine2 = "2000XXX;20000708;1;41;3;22;8;30;17;5";
+const std::string kLine3 = "2000XXX;20000712;1;1;2;3;4;5;6;7";
+
+std::time_t At(int year, int month, int day) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+class Loader : public ::testing::Test {
+protected:
+    // Writes the history file and points GENERAL/SOURCE at it.
+    std::string UseHistory(const std::string& content) {
+        std::string path = env.dir.Write("loto.txt", content);
+        env.profile.WriteProfileString("GENERAL", "SOURCE", path);
+        return path;
+    }
+    std::vector<std::string> DateTexts() const {
+        std::vector<std::string> out;
+        for (const CDraw* d : history.drawList) out.push_back(d->dateText);
+        return out;
+    }
+    TestServices env;
+    CHistory history;
+};
+
+}  // namespace
+
+TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
+    env.clock.now = At(2001, 3, 1);
+    UseHistory(HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12"}));
+    ASSERT_TRUE(history.LoadHistory(false));
+
+    EXPECT_EQ(history.currentYear, 2001);
+    EXPECT_EQ(history.yearSpan, 25);
+    EXPECT_EQ(history.yearList.Count(), 26u);
+    EXPECT_EQ(history.yearList.First()->year, 1976);
+    EXPECT_EQ(history.yearList.Last()->year, 2001);
+    EXPECT_EQ(history.numberList.Count(), 49u);
+    EXPECT_EQ(history.drawCount, 2);
+
+    const CDraw* draw = history.drawList.First();
+    EXPECT_EQ(draw->dateText, "05/07/2000");
+    EXPECT_EQ(draw->numbersText, "3 - 8 - 17 - 22 - 30 - 41");
+    EXPECT_EQ(draw->complementaryText, "9");
+    ASSERT_EQ(draw->numbers.Count(), 7u);
+    EXPECT_EQ(draw->numbers.At(0)->number, 3);
+    EXPECT_EQ(draw->numbers.Last()->number, 9);
+    EXPECT_EQ(draw->yearRecord->year, 2000);
+    EXPECT_EQ(history.FindYear(2000)->draws.Count(), 2u);
+    EXPECT_EQ(history.FindNumber(9)->draws.First(), draw);
+
+    // A number written twice on a line is linked twice.
+    const CDraw* twice = history.drawList.Last();
+    EXPECT_EQ(history.FindNumber(12)->draws.Count(), 3u);
+    EXPECT_EQ(twice->numbers.At(0), twice->numbers.At(1));
+
+    EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), env.dir.File("loto.txt"));
+    EXPECT_TRUE(env.messages.shown.empty());
+}
+
+TEST_F(Loader, HeaderOnlyLoadsNoDraw) {
+    UseHistory("TIRAGES\r\n");
+    ASSERT_TRUE(history.LoadHistory(false));
+    EXPECT_EQ(history.drawCount, 0);
+    for (CNumberStat* n : history.numberList) {
+        n->RefreshCount();
+        n->RefreshLastDate();
+        EXPECT_EQ(n->count, 0);
+        EXPECT_EQ(n->lastDate, nullptr);
+    }
+}
+
+TEST_F(Loader, EmptyFileLoadsNoDraw) {
+    UseHistory("");
+    ASSERT_TRUE(history.LoadHistory(false));
+    EXPECT_EQ(history.drawCount, 0);
+}
+
+TEST_F(Loader, LineEndsAndMissingLastBreak) {
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"CR LF", "H\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n"},
+        {"LF", "H\n" + kLine1 + "\n" + kLine2 + "\n"},
+        {"no final break", "H\r\n" + kLine1 + "\r\n" + kLine2},
+    };
+    for (const Case& c : cases) {
+        CHistory h;
+        UseHistory(c.content);
+        ASSERT_TRUE(h.LoadHistory(false)) << c.name;
+        EXPECT_EQ(h.drawCount, 2) << c.name;
+        EXPECT_EQ(h.drawList.Last()->complementaryText, "5") << c.name;
+        EXPECT_EQ(h.drawList.Last()->dateText, "08/07/2000") << c.name;
+    }
+}
+
+TEST_F(Loader, IgnoreLastTwoLeavesOutTheLastTwoLines) {
+    const std::vector<std::string> five = {kLine1, kLine2, kLine3, "2000XXX;20000715;1;1;2;3;4;5;6;7",
+                                           "2000XXX;20000719;1;1;2;3;4;5;6;7"};
+    struct Case {
+        std::size_t lines;
+        int loaded;
+    } cases[] = {{5, 3}, {3, 1}, {2, 0}, {1, 0}, {0, 0}};
+    env.profile.WriteProfileInt("GAME", "IGNORE", 1);
+    for (const Case& c : cases) {
+        CHistory h;
+        UseHistory(HistoryText(std::vector<std::string>(five.begin(), five.begin() + static_cast<long>(c.lines))));
+        ASSERT_TRUE(h.LoadHistory(false));
+        EXPECT_EQ(h.ignoreLastTwo, 1);
+        EXPECT_EQ(h.drawCount, c.loaded) << c.lines << " lines";
+    }
+}
+
+TEST_F(Loader, ReloadTakesTheOptionFromTheMemberNotTheProfile) {
+    env.profile.WriteProfileInt("GAME", "IGNORE", 1);
+    UseHistory(HistoryText({kLine1, kLine2, kLine3}));
+    history.ignoreLastTwo = 0;
+    ASSERT_TRUE(history.LoadHistory(true));
+    EXPECT_EQ(history.drawCount, 3);
+    EXPECT_EQ(history.ignoreLastTwo, 0);
+}
+
+TEST_F(Loader, FieldsAfterTheTenthJoinTheNumbers) {
+    UseHistory(HistoryText({kLine1 + ";", kLine2 + ";99;x"}));
+    ASSERT_TRUE(history.LoadHistory(false));
+    const CDraw* trailing = history.drawList.First();
+    EXPECT_EQ(trailing->numbersText, "3 - 8 - 17 - 22 - 30 - 41 - 9");
+    EXPECT_EQ(trailing->complementaryText, "");
+    EXPECT_EQ(trailing->numbers.Count(), 7u);
+    EXPECT_EQ(trailing->numbers.Last()->number, 9);
+    EXPECT_EQ(history.drawList.Last()->numbers.Last()->number, 5);
+}
+
+TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
+    env.clock.now = At(2001, 6, 1);
+    struct Case {
+        const char* why;
+        std::string line;
+    } bad[] = {
+        {"nine fields", "2000XXX;20000705;2;3;8;17;22;30;41"},
+        {"empty line", ""},
+        {"year before 1976", "1975XXX;19750705;1;3;8;17;22;30;41;9"},
+        {"year after the clock's", "2002XXX;20020105;1;3;8;17;22;30;41;9"},
+        {"number 0", "2000XXX;20000705;1;0;8;17;22;30;41;9"},
+        {"number 50", "2000XXX;20000705;1;3;8;17;22;30;41;50"},
+        {"letters in the date", "2000XXX;2000AB05;1;3;8;17;22;30;41;9"},
+        {"month 13", "2000XXX;20001305;1;3;8;17;22;30;41;9"},
+    };
+    for (const Case& c : bad) {
+        CHistory h;
+        UseHistory(HistoryText({kLine1, c.line, kLine2}));
+        ASSERT_TRUE(h.LoadHistory(false)) << c.why;
+        EXPECT_EQ(h.drawCount, 2) << c.why;
+        EXPECT_EQ(h.skippedLines, 1) << c.why;
+        EXPECT_EQ(h.firstSkippedLine, 3) << c.why;
+        for (const CDraw* d : h.drawList) EXPECT_EQ(d->numbers.Count(), 7u);
+    }
+}
+
+TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
+    UseHistory(HistoryText({"2000XXX;20000705;2;03; 8;017;22;30;41;09"}));
+    ASSERT_TRUE(history.LoadHistory(false));
+    const CDraw* draw = history.drawList.First();
+    EXPECT_EQ(draw->numbers.At(0)->number, 3);
+    EXPECT_EQ(draw->numbers.At(1)->number, 8);
+    EXPECT_EQ(draw->numbersText, "03 -  8 - 017 - 22 - 30 - 41");
+    EXPECT_EQ(draw->complementaryText, "09");
+}
+
+TEST_F(Loader, MissingFileShowsMessage102AndKeepsEmptyRecords) {
+    ScopedCwd cwd(env.dir.path());
+    EXPECT_FALSE(history.LoadHistory(false));
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FILE_NOT_FOUND, "loto"));
+    EXPECT_NE(env.messages.shown[0].text.find("\"loto\""), std::string::npos);
+    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONINFORMATION);
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    EXPECT_EQ(history.yearList.Count(), static_cast<std::size_t>(tm.tm_year + 1900 - 1976 + 1));
+    EXPECT_EQ(history.numberList.Count(), 49u);
+    EXPECT_TRUE(history.drawList.IsEmpty());
+    EXPECT_EQ(history.drawCount, 0);
+    EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE", "unset"), "unset");
+}
+
+TEST_F(Loader, FirstLaunchLoadsLotoFromTheWorkingDirectoryAndStoresTheName) {
+    env.dir.Write("loto", HistoryText({kLine1}));
+    ScopedCwd cwd(env.dir.path());
+    ASSERT_TRUE(history.LoadHistory(false));
+    EXPECT_EQ(history.drawCount, 1);
+    EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), "loto");
+}
+
+TEST_F(Loader, DeleteRecordsEmptiesEveryList) {
+    UseHistory(HistoryText({kLine1, kLine2}));
+    ASSERT_TRUE(history.LoadHistory(false));
+    history.DeleteRecords();
+    EXPECT_TRUE(history.drawList.IsEmpty());
+    EXPECT_TRUE(history.yearList.IsEmpty());
+    EXPECT_TRUE(history.numberList.IsEmpty());
+    // The loader can run again on the emptied holder.
+    ASSERT_TRUE(history.LoadHistory(true));
+    EXPECT_EQ(history.drawList.Count(), 2u);
+}
+
+TEST_F(Loader, RealHistory) {
+    REQUIRE_SHARED_DATA("loto");
+    env.profile.WriteProfileString("GENERAL", "SOURCE", SharedDataPath("loto"));
+    ASSERT_TRUE(history.LoadHistory(false));
+    EXPECT_EQ(history.drawCount, 4858);
+    EXPECT_EQ(history.skippedLines, 0);
+    EXPECT_EQ(history.drawList.First()->dateText, "19/05/1976");
+    EXPECT_EQ(history.drawList.Last()->dateText, "04/10/2008");
+    EXPECT_EQ(history.drawList.Last()->numbersText, "33 - 32 - 42 - 16 - 15 - 49");
+    EXPECT_EQ(history.drawList.Last()->complementaryText, "37");
+    std::size_t links = 0;
+    for (const CNumberStat* n : history.numberList) links += n->draws.Count();
+    EXPECT_EQ(links, 7u * 4858u);
+    std::size_t inYears = 0;
+    for (const CDrawYear* y : history.yearList) inYears += y->draws.Count();
+    EXPECT_EQ(inYears, 4858u);
+}

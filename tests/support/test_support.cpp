@@ -1,0 +1,121 @@
+#include "support/test_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tirelune-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = buffer.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    // Files made read-only by a test must not stop the clean-up.
+    for (auto& entry : fs::recursive_directory_iterator(path_, ec))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::string TempDir::Write(const std::string& name, const std::string& content) const {
+    WriteFile(File(name), content);
+    return File(name);
+}
+
+std::string TempDir::Read(const std::string& name) const { return ReadFile(File(name)); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+int FakeMessages::MessageBox(const std::string& text, unsigned type) {
+    shown.push_back({text, type});
+    if (!script.empty()) {
+        int answer = script.front();
+        script.pop_front();
+        return answer;
+    }
+    return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+}
+
+TestServices::TestServices() : profile(dir.File("tirelune.ini")) {
+    scope_ = std::make_unique<ScopedServices>(AppServices{&messages, &profile, &clock, &beep, &urls});
+}
+
+TestServices::~TestServices() = default;
+
+ScopedCwd::ScopedCwd(const std::string& dir) : saved_(fs::current_path().string()) {
+    fs::current_path(dir);
+}
+
+ScopedCwd::~ScopedCwd() {
+    std::error_code ec;
+    fs::current_path(saved_, ec);
+}
+
+std::string SharedDataPath(const std::string& name) {
+    std::string path = std::string(TIRELUNE_SHARED_DATA) + "/" + name;
+    return fs::exists(path) ? path : std::string();
+}
+
+std::string FixturePath(const std::string& name) { return std::string(TIRELUNE_FIXTURES) + "/" + name; }
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& cwd) {
+    TempDir capture;
+    std::string outPath = capture.File("out"), errPath = capture.File("err");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::dup2(in, 0);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ProcessResult result;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadFile(outPath);
+    result.err = ReadFile(errPath);
+    return result;
+}
+
+ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const std::string& cwd) {
+    std::vector<std::string> argv{TIRELUNE_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, env, cwd);
+}
+
+std::string HistoryText(const std::vector<std::string>& lines) {
+    std::string text = "TIRAGES\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}

@@ -1,0 +1,124 @@
+// What the tests share: temporary directories, stand-ins for the services, the real history.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/profile.h"
+#include "framework/services.h"
+
+// A fresh directory under the system's temporary folder, removed with its contents at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    std::string Write(const std::string& name, const std::string& content) const;
+    std::string Read(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+
+// Records every message box and answers from a script (IDOK, or IDYES for a question, when
+// the script is empty).
+class FakeMessages : public IMessageService {
+public:
+    struct Shown {
+        std::string text;
+        unsigned type;
+    };
+    int MessageBox(const std::string& text, unsigned type) override;
+    void Answer(int answer) { script.push_back(answer); }
+
+    std::vector<Shown> shown;
+    std::deque<int> script;
+};
+
+class FakeClock : public IClock {
+public:
+    std::time_t Now() override { return now ? now : std::time(nullptr); }
+    std::time_t now = 0;  // 0: the real time
+};
+
+class CountingBeep : public IBeep {
+public:
+    void MessageBeep(unsigned) override { ++beeps; }
+    int beeps = 0;
+};
+
+class RecordingUrls : public IUrlOpener {
+public:
+    bool OpenUrl(const std::string& url) override {
+        opened.push_back(url);
+        return succeed;
+    }
+    std::vector<std::string> opened;
+    bool succeed = true;
+};
+
+// Installs stand-ins for every service, with a real INI profile in a temporary directory,
+// for the life of the object.
+class TestServices {
+public:
+    TestServices();
+    ~TestServices();
+
+    TempDir dir;
+    CIniProfile profile;
+    FakeMessages messages;
+    FakeClock clock;
+    CountingBeep beep;
+    RecordingUrls urls;
+
+private:
+    std::unique_ptr<ScopedServices> scope_;
+};
+
+// Changes the working directory for the life of the object.
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::string& dir);
+    ~ScopedCwd();
+
+private:
+    std::string saved_;
+};
+
+// The real history of 4,858 draws, when the shared data folder is beside the checkout.
+std::string SharedDataPath(const std::string& name);
+#define REQUIRE_SHARED_DATA(name)                                                           \
+    do {                                                                                    \
+        if (SharedDataPath(name).empty())                                                   \
+            GTEST_SKIP() << "the shared data file " << (name) << " is not beside this checkout"; \
+    } while (0)
+
+std::string FixturePath(const std::string& name);
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs a program with arguments (no shell), extra "NAME=value" environment entries, and
+// the given working directory (empty: the current one).
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                         const std::string& cwd = {});
+ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                     const std::string& cwd = {});
+
+// A history file's text: the header line and the given draw lines, CR LF ends.
+std::string HistoryText(const std::vector<std::string>& lines);
