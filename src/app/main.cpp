@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "app/main_app.h"
+
+int main(int argc, char** argv) {
+    CMainApp app(argc, argv);
+    return app.Run();
+}

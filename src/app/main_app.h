@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/application.h"
+
+class CMainApp : public CWinApp {
+public:
+    using CWinApp::CWinApp;
+    bool InitInstance() override;
+};

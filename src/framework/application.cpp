@@ -1,0 +1,99 @@
+#include "framework/application.h"
+
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTranslator>
+#include <QUrl>
+
+static void InitResources() { Q_INIT_RESOURCE(tirelune); }
+
+namespace {
+
+// Tooltips show after 300 ms.
+class TireluneStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return 300;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+void InstallUiDefaults(QApplication& app) {
+    InitResources();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    static QTranslator qtbase;
+    if (qtbase.load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtbase);
+    app.setStyle(new TireluneStyle(QStyleFactory::create("Fusion")));
+    // A scalable sans font with the metrics the dialog boxes were laid out for.
+    QFont font(QFontDatabase::hasFamily("Liberation Sans") ? "Liberation Sans" : "Sans Serif");
+    font.setPointSizeF(7.5);
+    font.setStyleHint(QFont::SansSerif);
+    app.setFont(font);
+    // Group box titles sit on the frame line, as on the system the layouts were made for.
+    app.setStyleSheet(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"
+        "QGroupBox::title:top:right { subcontrol-position: top right; right: 6px; }");
+    app.setApplicationName("tirelune");
+    app.setApplicationDisplayName("Tirelune");
+    app.setDesktopFileName("tirelune");
+}
+
+int QtMessageService::MessageBox(const std::string& text, unsigned type) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle("Tirelune");
+    box.setText(QString::fromStdString(text));
+    switch (type & 0xF0) {
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if ((type & 0xF) == MB_YESNO) {
+        QPushButton* yes = box.addButton("&Oui", QMessageBox::YesRole);
+        QPushButton* no = box.addButton("&Non", QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? IDYES : IDNO;
+    }
+    QPushButton* ok = box.addButton("OK", QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return IDOK;
+}
+
+void QtBeep::MessageBeep(unsigned) { QApplication::beep(); }
+
+bool DesktopUrlOpener::OpenUrl(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
+    InstallUiDefaults(qt_);
+    profile_ = std::make_unique<CIniProfile>(CIniProfile::DefaultPath());
+    AppServices services = App();
+    services.messages = &messages_;
+    services.profile = profile_.get();
+    services.beep = &beep_;
+    services.urls = &urls_;
+    services_ = std::make_unique<ScopedServices>(services);
+}
+
+CWinApp::~CWinApp() = default;
+
+int CWinApp::Run() {
+    InitInstance();
+    return 0;
+}

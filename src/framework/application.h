@@ -1,0 +1,50 @@
+// The application object: the Qt application set up the way the dialogs expect it (font,
+// French texts, tooltip delay, services), a profile file, and a modal start.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "framework/profile.h"
+#include "framework/services.h"
+
+// Font, style, French locale and translations, icons and the tooltip delay: everything the
+// dialogs' looks depend on. The program and the window tests both call it.
+void InstallUiDefaults(QApplication& app);
+
+// Message boxes, beep and browser on Qt.
+class QtMessageService : public IMessageService {
+public:
+    int MessageBox(const std::string& text, unsigned type) override;
+};
+class QtBeep : public IBeep {
+public:
+    void MessageBeep(unsigned type) override;
+};
+class DesktopUrlOpener : public IUrlOpener {
+public:
+    bool OpenUrl(const std::string& url) override;
+};
+
+class CWinApp {
+public:
+    CWinApp(int& argc, char** argv);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Shows the main window modally; returns false when the program should end.
+    virtual bool InitInstance() = 0;
+    int Run();
+
+    CIniProfile& Profile() { return *profile_; }
+
+private:
+    QApplication qt_;
+    std::unique_ptr<CIniProfile> profile_;
+    QtMessageService messages_;
+    QtBeep beep_;
+    DesktopUrlOpener urls_;
+    std::unique_ptr<ScopedServices> services_;
+};

@@ -1,0 +1,166 @@
+#include "framework/controls.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+CReadOnlyEdit::CReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void CReadOnlyEdit::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void CReadOnlyEdit::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void CReadOnlyEdit::focusInEvent(QFocusEvent*) {}
+void CReadOnlyEdit::inputMethodEvent(QInputMethodEvent* event) { event->accept(); }
+
+CUpDown::CUpDown(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+}
+
+void CUpDown::SetBuddy(QLineEdit* buddy, bool arrowKeys) {
+    buddy_ = buddy;
+    if (buddy_ && arrowKeys) buddy_->installEventFilter(this);
+}
+
+void CUpDown::SetRange(int lower, int upper) {
+    lower_ = lower;
+    upper_ = upper;
+}
+
+int CUpDown::GetPos() const {
+    bool ok = false;
+    int value = buddy_ ? buddy_->text().trimmed().toInt(&ok) : lower_;
+    if (!ok) return lower_;
+    return std::clamp(value, std::min(lower_, upper_), std::max(lower_, upper_));
+}
+
+void CUpDown::SetPos(int pos) {
+    if (buddy_) buddy_->setText(QString::number(pos));
+}
+
+void CUpDown::Step(int delta) {
+    bool ok = false;
+    int current = buddy_ ? buddy_->text().trimmed().toInt(&ok) : lower_;
+    if (!ok) current = lower_;
+    int next = current + delta;
+    if (next > upper_) next = wrap_ ? lower_ : upper_;
+    if (next < lower_) next = wrap_ ? upper_ : lower_;
+    SetPos(next);
+    emit Scrolled();
+}
+
+void CUpDown::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int half = height() / 2;
+    for (int i = 0; i < 2; ++i) {
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = QRect(0, i * half, width(), i == 0 ? half : height() - half);
+        style()->drawControl(QStyle::CE_PushButtonBevel, &button, &p, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = button.rect.adjusted(2, 1, -2, -1);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &p,
+                               this);
+    }
+}
+
+void CUpDown::mousePressEvent(QMouseEvent* event) {
+    if (!isEnabled()) return;
+    Step(event->position().y() < height() / 2.0 ? +1 : -1);
+}
+
+bool CUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            Step(key->key() == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CMultiLineCheckBox::SetWrappedText(const QString& text, int width) {
+    // The label is wrapped by hand: a check box does not wrap its text itself.
+    QFontMetrics metrics(font());
+    int room = width - style()->pixelMetric(QStyle::PM_IndicatorWidth) -
+               style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 2;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        QString candidate = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(QString(candidate).remove('&')) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    setText(lines.join('\n'));
+}
+
+CListCtrl::CListCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(16, 16));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    setSortingEnabled(false);
+    setColumnCount(0);
+}
+
+void CListCtrl::SetHeaderClickable(bool clickable) { header()->setSectionsClickable(clickable); }
+
+void CListCtrl::InsertColumn(int column, const std::string& heading, ColumnAlign align, int width) {
+    if (column >= columnCount()) setColumnCount(column + 1);
+    if (static_cast<int>(aligns_.size()) <= column) aligns_.resize(static_cast<std::size_t>(column) + 1);
+    aligns_[static_cast<std::size_t>(column)] = align;
+    QTreeWidgetItem* head = headerItem();
+    head->setText(column, QString::fromStdString(heading));
+    Qt::Alignment a = align == ColumnAlign::Left ? Qt::AlignLeft : align == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+    head->setTextAlignment(column, a | Qt::AlignVCenter);
+    setColumnWidth(column, width);
+}
+
+int CListCtrl::InsertItem(int index, const std::string& text, int image) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::fromStdString(text));
+    item->setData(0, Qt::UserRole, image);
+    if (images_) item->setIcon(0, images_->Get(image));
+    for (int c = 0; c < static_cast<int>(aligns_.size()); ++c) {
+        ColumnAlign align = aligns_[static_cast<std::size_t>(c)];
+        Qt::Alignment a = align == ColumnAlign::Left ? Qt::AlignLeft : align == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+        item->setTextAlignment(c, a | Qt::AlignVCenter);
+    }
+    index = std::clamp(index, 0, topLevelItemCount());
+    insertTopLevelItem(index, item);
+    return index;
+}
+
+void CListCtrl::SetItemText(int row, int column, const std::string& text) {
+    if (QTreeWidgetItem* item = topLevelItem(row)) item->setText(column, QString::fromStdString(text));
+}
+
+std::string CListCtrl::GetItemText(int row, int column) const {
+    QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(column).toStdString() : std::string();
+}
+
+int CListCtrl::GetItemImage(int row) const {
+    QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}

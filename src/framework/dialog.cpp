@@ -1,0 +1,434 @@
+#include "framework/dialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "framework/controls.h"
+#include "res/resources.h"
+
+int MulDiv(int number, int numerator, int denominator) {
+    long long product = static_cast<long long>(number) * numerator;
+    long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+IModalRunner*& ModalRunner() {
+    static IModalRunner* runner = nullptr;
+    return runner;
+}
+
+namespace {
+
+QString FromUtf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+QRect ToPixels(const DlgRect& r) {
+    return QRect(DluToPixelsX(r.x), DluToPixelsY(r.y), DluToPixelsX(r.w), DluToPixelsY(r.h));
+}
+
+Qt::Alignment TextAlignment(unsigned style) {
+    Qt::Alignment h = (style & Style::Center) ? Qt::AlignHCenter : (style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft;
+    Qt::Alignment v = (style & Style::VCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+    return h | v;
+}
+
+// The framework's integer rule: optional blanks and sign, digits, optional blanks, nothing else.
+bool ParseInteger(const QString& text, int& value) {
+    std::string s = text.trimmed().toStdString();
+    if (s.empty()) return false;
+    std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (i == s.size()) return false;
+    for (std::size_t k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9') return false;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (errno != 0 || v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+void DataExchange::Text(int id, std::string& value) {
+    QWidget* w = dialog_.GetDlgItem(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (save) value = edit->text().toStdString();
+        else edit->setText(QString::fromStdString(value));
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (save) value = label->text().toStdString();
+        else label->setText(QString::fromStdString(value));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (save) value = button->text().toStdString();
+        else button->setText(QString::fromStdString(value));
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (save) value = combo->currentText().toStdString();
+    }
+}
+
+void DataExchange::Int(int id, int& value) {
+    auto* edit = qobject_cast<QLineEdit*>(dialog_.GetDlgItem(id));
+    if (!edit) return;
+    if (!save) {
+        edit->setText(QString::number(value));
+        return;
+    }
+    int parsed = 0;
+    if (!ParseInteger(edit->text(), parsed)) {
+        App().messages->MessageBox("Tapez un nombre entier.", MB_OK | MB_ICONEXCLAMATION);
+        dialog_.FocusAndSelect(id);
+        throw DataExchangeFailure{};
+    }
+    value = parsed;
+}
+
+void DataExchange::Check(int id, int& value) {
+    auto* button = qobject_cast<QAbstractButton*>(dialog_.GetDlgItem(id));
+    if (!button) return;
+    if (save) {
+        value = button->isChecked() ? 1 : 0;
+    } else if (auto* radio = qobject_cast<QRadioButton*>(button)) {
+        dialog_.SetRadio(id, value != 0);
+        (void)radio;
+    } else {
+        button->setChecked(value != 0);
+    }
+}
+
+void DataExchange::ComboSelection(int id, std::string& value) {
+    auto* combo = qobject_cast<QComboBox*>(dialog_.GetDlgItem(id));
+    if (!combo) return;
+    if (save) {
+        value = combo->currentIndex() < 0 ? std::string() : combo->currentText().toStdString();
+        return;
+    }
+    QString wanted = QString::fromStdString(value);
+    int index = combo->findText(wanted, Qt::MatchExactly);
+    if (index < 0 && !wanted.isEmpty()) index = combo->findText(wanted, Qt::MatchStartsWith);
+    if (index >= 0) combo->setCurrentIndex(index);
+}
+
+CDialog::CDialog(const DialogTemplate& templ, QWidget* parent) : QDialog(parent), templ_(templ) {
+    Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                            Qt::CustomizeWindowHint;
+    if (templ_.style & DialogStyle::MinimizeBox)
+        flags |= Qt::Window | Qt::WindowMinimizeButtonHint;
+    else
+        flags |= Qt::Dialog;
+    setWindowFlags(flags);
+    setModal(true);
+}
+
+CDialog::~CDialog() = default;
+
+void CDialog::Create() {
+    BuildControls();
+    MessageMap map(*this);
+    BuildMessageMap(map);
+    created_ = true;
+    OnInitDialog();
+}
+
+int CDialog::DoModal() {
+    Create();
+    setResult(IDCANCEL);
+    if (IModalRunner* runner = ModalRunner()) return runner->Run(*this);
+    exec();
+    return result();
+}
+
+bool CDialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+    DataExchange dx(*this, saveAndValidate);
+    try {
+        DoDataExchange(dx);
+    } catch (const DataExchangeFailure&) {
+        return false;
+    }
+    return true;
+}
+
+void CDialog::EndDialog(int result) { done(result); }
+
+void CDialog::SetRadio(int id, bool checked) {
+    auto* radio = control<QRadioButton>(id);
+    if (!radio) return;
+    QButtonGroup* group = radio->group();
+    if (group && !checked) {
+        group->setExclusive(false);
+        radio->setChecked(false);
+        group->setExclusive(true);
+    } else {
+        radio->setChecked(checked);
+    }
+}
+
+bool CDialog::IsRadioChecked(int id) const {
+    auto* radio = control<QRadioButton>(id);
+    return radio && radio->isChecked();
+}
+
+void CDialog::EnableControl(int id, bool enable) {
+    if (QWidget* w = GetDlgItem(id)) w->setEnabled(enable);
+}
+
+bool CDialog::IsControlEnabled(int id) const {
+    QWidget* w = GetDlgItem(id);
+    return w && w->isEnabled();
+}
+
+void CDialog::FocusAndSelect(int id) {
+    QWidget* w = GetDlgItem(id);
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->selectAll();
+    }
+}
+
+void CDialog::BuildControls() {
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
+    for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly)) delete group;
+    controls_.clear();
+    killFocus_.clear();
+    setWindowTitle(FromUtf8(templ_.caption));
+    setFixedSize(DluToPixelsX(templ_.width), DluToPixelsY(templ_.height));
+
+    QButtonGroup* radioGroup = nullptr;
+    QWidget* previous = nullptr;
+    QList<QWidget*> frames;
+    for (const ControlTemplate& c : templ_.controls) {
+        if (c.kind != Ctl::AutoRadioButton && (c.style & Style::Group)) radioGroup = nullptr;
+        QWidget* w = MakeControl(c, radioGroup);
+        if (c.kind == Ctl::UpDown) {
+            auto* updown = static_cast<CUpDown*>(w);
+            auto* buddy = qobject_cast<QLineEdit*>(previous);
+            if (buddy && (c.style & Style::BuddyInt)) {
+                updown->SetBuddy(buddy, c.style & Style::ArrowKeys);
+                if (c.style & Style::AlignRight) {
+                    // Sits inside the buddy's right end, the buddy narrowed to make room.
+                    QRect b = buddy->geometry();
+                    int width = DluToPixelsX(c.rect.w);
+                    buddy->setGeometry(b.x(), b.y(), b.width() - width + 2, b.height());
+                    updown->setGeometry(b.right() - width + 1, b.y(), width, b.height());
+                }
+            }
+            updown->SetWrap(c.style & Style::Wrap);
+        }
+        if (c.style & Style::Disabled) w->setEnabled(false);
+        if (c.style & Style::NoTabStop) w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+        if (c.kind == Ctl::GroupBox) frames << w;
+        if (c.id != kNoId) controls_.insert(c.id, w);
+        previous = w;
+        w->show();
+    }
+    // Frames stay behind the controls they frame and never take their clicks.
+    for (QWidget* frame : frames) frame->lower();
+}
+
+QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup) {
+    const QRect r = ToPixels(c.rect);
+    const QString text = FromUtf8(c.text);
+    QWidget* w = nullptr;
+    switch (c.kind) {
+        case Ctl::PushButton:
+        case Ctl::DefPushButton: {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(true);
+            if (c.kind == Ctl::DefPushButton) button->setDefault(true);
+            w = button;
+            break;
+        }
+        case Ctl::AutoCheckBox:
+            if (c.style & Style::PushLike) {
+                auto* button = new QPushButton(text, this);
+                button->setCheckable(true);
+                button->setAutoDefault(false);
+                w = button;
+            } else if (c.style & Style::MultiLine) {
+                auto* box = new CMultiLineCheckBox(this);
+                box->SetWrappedText(text, r.width());
+                w = box;
+            } else {
+                w = new QCheckBox(text, this);
+            }
+            break;
+        case Ctl::AutoRadioButton: {
+            auto* radio = new QRadioButton(text, this);
+            radio->setAutoExclusive(false);
+            if (!radioGroup || (c.style & Style::Group)) {
+                radioGroup = new QButtonGroup(this);
+                radioGroup->setExclusive(true);
+            }
+            radioGroup->addButton(radio);
+            w = radio;
+            break;
+        }
+        case Ctl::Edit: {
+            QLineEdit* edit = readOnlyEdits_.contains(c.id) ? new CReadOnlyEdit(this) : new QLineEdit(this);
+            edit->setFrame(c.style & Style::Border);
+            if (c.style & Style::Center) edit->setAlignment(Qt::AlignCenter);
+            if (c.style & Style::Number)
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+            w = edit;
+            break;
+        }
+        case Ctl::Static: {
+            QString shown = text;
+            shown.replace('\t', QString(8, ' '));
+            auto* label = new QLabel(shown, this);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setAlignment(TextAlignment(c.style));
+            w = label;
+            break;
+        }
+        case Ctl::GroupBox: {
+            auto* box = new QGroupBox(text, this);
+            box->setAlignment((c.style & Style::Center) ? Qt::AlignHCenter : (c.style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            box->setFocusPolicy(Qt::NoFocus);
+            w = box;
+            break;
+        }
+        case Ctl::Icon: {
+            auto* label = new QLabel(this);
+            label->setPixmap(LoadIcon(c.resource).pixmap(32, 32));
+            if (c.style & Style::Sunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setAlignment(Qt::AlignCenter);
+            int side = (c.style & Style::Sunken) ? 36 : 32;
+            w = label;
+            w->setGeometry(r.x(), r.y(), side, side);
+            return w;
+        }
+        case Ctl::ListView: {
+            auto* list = new CListCtrl(this);
+            list->SetHeaderClickable(!(c.style & Style::NoSortHeader));
+            w = list;
+            break;
+        }
+        case Ctl::ComboBox: {
+            auto* combo = new QComboBox(this);
+            combo->setEditable(false);
+            combo->setMaxVisibleItems(std::max(4, (r.height() - combo->sizeHint().height()) / 16));
+            w = combo;
+            w->setGeometry(r.x(), r.y(), r.width(), combo->sizeHint().height());
+            return w;
+        }
+        case Ctl::UpDown:
+            w = new CUpDown(this);
+            break;
+        case Ctl::MonthCalendar: {
+            auto* calendar = new QCalendarWidget(this);
+            calendar->setGridVisible(false);
+            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+            calendar->setSelectionMode(QCalendarWidget::SingleSelection);
+            calendar->setLocale(QLocale(QLocale::French, QLocale::France));
+            calendar->setFirstDayOfWeek(Qt::Monday);
+            w = calendar;
+            break;
+        }
+    }
+    w->setGeometry(r);
+    return w;
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        OnCancel();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A focused push button, else the default button, else the OK command.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused && !focused->isCheckable()) {
+            if (focused->isEnabled()) focused->click();
+            return;
+        }
+        for (const ControlTemplate& c : templ_.controls) {
+            if (c.kind != Ctl::DefPushButton) continue;
+            if (auto* button = control<QPushButton>(c.id); button && button->isEnabled()) button->click();
+            return;
+        }
+        OnOK();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnClose();
+}
+
+bool CDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A box or a menu taking the focus for a moment is not leaving the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            auto it = killFocus_.find(watched);
+            if (it != killFocus_.end()) {
+                auto handler = it.value();
+                handler();
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDialog::MessageMap::OnClicked(int id, std::function<void()> handler) {
+    if (auto* button = dialog_.control<QAbstractButton>(id))
+        QObject::connect(button, &QAbstractButton::clicked, &dialog_, [handler] { handler(); });
+}
+
+void CDialog::MessageMap::OnChange(int id, std::function<void()> handler) {
+    if (auto* edit = dialog_.control<QLineEdit>(id))
+        QObject::connect(edit, &QLineEdit::textChanged, &dialog_, [handler] { handler(); });
+}
+
+void CDialog::MessageMap::OnKillFocus(int id, std::function<void()> handler) {
+    if (QWidget* w = dialog_.GetDlgItem(id)) {
+        w->installEventFilter(&dialog_);
+        dialog_.killFocus_.insert(w, std::move(handler));
+    }
+}
+
+void CDialog::MessageMap::OnColumnClick(int id, std::function<void(int)> handler) {
+    if (auto* list = dialog_.control<CListCtrl>(id))
+        QObject::connect(list->header(), &QHeaderView::sectionClicked, &dialog_, [handler](int c) { handler(c); });
+}
+
+void CDialog::MessageMap::OnVScroll(int id, std::function<void()> handler) {
+    if (auto* updown = dialog_.control<CUpDown>(id))
+        QObject::connect(updown, &CUpDown::Scrolled, &dialog_, [handler] { handler(); });
+}
+
+void CDialog::MessageMap::OnSelChange(int id, std::function<void()> handler) {
+    if (auto* calendar = dialog_.control<QCalendarWidget>(id))
+        QObject::connect(calendar, &QCalendarWidget::selectionChanged, &dialog_, [handler] { handler(); });
+    else if (auto* combo = dialog_.control<QComboBox>(id))
+        QObject::connect(combo, &QComboBox::currentIndexChanged, &dialog_, [handler] { handler(); });
+}
+
+CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -1,0 +1,141 @@
+// Modal dialogs built from templates, with data exchange between members and controls and a
+// message map that binds control notifications to handlers.
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QSet>
+#include <functional>
+#include <string>
+
+#include "framework/dialog_template.h"
+#include "framework/services.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QAbstractButton;
+class CDialog;
+
+// Thrown inside a data exchange when a field fails; UpdateData catches it.
+struct DataExchangeFailure {};
+
+class DataExchange {
+public:
+    DataExchange(CDialog& dialog, bool saveAndValidate) : dialog_(dialog), save(saveAndValidate) {}
+
+    // Attaches a member to its control (the framework's control object).
+    template <class T>
+    void Control(int id, T*& member);
+    void Text(int id, std::string& value);
+    // An integer edit: reading a text that is not an integer shows "Tapez un nombre entier.",
+    // puts the focus in the field with its text selected and stops the exchange.
+    void Int(int id, int& value);
+    void Check(int id, int& value);           // check box or radio button state, 0 or 1
+    void ComboSelection(int id, std::string& value);  // the selected entry's text
+
+    CDialog& dialog() { return dialog_; }
+
+private:
+    CDialog& dialog_;
+
+public:
+    const bool save;
+};
+
+// What DoModal does once the window is built: run its loop. Tests put their own in place.
+class IModalRunner {
+public:
+    virtual ~IModalRunner() = default;
+    virtual int Run(CDialog& dialog) = 0;
+};
+IModalRunner*& ModalRunner();
+
+class CDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDialog(const DialogTemplate& templ, QWidget* parent = nullptr);
+    ~CDialog() override;
+
+    // Builds the window anew from the template, binds the message map and runs OnInitDialog;
+    // then runs the modal loop. Gives IDOK or IDCANCEL.
+    int DoModal();
+    // The first half of DoModal: the window built and initialised, not shown.
+    void Create();
+    bool IsCreated() const { return created_; }
+
+    bool UpdateData(bool saveAndValidate = true);
+    void EndDialog(int result);
+
+    QWidget* GetDlgItem(int id) const { return controls_.value(id, nullptr); }
+    template <class T>
+    T* control(int id) const {
+        return qobject_cast<T*>(GetDlgItem(id));
+    }
+    const DialogTemplate& Template() const { return templ_; }
+
+    // Radio buttons of one group; unchecking is allowed, so a group can be left empty.
+    void SetRadio(int id, bool checked);
+    bool IsRadioChecked(int id) const;
+    void EnableControl(int id, bool enable);
+    bool IsControlEnabled(int id) const;
+    // Focus in an edit, all its text selected, the caret scrolled into view.
+    void FocusAndSelect(int id);
+    // Edits built as read-only result displays (CReadOnlyEdit); set before Create.
+    void SetReadOnlyEdits(std::initializer_list<int> ids) { readOnlyEdits_ = QSet<int>(ids); }
+
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // The close box or the system menu's close command; by default a cancel.
+    virtual void OnClose() { OnCancel(); }
+
+protected:
+    class MessageMap {
+    public:
+        explicit MessageMap(CDialog& dialog) : dialog_(dialog) {}
+        void OnClicked(int id, std::function<void()> handler);
+        void OnChange(int id, std::function<void()> handler);     // edit text changed
+        void OnKillFocus(int id, std::function<void()> handler);  // control lost the focus
+        void OnColumnClick(int id, std::function<void(int)> handler);
+        void OnVScroll(int id, std::function<void()> handler);    // up-down moved
+        void OnSelChange(int id, std::function<void()> handler);  // calendar or combo
+
+    private:
+        CDialog& dialog_;
+    };
+
+    virtual void DoDataExchange(DataExchange&) {}
+    virtual void BuildMessageMap(MessageMap&) {}
+    // Default: writes the members into the controls. Returns true to let the framework set the focus.
+    virtual bool OnInitDialog();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override { OnCancel(); }
+    void accept() override { OnOK(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class DataExchange;
+    void BuildControls();
+    QWidget* MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup);
+
+    const DialogTemplate& templ_;
+    QHash<int, QWidget*> controls_;
+    QHash<QObject*, std::function<void()>> killFocus_;
+    QSet<int> readOnlyEdits_;
+    bool created_ = false;
+};
+
+template <class T>
+void DataExchange::Control(int id, T*& member) {
+    member = dialog_.template control<T>(id);
+}
+
+// The wait cursor for the life of the object.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};

@@ -1,0 +1,155 @@
+// The number table, the four summaries and the customisable statistics of the main window.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/main_dlg.h"
+#include "res/strings.h"
+#include "stats/statistics.h"
+
+namespace {
+
+const char* const kNeverDrawn = "INCONNUE";
+
+// Adds an entry to a sorted combo box at its place in text order.
+void AddSorted(QComboBox* combo, const QString& text) {
+    int index = 0;
+    while (index < combo->count() && QString::compare(combo->itemText(index), text, Qt::CaseInsensitive) <= 0)
+        ++index;
+    combo->insertItem(index, text);
+}
+
+void AddRow(CListCtrl* table, const CNumberStat& n, bool totals) {
+    int row = table->InsertItem(table->GetItemCount(), std::to_string(n.number), 0);
+    table->SetItemText(row, 1, std::to_string(totals ? n.count : n.periodCount));
+    const std::time_t* date = totals ? n.lastDate : n.periodLastDate;
+    table->SetItemText(row, 2, date ? FormatDate(*date) : totals ? kNeverDrawn : "");
+}
+
+}  // namespace
+
+void CMainDlg::InitStatistics() {
+    for (const CDrawYear* year : yearList) AddSorted(yearCombo, QString::number(year->year));
+    if (!yearList.IsEmpty()) yearCombo->setCurrentIndex(yearCombo->findText(QString::number(yearList.Last()->year)));
+
+    RefreshTotals(numberList);
+    for (const CNumberStat* n : numberList) AddRow(numberTable, *n, true);
+
+    BuildCountSummaries(numberList, summaryMost, summaryLeast);
+    BuildDateSummaries(numberList, summaryRecent, summaryOldest);
+    SortByNumber(numberList);
+    numberSortState = 1;
+}
+
+void CMainDlg::ShowStatList(StatTable table, bool reversed) {
+    const bool totals = table == StatTable::Numbers;
+    CListCtrl* view = totals ? numberTable : resultTable;
+    const CNumberRefList& list = totals ? numberList : resultList;
+    view->setUpdatesEnabled(false);
+    view->DeleteAllItems();
+    if (reversed)
+        for (auto it = list.rbegin(); it != list.rend(); ++it) AddRow(view, **it, totals);
+    else
+        for (const CNumberStat* n : list) AddRow(view, *n, totals);
+    view->setUpdatesEnabled(true);
+}
+
+namespace {
+
+// One click on a column header: the same header reverses the display, another reorders.
+void ColumnClick(CMainDlg& dlg, CMainDlg::StatTable table, int column, CNumberRefList& list, int& state) {
+    if (column < 0 || column > 2) return;
+    const int straight = 1 + 2 * column, reversed = straight + 1;
+    const StatSet set = table == CMainDlg::StatTable::Numbers ? StatSet::Totals : StatSet::Period;
+    if (state == straight) {
+        dlg.ShowStatList(table, true);
+        state = reversed;
+        return;
+    }
+    if (state != reversed) {
+        if (column == 0) SortByNumber(list);
+        if (column == 1) SortByCount(list, set);
+        if (column == 2) SortByLastDate(list, set);
+    }
+    dlg.ShowStatList(table, false);
+    state = straight;
+}
+
+}  // namespace
+
+void CMainDlg::OnColumnClickNumbers(int column) {
+    if (numberTable->GetItemCount() == 0) {
+        App().messages->MessageBox(LoadString(IDS_NO_DATA), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    ColumnClick(*this, StatTable::Numbers, column, numberList, numberSortState);
+}
+
+void CMainDlg::OnColumnClickResults(int column) {
+    if (resultTable->GetItemCount() == 0) return;
+    ColumnClick(*this, StatTable::Results, column, resultList, resultSortState);
+}
+
+void CMainDlg::OnModeLastDraws() {
+    yearCombo->setEnabled(false);
+    periodDrawsEdit->setEnabled(true);
+    periodYearsEdit->setEnabled(false);
+}
+
+void CMainDlg::OnModeLastYears() {
+    yearCombo->setEnabled(false);
+    periodDrawsEdit->setEnabled(false);
+    periodYearsEdit->setEnabled(true);
+}
+
+void CMainDlg::OnModeOneYear() {
+    yearCombo->setEnabled(true);
+    periodDrawsEdit->setEnabled(false);
+    periodYearsEdit->setEnabled(false);
+}
+
+void CMainDlg::OnGo() {
+    if (numberTable->GetItemCount() == 0) return;
+    if (lastDrawsRadio->isChecked()) {
+        if (ComputeLastDraws()) lastPeriodMode = 1;
+    } else if (lastYearsRadio->isChecked()) {
+        if (ComputeLastYears()) lastPeriodMode = 2;
+    } else if (oneYearRadio->isChecked()) {
+        if (ComputeOneYear()) lastPeriodMode = 3;
+    }
+}
+
+bool CMainDlg::ComputeLastDraws() { return ComputePeriod(1); }
+bool CMainDlg::ComputeLastYears() { return ComputePeriod(2); }
+bool CMainDlg::ComputeOneYear() { return ComputePeriod(3); }
+
+void CMainDlg::CompleteResultList() { ::CompleteResultList(numberList, resultList); }
+
+bool CMainDlg::ComputePeriod(int mode) {
+    auto parameter = [&] {
+        return mode == 1 ? periodDraws : mode == 2 ? periodYears : IntegerValue(periodYear);
+    };
+    const int noted = parameter();
+    UpdateData(true);
+    const int n = parameter();
+    if (lastPeriodMode == mode && n == noted) return false;
+
+    resultTable->DeleteAllItems();
+    resultList.RemoveAll();
+    lastPeriodMode = 0;
+
+    std::string refusal;
+    bool computed = mode == 1   ? ComputePeriodLastDraws(*this, n, resultList, refusal)
+                    : mode == 2 ? ComputePeriodLastYears(*this, n, resultList, refusal)
+                                : ComputePeriodOneYear(*this, n, resultList, refusal);
+    if (!computed) {
+        if (mode != 3) {
+            App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+            FocusAndSelect(mode == 1 ? 1105 : 1110);
+        }
+        return false;
+    }
+    resultSortState = 1;
+    ShowStatList(StatTable::Results, false);
+    return true;
+}

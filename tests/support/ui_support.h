@@ -1,0 +1,42 @@
+// Helpers of the window tests: dialogs driven as objects, modal loops answered by a script.
+#pragma once
+
+#include <QApplication>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/dialog.h"
+
+// Answers every DoModal while alive: the handler gets the built, initialised dialog and gives
+// its result (the dialog's own result when it returns 0). The previous runner comes back after.
+class ScriptedModal : public IModalRunner {
+public:
+    using Handler = std::function<int(CDialog&)>;
+    explicit ScriptedModal(Handler handler = {}) : handler_(std::move(handler)), saved_(ModalRunner()) {
+        ModalRunner() = this;
+    }
+    ~ScriptedModal() override { ModalRunner() = saved_; }
+    int Run(CDialog& dialog) override {
+        opened.push_back(dialog.Template().id);
+        int result = handler_ ? handler_(dialog) : 0;
+        return result ? result : dialog.result();
+    }
+    std::vector<int> opened;  // template ids of the dialogs shown, in order
+
+private:
+    Handler handler_;
+    IModalRunner* saved_;
+};
+
+// Top-level windows still visible: each test should end with none.
+inline int VisibleTopLevels() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) ++n;
+    return n;
+}
+
+// Saves a picture of the widget as PNG.
+bool SaveScreenshot(QWidget& widget, const std::string& path);
