@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/main_dlg.h"
+#include "res/strings.h"
+#include "res/templates.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+namespace {
+
+// Two draws on one day (20/12/2000), a number only ever drawn as complementary (49), and
+// numbers never drawn.
+const std::vector<std::string> kSmallHistory = {
+    "2000XXX;20001206;1;1;2;3;4;5;6;7",
+    "2000XXX;20001209;1;1;2;3;8;9;10;11",
+    "2000XXX;20001213;1;1;12;13;14;15;16;49",
+    "2000XXX;20001220;1;20;21;22;23;24;25;26",
+    "2000XXX;20001220;2;27;28;29;30;31;32;33",
+};
+
+class MainDlg : public ::testing::Test {
+protected:
+    void UseHistory(const std::vector<std::string>& lines) {
+        env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(lines)));
+    }
+    // The rows of a table, "number;count;date" each.
+    static std::vector<std::string> Rows(CListCtrl* list) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            rows.push_back(list->GetItemText(r, 0) + ";" + list->GetItemText(r, 1) + ";" + list->GetItemText(r, 2));
+        return rows;
+    }
+    static std::vector<std::string> FirstColumn(CListCtrl* list) {
+        std::vector<std::string> out;
+        for (int r = 0; r < list->GetItemCount(); ++r) out.push_back(list->GetItemText(r, 0));
+        return out;
+    }
+    TestServices env;
+};
+
+}  // namespace
+
+TEST_F(MainDlg, TemplateControlsAtTheirPlaces) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    EXPECT_EQ(dlg.windowTitle(), "Tirelune");
+    EXPECT_EQ(dlg.size(), QSize(DluToPixelsX(510), DluToPixelsY(335)));
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());  // no resizing
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    for (const ControlTemplate& c : kMainTemplate.controls) {
+        if (c.id == kNoId || c.kind == Ctl::ComboBox) continue;
+        QWidget* w = dlg.GetDlgItem(c.id);
+        ASSERT_NE(w, nullptr) << c.id;
+        EXPECT_EQ(w->geometry(), QRect(DluToPixelsX(c.rect.x), DluToPixelsY(c.rect.y), DluToPixelsX(c.rect.w),
+                                       DluToPixelsY(c.rect.h)))
+            << c.id;
+    }
+    // The grid: number k at column k / 10, row k % 10, labelled with its number.
+    for (int k : {1, 9, 10, 19, 20, 49}) {
+        auto* box = dlg.control<QPushButton>(GridBoxId(k));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isCheckable());
+        EXPECT_EQ(box->text(), QString::number(k));
+        EXPECT_EQ(box->pos(), QPoint(DluToPixelsX(170 + 14 * (k / 10)), DluToPixelsY(19 + 14 * (k % 10))));
+    }
+    EXPECT_EQ(dlg.GetDlgItem(1028), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(1048 + 1), dlg.GetDlgItem(1049));
+    EXPECT_EQ(dlg.findChildren<QGroupBox*>().size(), 6);
+    EXPECT_TRUE(dlg.control<QPushButton>(1049)->isCheckable());
+}
+
+TEST_F(MainDlg, InitialStates) {
+    ScopedCwd cwd(env.dir.path());  // no history: the load fails
+    CMainDlg dlg;
+    dlg.Create();
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FILE_NOT_FOUND, "loto"));
+
+    EXPECT_TRUE(dlg.IsRadioChecked(1107));
+    EXPECT_FALSE(dlg.IsRadioChecked(1108));
+    EXPECT_EQ(dlg.control<QLineEdit>(1105)->text(), "20");
+    EXPECT_EQ(dlg.control<QLineEdit>(1110)->text(), "1");
+    EXPECT_EQ(dlg.control<QLineEdit>(1133)->text(), "20");
+    for (int id : {1018, 1104, 1019, 1110, 1111, 1133}) EXPECT_FALSE(dlg.IsControlEnabled(id)) << id;
+    for (int id : {1105, 1112, 1126, 1049}) EXPECT_TRUE(dlg.IsControlEnabled(id)) << id;
+    EXPECT_EQ(dlg.numberTable->GetItemCount(), 0);
+    EXPECT_EQ(dlg.yearCombo->count(), 0);
+    EXPECT_TRUE(dlg.summaryMost.empty());
+
+    // Column widths from the window width: T = W x 90 / 100, then 30 %, 30 %, 40 %.
+    const int w = dlg.numberTable->WindowWidth(), t = w * 90 / 100;
+    EXPECT_EQ(dlg.numberTable->GetColumnWidth(0), t * 30 / 100);
+    EXPECT_EQ(dlg.numberTable->GetColumnWidth(2), t * 40 / 100);
+    EXPECT_EQ(dlg.winList->GetColumnWidth(1), dlg.winList->WindowWidth() * 99 / 100 * 30 / 100);
+    EXPECT_EQ(dlg.resultTable->GetColumnWidth(2), dlg.resultTable->WindowWidth() * 93 / 100 * 40 / 100);
+    EXPECT_EQ(dlg.numberTable->headerItem()->text(1), "Sorties");
+    EXPECT_EQ(dlg.winList->headerItem()->text(0), "Gain à :");
+    EXPECT_FALSE(dlg.winList->header()->sectionsClickable());
+
+    // A failed load writes nothing back: the box stays unticked even with IGNORE=1.
+    EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE", "unset"), "unset");
+
+    // The empty table answers a column click with message 117, every time.
+    dlg.OnColumnClickNumbers(1);
+    dlg.OnColumnClickNumbers(1);
+    ASSERT_EQ(env.messages.shown.size(), 3u);
+    EXPECT_EQ(env.messages.shown[2].text, "Aucune données à analyser !");
+    dlg.OnColumnClickResults(0);
+    EXPECT_EQ(env.messages.shown.size(), 3u);
+}
+
+TEST_F(MainDlg, FailedLoadLeavesIgnoreBoxUnticked) {
+    env.profile.WriteProfileInt("GAME", "IGNORE", 1);
+    ScopedCwd cwd(env.dir.path());
+    CMainDlg dlg;
+    dlg.Create();
+    EXPECT_EQ(dlg.ignoreLastTwo, 1);
+    EXPECT_FALSE(dlg.control<QPushButton>(1049)->isChecked());
+}
+
+TEST_F(MainDlg, NumberTableAndSummaries) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    EXPECT_TRUE(env.messages.shown.empty());
+    ASSERT_EQ(dlg.numberTable->GetItemCount(), 49);
+    std::vector<std::string> rows = Rows(dlg.numberTable);
+    EXPECT_EQ(rows[0], "1;3;13/12/2000");
+    EXPECT_EQ(rows[48], "49;1;13/12/2000");  // only ever the complementary
+    EXPECT_EQ(rows[33], "34;0;INCONNUE");
+    EXPECT_EQ(dlg.numberTable->GetItemImage(0), 0);
+
+    EXPECT_EQ(dlg.mostEdit->text().toStdString(), "1 - 3 - 2 - 49 - 33 - 32 - 31 - 30 - 29 - 28");
+    EXPECT_EQ(dlg.leastEdit->text().toStdString(), "17 - 18 - 19 - 34 - 35 - 36 - 37 - 38 - 39 - 40");
+    // Both draws of the last day share its date: from the largest number down.
+    EXPECT_EQ(dlg.recentEdit->text().toStdString(), "33 - 32 - 31 - 30 - 29 - 28 - 27 - 26 - 25 - 24");
+    EXPECT_EQ(dlg.oldestEdit->text().toStdString(), "17 - 18 - 19 - 34 - 35 - 36 - 37 - 38 - 39 - 40");
+    EXPECT_EQ(dlg.yearCombo->currentText().toInt(), dlg.currentYear);
+    EXPECT_EQ(dlg.yearCombo->count(), dlg.currentYear - 1976 + 1);
+    EXPECT_EQ(dlg.yearCombo->itemText(0), "1976");
+    EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), env.dir.File("loto"));
+}
+
+TEST_F(MainDlg, ColumnClicksFollowTheTransitions) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    struct Step {
+        int column;
+        int state;
+        std::vector<std::string> top;  // the first rows' numbers after the click
+    } steps[] = {
+        {0, 2, {"49", "48", "47"}},  // state 1 already sorted by number: reversed
+        {0, 1, {"1", "2", "3"}},
+        {1, 3, {"17", "18", "19"}},  // least frequent first, ties from the smallest number
+        {1, 4, {"1", "3", "2"}},     // most frequent first, ties from the largest
+        {1, 3, {"17", "18", "19"}},
+        {2, 5, {"17", "18", "19"}},  // never drawn first, by number
+        {2, 6, {"33", "32", "31"}},  // the most recent day first, from the largest number
+        {1, 3, {"17", "18", "19"}},
+        {2, 5, {"17", "18", "19"}},
+        {0, 1, {"1", "2", "3"}},
+    };
+    for (const Step& s : steps) {
+        dlg.OnColumnClickNumbers(s.column);
+        EXPECT_EQ(dlg.numberSortState, s.state);
+        std::vector<std::string> numbers = FirstColumn(dlg.numberTable);
+        ASSERT_EQ(numbers.size(), 49u);
+        EXPECT_EQ(std::vector<std::string>(numbers.begin(), numbers.begin() + 3), s.top)
+            << "column " << s.column << " to state " << s.state;
+    }
+    // A real header click reaches the same handler.
+    QTest::mouseClick(dlg.numberTable->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(dlg.numberTable->header()->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(dlg.numberSortState, 2);
+}
+
+TEST_F(MainDlg, ExactlyTheEighteenToolTips) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    const std::map<int, int> expected = {{1018, 103}, {1019, 141}, {1104, 104}, {1112, 105}, {1126, 119},
+                                         {1127, 120}, {1128, 121}, {1135, 135}, {1129, 136}, {1134, 125},
+                                         {1049, 132}, {1136, 134}, {1132, 126}, {1133, 127}, {1102, 131},
+                                         {1103, 130}, {1101, 129}, {1100, 128}};
+    int withTip = 0;
+    for (QWidget* w : dlg.findChildren<QWidget*>())
+        if (!w->toolTip().isEmpty()) ++withTip;
+    EXPECT_EQ(withTip, 18);
+    for (auto [id, text] : expected)
+        EXPECT_EQ(dlg.GetDlgItem(id)->toolTip().toStdString(), LoadString(text)) << id;
+    EXPECT_EQ(dlg.toolTip->DelayTime(), 300);
+    EXPECT_EQ(dlg.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 300);
+}
+
+TEST_F(MainDlg, BadIntegerStopsTheExchangeThere) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    dlg.control<QPushButton>(GridBoxId(7))->setChecked(true);
+    dlg.control<QLineEdit>(1110)->setText("3");
+    dlg.control<QLineEdit>(1105)->setText("");  // not an integer
+    dlg.control<QLineEdit>(1133)->setText("5");
+    dlg.control<QPushButton>(1049)->setChecked(true);
+    env.messages.shown.clear();
+
+    EXPECT_FALSE(dlg.UpdateData(true));
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].text, "Tapez un nombre entier.");
+    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(dlg.gridTicks[6], 1);    // before the field: fresh
+    EXPECT_EQ(dlg.periodYears, 3);
+    EXPECT_EQ(dlg.periodDraws, 20);    // the field itself and all after it: unchanged
+    EXPECT_EQ(dlg.lastDraws, 20);
+    EXPECT_EQ(dlg.ignoreLastTwo, 0);
+    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(1105));
+
+    dlg.control<QLineEdit>(1105)->setText("12");
+    EXPECT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.periodDraws, 12);
+    EXPECT_EQ(dlg.lastDraws, 5);
+    EXPECT_EQ(dlg.ignoreLastTwo, 1);
+}
+
+TEST_F(MainDlg, EnterNeverClosesEscapeAndCloseBoxDo) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    dlg.setResult(0);
+    dlg.control<QLineEdit>(1105)->setFocus();
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    QTest::keyClick(&dlg, Qt::Key_Enter);
+    EXPECT_EQ(dlg.result(), 0);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+
+    CMainDlg other;
+    other.Create();
+    other.setResult(0);
+    other.close();
+    EXPECT_EQ(other.result(), IDCANCEL);
+    EXPECT_EQ(VisibleTopLevels(), 0);
+}
+
+TEST_F(MainDlg, SkippedLinesAreToldOnce) {
+    std::vector<std::string> lines = kSmallHistory;
+    lines.insert(lines.begin() + 1, "not a draw");
+    lines.push_back("2000XXX;20001223;1;1;2;3;4;5;6;77");
+    UseHistory(lines);
+    CMainDlg dlg;
+    dlg.Create();
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_SKIPPED_LINES, 2, env.dir.File("loto").c_str(), 3));
+    EXPECT_EQ(dlg.drawCount, 5);
+    EXPECT_EQ(dlg.numberTable->GetItemCount(), 49);
+}
+
+TEST_F(MainDlg, RealHistory) {
+    REQUIRE_SHARED_DATA("loto");
+    env.profile.WriteProfileString("GENERAL", "SOURCE", SharedDataPath("loto"));
+    CMainDlg dlg;
+    dlg.Create();
+    EXPECT_EQ(dlg.drawCount, 4858);
+    EXPECT_EQ(dlg.mostEdit->text().toStdString(), "34 - 45 - 36 - 16 - 38 - 39 - 7 - 4 - 35 - 31");
+    EXPECT_EQ(dlg.numberTable->GetItemText(48, 2), "04/10/2008");
+}
