@@ -58,7 +58,8 @@ CNumberRefList BuildGridList(const CHistory& history, const GridTicks& ticks) {
 GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, int limit) {
     GridMatchResult result;
     long visited = 0;
-    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && visited < limit; ++it, ++visited) {
+    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && visited < limit;
+         ++it, ++visited) {
         const std::time_t* date = nullptr;
         const std::int32_t m = (*it)->CountMatches(grid, date);
         if (m < 3 || m > 6) continue;

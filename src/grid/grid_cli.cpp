@@ -14,7 +14,8 @@ bool ParseGridOption(const std::string& text, GridTicks& ticks, std::string& pro
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         long n = 0;
         if (!ParseInt(item, n) || n < 1 || n > 49) {
             problem = "--grid: \"" + item + "\" is not a number from 1 to 49";

@@ -8,7 +8,9 @@
 #include "pickers/random.h"
 
 // The number 1..49 that a generator value r (0..32767) stands for.
-inline int FlashNumber(int r) { return r * 49 / 32768 + 1; }
+inline int FlashNumber(int r) {
+    return r * 49 / 32768 + 1;
+}
 
 // The seed of a flash pick: the time in seconds plus the dialog's click count, modulo 2^32,
 // so that two clicks within one second still pick differently.

@@ -44,7 +44,6 @@ int RunPick(CliContext& context) {
 }
 
 const CliRegistrar pick({"pick", "pick flash|prognostic --count N [--seed S]",
-                         "N numbers (6 to 10) picked at random, or weighted by the history",
-                         RunPick});
+                         "N numbers (6 to 10) picked at random, or weighted by the history", RunPick});
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr int kCountLevels = 5;     // the most frequent number gets 5 doublings
-constexpr int kDrawsPerLevel = 4;   // a doubling per 4 draws of absence...
-constexpr int kAbsenceLevels = 4;   // ...up to 4, reached after 16 draws
+constexpr int kCountLevels = 5;    // the most frequent number gets 5 doublings
+constexpr int kDrawsPerLevel = 4;  // a doubling per 4 draws of absence...
+constexpr int kAbsenceLevels = 4;  // ...up to 4, reached after 16 draws
 
 // Positions 0..size-1 the generator can give: every one while size <= 32768.
 std::size_t Position(int r, std::size_t size) {
@@ -26,7 +26,7 @@ std::size_t Position(int r, std::size_t size) {
 // rare one that just came out; every number keeps at least weight 1, which leaves room for
 // chance and keeps all 49 in the pool. An empty history gives every number weight 1. Draws are
 // counted rather than days, so two draws on one day or a change of draw days do not matter.
-// The pool holds 49 to 25,088 entries (about a thousand on the real history), few enough for
+// The pool holds 49 to 25,088 entries (several hundred on the real history), few enough for
 // the generator's 32,768 values to reach every entry.
 std::vector<std::int32_t> BuildPool(const CHistory& history) {
     std::array<std::int32_t, 50> count{};
@@ -42,7 +42,8 @@ std::vector<std::int32_t> BuildPool(const CHistory& history) {
     long age = 0;
     for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < 49; ++it, ++age)
         for (const CNumberStat* record : (*it)->numbers)
-            if (record->number >= 1 && record->number <= 49 && absent[static_cast<std::size_t>(record->number)] < 0) {
+            if (record->number >= 1 && record->number <= 49 &&
+                absent[static_cast<std::size_t>(record->number)] < 0) {
                 absent[static_cast<std::size_t>(record->number)] = age;
                 ++found;
             }

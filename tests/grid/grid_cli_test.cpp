@@ -8,9 +8,10 @@ namespace {
 class CheckCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir.Write("h", HistoryText({"2000XXX;20000705;1;1;2;3;4;5;6;7", "2000XXX;20000708;1;6;5;4;3;2;1;8",
-                                    "2000XXX;20000712;1;1;2;3;4;5;40;6", "2000XXX;20000715;1;1;2;3;40;41;42;43",
-                                    "2000XXX;20000719;1;40;41;42;43;44;45;1"}));
+        dir.Write("h",
+                  HistoryText({"2000XXX;20000705;1;1;2;3;4;5;6;7", "2000XXX;20000708;1;6;5;4;3;2;1;8",
+                               "2000XXX;20000712;1;1;2;3;4;5;40;6", "2000XXX;20000715;1;1;2;3;40;41;42;43",
+                               "2000XXX;20000719;1;40;41;42;43;44;45;1"}));
         dir.Write("empty", HistoryText({}));
     }
     ProcessResult Run(std::vector<std::string> args, const std::string& history = "h") {
@@ -79,8 +80,9 @@ TEST_F(CheckCli, BadGridIsAUsageError) {
 
 TEST_F(CheckCli, RealHistory) {
     REQUIRE_SHARED_DATA("loto");
-    std::vector<std::string> full{"--profile", dir.File("tirelune.ini"), "--history", SharedDataPath("loto"),
-                                  "check", "--grid", "3,12,25,31,33,7"};
+    std::vector<std::string> full{
+        "--profile", dir.File("tirelune.ini"), "--history", SharedDataPath("loto"), "check",
+        "--grid",    "3,12,25,31,33,7"};
     ProcessResult r = RunCli(full);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "matches;draws;last_date\n3;86;05/09/2007\n4;2;28/06/2003\n5;1;27/10/1999\n6;0;\n");

@@ -26,8 +26,8 @@ std::vector<int> Ticked(const GridTicks& ticks) {
 // Oldest first. With the grid 1..6, 10..13: two draws with all six (the newest on 08/07),
 // five plus the complementary, none with four, one with three, and a newest draw with none.
 const std::vector<std::string> kDraws = {
-    "2000XXX;20000705;1;1;2;3;4;5;6;7",     "2000XXX;20000708;1;6;5;4;3;2;1;8",
-    "2000XXX;20000712;1;1;2;3;4;5;40;6",    "2000XXX;20000715;1;1;2;3;40;41;42;43",
+    "2000XXX;20000705;1;1;2;3;4;5;6;7",       "2000XXX;20000708;1;6;5;4;3;2;1;8",
+    "2000XXX;20000712;1;1;2;3;4;5;40;6",      "2000XXX;20000715;1;1;2;3;40;41;42;43",
     "2000XXX;20000719;1;40;41;42;43;44;45;1",
 };
 
@@ -43,7 +43,8 @@ protected:
         std::vector<std::string> rows;
         for (int m = 3; m <= 6; ++m) {
             const auto& rank = result.At(m);
-            rows.push_back(std::to_string(rank.count) + ";" + (rank.lastDate ? FormatDate(*rank.lastDate) : ""));
+            rows.push_back(std::to_string(rank.count) + ";" +
+                           (rank.lastDate ? FormatDate(*rank.lastDate) : ""));
         }
         return rows;
     }
@@ -129,8 +130,12 @@ TEST_F(WinCheck, CountMatchesLooksAtTheSixMainNumbersOnly) {
     struct Case {
         std::initializer_list<int> grid;
         int matches;
-    } cases[] = {{{3, 12, 25, 31, 33, 7}, 4}, {{3, 12, 25, 31, 40, 44}, 6}, {{3, 12, 7, 8, 9, 10}, 2},
-                 {{1, 2, 5, 6, 8, 7}, 0},      {{3, 12, 25, 1, 2, 7, 8, 9, 10, 11}, 3}, {{}, 0}};
+    } cases[] = {{{3, 12, 25, 31, 33, 7}, 4},
+                 {{3, 12, 25, 31, 40, 44}, 6},
+                 {{3, 12, 7, 8, 9, 10}, 2},
+                 {{1, 2, 5, 6, 8, 7}, 0},
+                 {{3, 12, 25, 1, 2, 7, 8, 9, 10, 11}, 3},
+                 {{}, 0}};
     for (const Case& c : cases) {
         const std::time_t* date = &untouched;
         EXPECT_EQ(draw.CountMatches(BuildGridList(history, Ticks(c.grid)), date), c.matches);
@@ -144,7 +149,8 @@ TEST_F(WinCheck, CountsEachDrawOnceWithTheNewestDates) {
     const std::vector<std::string> all = {"1;15/07/2000", "0;", "1;12/07/2000", "2;08/07/2000"};
     EXPECT_EQ(Rows(CheckGrid(history, grid, history.drawCount)), all);
     EXPECT_EQ(Rows(CheckGrid(history, grid, 1000)), all);
-    EXPECT_EQ(Rows(CheckGrid(history, grid, 2)), (std::vector<std::string>{"1;15/07/2000", "0;", "0;", "0;"}));
+    EXPECT_EQ(Rows(CheckGrid(history, grid, 2)),
+              (std::vector<std::string>{"1;15/07/2000", "0;", "0;", "0;"}));
     const std::vector<std::string> none = {"0;", "0;", "0;", "0;"};
     EXPECT_EQ(Rows(CheckGrid(history, grid, 1)), none);
     EXPECT_EQ(Rows(CheckGrid(history, grid, 0)), none);

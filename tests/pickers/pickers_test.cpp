@@ -176,11 +176,11 @@ TEST_F(Pool, WeightsFollowCountAndAbsence) {
     EXPECT_TRUE(std::is_sorted(pool.begin(), pool.end()));
     std::map<int, int> w = Weights(pool);
     ASSERT_EQ(w.size(), 49u);  // no number left out
-    EXPECT_EQ(w[1], 32);   // most frequent, in the last draw
-    EXPECT_EQ(w[30], 32);  // the same, as the complementary number
-    EXPECT_EQ(w[11], 4);   // half as frequent, in the last draw
-    EXPECT_EQ(w[10], 16);  // as frequent as 11, absent for ten draws
-    EXPECT_EQ(w[49], 16);  // never out: least frequent, absent for twenty draws
+    EXPECT_EQ(w[1], 32);       // most frequent, in the last draw
+    EXPECT_EQ(w[30], 32);      // the same, as the complementary number
+    EXPECT_EQ(w[11], 4);       // half as frequent, in the last draw
+    EXPECT_EQ(w[10], 16);      // as frequent as 11, absent for ten draws
+    EXPECT_EQ(w[49], 16);      // never out: least frequent, absent for twenty draws
     EXPECT_EQ(w[5], w[1]);
 }
 

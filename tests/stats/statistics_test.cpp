@@ -26,7 +26,8 @@ protected:
     // "count;date" of number n's period statistics.
     std::string Period(int n) const {
         const CNumberStat* s = history.FindNumber(static_cast<std::int16_t>(n));
-        return std::to_string(s->periodCount) + ";" + (s->periodLastDate ? FormatDate(*s->periodLastDate) : "");
+        return std::to_string(s->periodCount) + ";" +
+               (s->periodLastDate ? FormatDate(*s->periodLastDate) : "");
     }
     std::vector<int> Numbers(const CNumberRefList& list) const {
         std::vector<int> out;

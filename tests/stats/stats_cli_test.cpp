@@ -10,14 +10,16 @@ namespace {
 class StatsCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir.Write("h", HistoryText({"2000XXX;20000705;1;10;11;12;13;14;15;16", "2000XXX;20000708;1;10;20;21;22;23;24;25"}));
+        dir.Write("h", HistoryText({"2000XXX;20000705;1;10;11;12;13;14;15;16",
+                                    "2000XXX;20000708;1;10;20;21;22;23;24;25"}));
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         yearSpan = local.tm_year + 1900 - 1976;
     }
     ProcessResult Run(std::vector<std::string> args) {
-        std::vector<std::string> full{"--profile", dir.File("tirelune.ini"), "--history", dir.File("h"), "stats"};
+        std::vector<std::string> full{"--profile", dir.File("tirelune.ini"), "--history", dir.File("h"),
+                                      "stats"};
         full.insert(full.end(), args.begin(), args.end());
         return RunCli(full, {}, dir.path());
     }
