@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "res/strings.h"
 
@@ -143,7 +144,9 @@ bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& resu
 
 bool ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal) {
     result.RemoveAll();
-    const CDrawYear* record = history.FindYear(static_cast<std::int16_t>(year));
+    // A year beyond 16 bits must not wrap around onto one of the records.
+    const CDrawYear* record =
+        year >= INT16_MIN && year <= INT16_MAX ? history.FindYear(static_cast<std::int16_t>(year)) : nullptr;
     if (!record) {
         refusal = FormatString(IDS_YEAR_RANGE, 1976, history.currentYear);
         return false;

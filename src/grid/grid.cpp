@@ -1,0 +1,77 @@
+#include "grid/grid.h"
+
+#include "res/strings.h"
+
+std::string FormatGridText(const GridTicks& ticks) {
+    std::string text;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        if (ticks[i] == 0) continue;
+        if (!text.empty()) text += ';';
+        text += std::to_string(i + 1);
+    }
+    return text;
+}
+
+namespace {
+
+// The number an item names, or 0.
+int GridItemNumber(std::string_view item) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!item.empty() && blank(item.front())) item.remove_prefix(1);
+    while (!item.empty() && blank(item.back())) item.remove_suffix(1);
+    if (item.empty()) return 0;
+    int value = 0;
+    for (char c : item) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+        if (value > 49) return 0;  // also keeps long items from overflowing
+    }
+    return value;
+}
+
+}  // namespace
+
+int ParseGridText(std::string_view text, GridTicks& ticks) {
+    ticks.fill(0);
+    int ticked = 0;
+    while (true) {
+        const std::size_t semi = text.find(';');
+        const int n = GridItemNumber(text.substr(0, semi));
+        if (n >= 1 && n <= 49 && ticks[static_cast<std::size_t>(n - 1)] == 0) {
+            ticks[static_cast<std::size_t>(n - 1)] = 1;
+            ++ticked;
+        }
+        if (semi == std::string_view::npos) break;
+        text.remove_prefix(semi + 1);
+    }
+    return ticked;
+}
+
+CNumberRefList BuildGridList(const CHistory& history, const GridTicks& ticks) {
+    CNumberRefList grid;
+    for (int k = 1; k <= 49; ++k)
+        if (ticks[static_cast<std::size_t>(k - 1)] != 0)
+            if (CNumberStat* record = history.FindNumber(static_cast<std::int16_t>(k))) grid.Append(record);
+    return grid;
+}
+
+GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, int limit) {
+    GridMatchResult result;
+    long visited = 0;
+    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && visited < limit;
+         ++it, ++visited) {
+        const std::time_t* date = nullptr;
+        const std::int32_t m = (*it)->CountMatches(grid, date);
+        if (m < 3 || m > 6) continue;
+        GridMatchResult::Rank& rank = result.At(m);
+        ++rank.count;
+        if (!rank.lastDate) rank.lastDate = date;
+    }
+    return result;
+}
+
+bool CheckLastDrawsLimit(const CHistory& history, long n, std::string& refusal) {
+    if (n >= 1 && n <= history.drawCount) return true;
+    refusal = FormatString(IDS_DRAWS_RANGE, history.drawCount);
+    return false;
+}

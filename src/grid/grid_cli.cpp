@@ -1,0 +1,77 @@
+// Command "check" of the command-line companion: a played grid against the history.
+#include <ostream>
+#include <set>
+
+#include "app/cli.h"
+#include "grid/grid.h"
+
+namespace {
+
+// "a,b,c,..." into ticks: 6 to 10 distinct numbers of 1..49, or the reason why not.
+bool ParseGridOption(const std::string& text, GridTicks& ticks, std::string& problem) {
+    ticks.fill(0);
+    std::set<long> seen;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        long n = 0;
+        if (!ParseInt(item, n) || n < 1 || n > 49) {
+            problem = "--grid: \"" + item + "\" is not a number from 1 to 49";
+            return false;
+        }
+        if (!seen.insert(n).second) {
+            problem = "--grid: " + std::to_string(n) + " is given twice";
+            return false;
+        }
+        ticks[static_cast<std::size_t>(n - 1)] = 1;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (seen.size() < 6 || seen.size() > 10) {
+        problem = "--grid needs 6 to 10 numbers, not " + std::to_string(seen.size());
+        return false;
+    }
+    return true;
+}
+
+int RunCheck(CliContext& context) {
+    std::vector<std::string> args = context.args;
+    std::string value;
+    if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
+    GridTicks ticks{};
+    std::string problem;
+    if (!ParseGridOption(value, ticks, problem)) return context.Usage(problem);
+    long lastDraws = 0;
+    const bool limited = TakeOption(args, "--last-draws", value);
+    if (limited && !ParseInt(value, lastDraws)) return context.Usage("--last-draws needs a whole number");
+    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+
+    CHistory history;
+    if (!context.Load(history)) return kCliFailure;
+    int limit = history.drawCount;
+    if (limited) {
+        std::string refusal;
+        if (!CheckLastDrawsLimit(history, lastDraws, refusal)) {
+            *context.err << refusal << '\n';
+            return kCliFailure;
+        }
+        limit = static_cast<int>(lastDraws);
+    }
+    const GridMatchResult result = CheckGrid(history, BuildGridList(history, ticks), limit);
+    std::ostream& out = *context.out;
+    out << "matches;draws;last_date\n";
+    for (int m = 3; m <= 6; ++m) {
+        const GridMatchResult::Rank& rank = result.At(m);
+        out << m << ';' << rank.count << ';'
+            << (rank.count != 0 && rank.lastDate ? FormatDate(*rank.lastDate) : std::string()) << "\n";
+    }
+    return kCliOk;
+}
+
+const CliRegistrar check({"check", "check --grid a,b,c,d,e,f[,...] [--last-draws N]",
+                          "how many draws had 3, 4, 5 and 6 of the grid's numbers, and the newest date",
+                          RunCheck});
+
+}  // namespace

@@ -1,0 +1,16 @@
+#include "pickers/flash_pick.h"
+
+#include <algorithm>
+
+std::uint32_t FlashSeed(std::time_t now, std::int32_t clickCount) {
+    // Unsigned arithmetic wraps instead of overflowing, which is the modulo wanted.
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now) +
+                                      static_cast<std::uint64_t>(static_cast<std::int64_t>(clickCount)));
+}
+
+std::set<int> FlashPick(CSharedRandom& random, int count) {
+    const std::size_t wanted = static_cast<std::size_t>(std::clamp(count, 0, 49));
+    std::set<int> picked;
+    while (picked.size() < wanted) picked.insert(FlashNumber(random.Next()));
+    return picked;
+}
