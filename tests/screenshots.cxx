@@ -1,15 +1,23 @@
 // Writes a PNG of each window, as a user sees it, for the user guide and the README.
-// Usage: tirelune-screenshots OUTPUT_DIR [HISTORY_FILE] [SCALE]
+// Usage: tirelune-screenshots OUTPUT_DIR [HISTORY_FILE]
+// Each window's picture is taken by a function in tests/screens/, registered by name.
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "app/main_dlg.h"
 #include "framework/application.h"
+#include "support/screens.h"
 #include "support/test_support.h"
-#include "support/ui_support.h"
+
+std::vector<Screen>& Screens() {
+    static std::vector<Screen> screens;
+    return screens;
+}
+
+ScreenRegistrar::ScreenRegistrar(std::string name, std::function<void(const ScreenContext&)> take) {
+    Screens().push_back({std::move(name), std::move(take)});
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -18,17 +26,15 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     InstallUiDefaults(app);
-    const std::string out = argv[1];
-    std::filesystem::create_directories(out);
-    TestServices services;
-    if (argc > 2) services.profile.WriteProfileString("GENERAL", "SOURCE", std::filesystem::absolute(argv[2]).string());
-
-    CMainDlg main;
-    main.Create();
-    main.show();
-    QApplication::processEvents();
-    SaveScreenshot(main, out + "/main.png");
-    std::printf("%s/main.png\n", out.c_str());
-    main.hide();
+    ScreenContext context;
+    context.outputDir = std::filesystem::absolute(argv[1]).string();
+    std::filesystem::create_directories(context.outputDir);
+    if (argc > 2) context.history = std::filesystem::absolute(argv[2]).string();
+    for (const Screen& screen : Screens()) {
+        TestServices services;  // a fresh profile and answered message boxes for each window
+        if (!context.history.empty()) services.profile.WriteProfileString("GENERAL", "SOURCE", context.history);
+        screen.take(context);
+        std::printf("%s\n", screen.name.c_str());
+    }
     return 0;
 }

@@ -1,14 +1,10 @@
 // The dashboard of the main window: the general commands.
 #include "app/main_dlg.h"
 
-void CMainDlg::OnUpdateData() {}
 void CMainDlg::OnRefresh() {}
 void CMainDlg::OnIgnoreLastTwo() {}
 void CMainDlg::OnInformation() {}
-void CMainDlg::OnDrawsList() {}
 void CMainDlg::OnSave() {}
-void CMainDlg::OnPrognostic() {}
-void CMainDlg::OnFlash() {}
 void CMainDlg::OnWebSite() {}
 void CMainDlg::ReloadHistory() {}
 

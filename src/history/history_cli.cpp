@@ -1,4 +1,5 @@
 // Commands "stats" and "draws" of the command-line companion.
+#include <climits>
 #include <ostream>
 
 #include "app/cli.h"
@@ -20,7 +21,8 @@ int RunStats(CliContext& context) {
     for (const char* name : {"--last-draws", "--last-years", "--year"}) {
         if (!TakeOption(args, name, value)) continue;
         if (period != kAll) return context.Usage("give one period only");
-        if (!ParseInt(value, n)) return context.Usage(std::string(name) + " needs a whole number");
+        if (!ParseInt(value, n) || n < INT_MIN || n > INT_MAX)
+            return context.Usage(std::string(name) + " needs a whole number");
         period = std::string(name) == "--last-draws" ? kLastDraws
                  : std::string(name) == "--last-years" ? kLastYears
                                                        : kYear;
