@@ -157,6 +157,7 @@ bool CMainDlg::OnInitDialog() {
 
     // A saved grid can be restored from the start.
     canRestore = !App().profile->GetProfileString("GAME", "LISTNUM").empty();
+    restoreButton->setEnabled(canRestore);
 
     if (LoadHistory(false)) {
         InitStatistics();

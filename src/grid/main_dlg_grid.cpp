@@ -1,10 +1,69 @@
 // The grid of the main window: ticking, clearing, restoring, and the check against the history.
-#include "app/main_dlg.h"
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <numeric>
 
-void CMainDlg::OnGridClick() {}
-void CMainDlg::OnClearGrid() {}
-void CMainDlg::OnRestoreGrid() {}
-void CMainDlg::RestoreGridFromText(const std::string&) {}
-void CMainDlg::OnUseLastDraws() {}
-void CMainDlg::OnCheckGrid() {}
-void CMainDlg::ApplyGridRule() {}
+#include "app/main_dlg.h"
+#include "grid/grid.h"
+#include "res/strings.h"
+
+void CMainDlg::OnGridClick() {
+    UpdateData(true);
+    ApplyGridRule();
+}
+
+void CMainDlg::ApplyGridRule() {
+    const int count = std::accumulate(gridTicks.begin(), gridTicks.end(), 0);
+    checkButton->setEnabled(count >= 6 && count <= 10);
+    clearButton->setEnabled(count >= 1);
+    restoreButton->setEnabled(canRestore);
+}
+
+void CMainDlg::OnClearGrid() {
+    gridTicks.fill(0);
+    clearButton->setEnabled(false);
+    checkButton->setEnabled(false);
+    restoreButton->setEnabled(canRestore);
+    winList->DeleteAllItems();
+    UpdateData(false);
+}
+
+void CMainDlg::OnRestoreGrid() {
+    OnClearGrid();
+    const std::string text = App().profile->GetProfileString("GAME", "LISTNUM");
+    if (!text.empty()) RestoreGridFromText(text);
+    UpdateData(false);
+}
+
+void CMainDlg::RestoreGridFromText(const std::string& text) {
+    ParseGridText(text, gridTicks);
+    // The buttons follow the restored grid at once, as after a click.
+    ApplyGridRule();
+}
+
+void CMainDlg::OnUseLastDraws() { lastDrawsEdit->setEnabled(useLastDrawsBox->isChecked()); }
+
+void CMainDlg::OnCheckGrid() {
+    CWaitCursor wait;
+    UpdateData(true);
+    int limit = drawCount;
+    if (useLastDraws != 0) {
+        std::string refusal;
+        if (!CheckLastDrawsLimit(*this, lastDraws, refusal)) {
+            App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+            FocusAndSelect(1133);
+            return;
+        }
+        limit = lastDraws;
+    }
+    const CNumberRefList grid = BuildGridList(*this, gridTicks);
+    const GridMatchResult result = CheckGrid(*this, grid, limit);
+    winList->DeleteAllItems();
+    for (int m = 6; m >= 3; --m) {
+        const GridMatchResult::Rank& rank = result.At(m);
+        winList->InsertItem(0, std::to_string(m), 1);
+        winList->SetItemText(0, 1, std::to_string(rank.count));
+        winList->SetItemText(0, 2, rank.count != 0 && rank.lastDate ? FormatDate(*rank.lastDate) : std::string());
+    }
+}

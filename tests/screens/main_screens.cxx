@@ -1,18 +1,43 @@
 #include <QApplication>
+#include <QPushButton>
 
 #include "app/main_dlg.h"
+#include "res/templates.h"
 #include "support/screens.h"
 #include "support/ui_support.h"
 
 namespace {
 
+void Shoot(CMainDlg& dlg, const ScreenContext& context, const std::string& name) {
+    dlg.show();
+    QApplication::processEvents();
+    SaveScreenshot(dlg, context.File(name));
+    dlg.hide();
+}
+
 const ScreenRegistrar mainWindow("main", [](const ScreenContext& context) {
     CMainDlg dlg;
     dlg.Create();
-    dlg.show();
-    QApplication::processEvents();
-    SaveScreenshot(dlg, context.File("main"));
-    dlg.hide();
+    Shoot(dlg, context, "main");
+});
+
+// The statistics of the last 20 draws, ordered by count, most frequent first.
+const ScreenRegistrar afterGo("main-go", [](const ScreenContext& context) {
+    CMainDlg dlg;
+    dlg.Create();
+    dlg.OnGo();
+    dlg.OnColumnClickResults(1);
+    dlg.OnColumnClickResults(1);
+    Shoot(dlg, context, "main-go");
+});
+
+// A grid of seven numbers checked against the whole history.
+const ScreenRegistrar afterCheck("main-check", [](const ScreenContext& context) {
+    CMainDlg dlg;
+    dlg.Create();
+    for (int k : {4, 7, 16, 34, 36, 38, 45}) dlg.control<QPushButton>(GridBoxId(k))->click();
+    dlg.OnCheckGrid();
+    Shoot(dlg, context, "main-check");
 });
 
 }  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <numeric>
+
+#include "app/main_dlg.h"
+#include "res/strings.h"
+#include "res/templates.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+namespace {
+
+const std::vector<std::string> kHistory = {
+    "2000XXX;20001206;1;3;12;25;31;40;44;7",   // 4 of the grid below, complementary 7 in it too
+    "2000XXX;20001209;1;3;12;25;1;2;4;5",      // 3
+    "2000XXX;20001213;1;3;12;25;31;33;9;10",   // 5
+    "2000XXX;20001216;1;3;12;25;1;2;6;8",      // 3, newer
+    "2000XXX;20001220;1;40;41;42;43;45;46;47", // 0
+};
+
+class GridDlg : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(kHistory)));
+    }
+    void Tick(CMainDlg& dlg, int k) {
+        QTest::mouseClick(dlg.control<QPushButton>(GridBoxId(k)), Qt::LeftButton);
+    }
+    static std::vector<std::string> WinRows(CMainDlg& dlg) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < dlg.winList->GetItemCount(); ++r)
+            rows.push_back(dlg.winList->GetItemText(r, 0) + ";" + dlg.winList->GetItemText(r, 1) + ";" +
+                           dlg.winList->GetItemText(r, 2));
+        return rows;
+    }
+    TestServices env;
+};
+
+}  // namespace
+
+TEST_F(GridDlg, ButtonsFollowTheNumberOfTicks) {
+    CMainDlg dlg;
+    dlg.Create();
+    struct Step {
+        int tick;  // number clicked
+        bool check, clear;
+    } steps[] = {
+        {1, false, true}, {2, false, true}, {3, false, true}, {4, false, true}, {5, false, true},
+        {6, true, true},  {7, true, true},  {8, true, true},  {9, true, true},  {10, true, true},
+        {11, false, true},  // an eleventh: no message, "Valider" off
+        {11, true, true},   // back to ten
+        {10, true, true},   {9, true, true}, {8, true, true}, {7, true, true},
+        {6, false, true},   {5, false, true}, {4, false, true}, {3, false, true}, {2, false, true},
+        {1, false, false},
+    };
+    for (const Step& s : steps) {
+        Tick(dlg, s.tick);
+        EXPECT_EQ(dlg.IsControlEnabled(1018), s.check) << "after clicking " << s.tick;
+        EXPECT_EQ(dlg.IsControlEnabled(1104), s.clear) << "after clicking " << s.tick;
+        EXPECT_FALSE(dlg.IsControlEnabled(1019));
+    }
+    EXPECT_TRUE(env.messages.shown.empty());
+}
+
+TEST_F(GridDlg, CheckCountsTheNewestDrawOfEachRank) {
+    CMainDlg dlg;
+    dlg.Create();
+    for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
+    QTest::mouseClick(dlg.checkButton, Qt::LeftButton);
+    EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;2;16/12/2000", "4;1;06/12/2000", "5;1;13/12/2000", "6;0;"}));
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(dlg.winList->GetItemImage(r), 1);
+
+    // Only the newest two draws: one 0, one 3.
+    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
+    EXPECT_TRUE(dlg.lastDrawsEdit->isEnabled());
+    dlg.lastDrawsEdit->setText("2");
+    dlg.OnCheckGrid();
+    EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;1;16/12/2000", "4;0;", "5;0;", "6;0;"}));
+    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
+    EXPECT_FALSE(dlg.lastDrawsEdit->isEnabled());
+}
+
+TEST_F(GridDlg, RefusedLimitKeepsThePreviousRows) {
+    CMainDlg dlg;
+    dlg.Create();
+    for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
+    dlg.OnCheckGrid();
+    const std::vector<std::string> before = WinRows(dlg);
+    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
+    for (const char* n : {"0", "6"}) {
+        env.messages.shown.clear();
+        dlg.lastDrawsEdit->setText(n);
+        dlg.OnCheckGrid();
+        ASSERT_EQ(env.messages.shown.size(), 1u) << n;
+        EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_DRAWS_RANGE, 5));
+        EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(dlg.focusWidget(), dlg.lastDrawsEdit);
+        EXPECT_EQ(dlg.lastDrawsEdit->selectedText(), QString(n));
+        EXPECT_EQ(WinRows(dlg), before);
+    }
+}
+
+TEST_F(GridDlg, BadIntegerElsewhereStillChecksWithTheHeldValues) {
+    CMainDlg dlg;
+    dlg.Create();
+    for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
+    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
+    dlg.lastDrawsEdit->setText("2");
+    dlg.OnCheckGrid();  // a clean pull: the limit of two draws is held
+    dlg.lastDrawsEdit->setText("5");
+    dlg.periodDrawsEdit->setText("");  // exchanged before 1133: stops the pull there
+    env.messages.shown.clear();
+    dlg.OnCheckGrid();
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].text, "Tapez un nombre entier.");
+    EXPECT_EQ(dlg.lastDraws, 2);
+    EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;1;16/12/2000", "4;0;", "5;0;", "6;0;"}));
+}
+
+TEST_F(GridDlg, ClearAndRestore) {
+    CMainDlg dlg;
+    dlg.Create();
+    for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
+    dlg.OnCheckGrid();
+    dlg.periodDrawsEdit->setText("33");  // typed since the last pull: replaced by the stored value
+    QTest::mouseClick(dlg.clearButton, Qt::LeftButton);
+    EXPECT_EQ(dlg.winList->GetItemCount(), 0);
+    EXPECT_FALSE(dlg.control<QPushButton>(GridBoxId(3))->isChecked());
+    EXPECT_FALSE(dlg.IsControlEnabled(1018));
+    EXPECT_FALSE(dlg.IsControlEnabled(1104));
+    EXPECT_FALSE(dlg.IsControlEnabled(1019));
+    EXPECT_EQ(dlg.periodDrawsEdit->text(), "20");
+
+    // No saved grid: restoring leaves an empty grid.
+    dlg.canRestore = true;
+    dlg.OnRestoreGrid();
+    EXPECT_EQ(std::accumulate(dlg.gridTicks.begin(), dlg.gridTicks.end(), 0), 0);
+    EXPECT_FALSE(dlg.IsControlEnabled(1018));
+    EXPECT_TRUE(dlg.IsControlEnabled(1019));
+
+    env.profile.WriteProfileString("GAME", "LISTNUM", "3;12;25;31;33;49");
+    dlg.OnRestoreGrid();
+    for (int k : {3, 12, 25, 31, 33, 49}) EXPECT_TRUE(dlg.control<QPushButton>(GridBoxId(k))->isChecked()) << k;
+    EXPECT_FALSE(dlg.control<QPushButton>(GridBoxId(7))->isChecked());
+    EXPECT_TRUE(dlg.IsControlEnabled(1018));
+    EXPECT_TRUE(dlg.IsControlEnabled(1104));
+}
+
+TEST_F(GridDlg, SavedGridEnablesRestoreAtStart) {
+    env.profile.WriteProfileString("GAME", "LISTNUM", "1;2;3;4;5;6");
+    CMainDlg dlg;
+    dlg.Create();
+    EXPECT_TRUE(dlg.canRestore);
+    EXPECT_TRUE(dlg.IsControlEnabled(1019));
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/main_dlg.h"
+#include "res/strings.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+namespace {
+
+std::vector<std::string> History() {
+    return {
+        "1999XXX;19991215;1;1;2;3;4;5;6;7",
+        "2000XXX;20001206;1;1;2;3;4;5;6;49",
+        "2000XXX;20001209;1;10;11;12;13;14;15;16",
+        "2000XXX;20001213;1;10;20;21;22;23;24;25",
+    };
+}
+
+class StatsDlg : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(History())));
+        dlg.Create();
+    }
+    std::string Row(int number) {
+        for (int r = 0; r < dlg.resultTable->GetItemCount(); ++r)
+            if (dlg.resultTable->GetItemText(r, 0) == std::to_string(number))
+                return dlg.resultTable->GetItemText(r, 1) + ";" + dlg.resultTable->GetItemText(r, 2);
+        return "absent";
+    }
+    TestServices env;
+    CMainDlg dlg;
+};
+
+}  // namespace
+
+TEST_F(StatsDlg, RadioButtonsEnableTheirFields) {
+    struct Case {
+        QRadioButton* radio;
+        bool draws, years, year;
+    } cases[] = {
+        {dlg.lastYearsRadio, false, true, false},
+        {dlg.oneYearRadio, false, false, true},
+        {dlg.lastDrawsRadio, true, false, false},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(c.radio, Qt::LeftButton);
+        EXPECT_TRUE(c.radio->isChecked());
+        EXPECT_EQ(dlg.periodDrawsEdit->isEnabled(), c.draws);
+        EXPECT_EQ(dlg.periodYearsEdit->isEnabled(), c.years);
+        EXPECT_EQ(dlg.yearCombo->isEnabled(), c.year);
+    }
+}
+
+TEST_F(StatsDlg, GoComputesOnceUntilSomethingChanges) {
+    dlg.periodDrawsEdit->setText("3");
+    QTest::mouseClick(dlg.goButton, Qt::LeftButton);
+    EXPECT_EQ(dlg.lastPeriodMode, 1);
+    ASSERT_EQ(dlg.resultTable->GetItemCount(), 49);
+    EXPECT_EQ(dlg.resultTable->GetItemText(0, 0), "1");
+    EXPECT_EQ(Row(10), "2;13/12/2000");
+    EXPECT_EQ(Row(49), "1;06/12/2000");  // as complementary
+    EXPECT_EQ(Row(7), "0;");             // only before the period
+    EXPECT_EQ(Row(30), "0;");
+
+    // Reordered by a header click; a second GO with the same value leaves it as it is.
+    dlg.OnColumnClickResults(1);
+    EXPECT_EQ(dlg.resultSortState, 3);
+    const std::string top = dlg.resultTable->GetItemText(0, 0);
+    EXPECT_EQ(dlg.numberTable->GetItemText(0, 0), "1");  // the number table is not affected
+    dlg.OnGo();
+    EXPECT_EQ(dlg.resultSortState, 3);
+    EXPECT_EQ(dlg.resultTable->GetItemText(0, 0), top);
+
+    dlg.periodDrawsEdit->setText("4");
+    dlg.OnGo();
+    EXPECT_EQ(dlg.resultSortState, 1);
+    EXPECT_EQ(Row(7), "1;15/12/1999");
+    EXPECT_EQ(dlg.resultTable->GetItemText(0, 0), "1");
+
+    // The whole history equals the totals, but a number never drawn shows no date.
+    QTest::mouseClick(dlg.oneYearRadio, Qt::LeftButton);
+    dlg.yearCombo->setCurrentIndex(dlg.yearCombo->findText("2000"));
+    dlg.OnGo();
+    EXPECT_EQ(dlg.lastPeriodMode, 3);
+    EXPECT_EQ(Row(7), "0;");
+    EXPECT_EQ(Row(1), "1;06/12/2000");
+}
+
+TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
+    dlg.OnGo();  // 20 draws > 4: refused
+    struct Case {
+        QRadioButton* radio;
+        QLineEdit* edit;
+        const char* value;
+        std::string message;
+    } cases[] = {
+        {dlg.lastDrawsRadio, dlg.periodDrawsEdit, "0", FormatString(IDS_DRAWS_RANGE, 4)},
+        {dlg.lastDrawsRadio, dlg.periodDrawsEdit, "5", FormatString(IDS_DRAWS_RANGE, 4)},
+        {dlg.lastYearsRadio, dlg.periodYearsEdit, "0", FormatString(IDS_YEARS_RANGE, dlg.yearSpan)},
+        {dlg.lastYearsRadio, dlg.periodYearsEdit, std::to_string(dlg.yearSpan + 1).c_str(), ""},
+    };
+    cases[3].message = FormatString(IDS_YEARS_RANGE, dlg.yearSpan);
+    std::string above = std::to_string(dlg.yearSpan + 1);
+    cases[3].value = above.c_str();
+    for (const Case& c : cases) {
+        QTest::mouseClick(c.radio, Qt::LeftButton);
+        c.edit->setText("1");
+        dlg.OnGo();
+        ASSERT_EQ(dlg.resultTable->GetItemCount(), 49);
+        c.edit->setText(c.value);
+        for (int twice = 0; twice < 2; ++twice) {
+            env.messages.shown.clear();
+            dlg.OnGo();
+            ASSERT_EQ(env.messages.shown.size(), 1u) << c.value;
+            EXPECT_EQ(env.messages.shown[0].text, c.message);
+            EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+            EXPECT_EQ(dlg.resultTable->GetItemCount(), 0);
+            EXPECT_EQ(dlg.lastPeriodMode, 0);
+            EXPECT_EQ(dlg.focusWidget(), c.edit);
+            EXPECT_EQ(c.edit->selectedText().toStdString(), c.value);
+        }
+    }
+}
+
+TEST_F(StatsDlg, LastYearsNeverReach1976AndMayHoldNoDraw) {
+    QTest::mouseClick(dlg.lastYearsRadio, Qt::LeftButton);
+    dlg.periodYearsEdit->setText("1");  // the current year: no draw in this history
+    dlg.OnGo();
+    ASSERT_EQ(dlg.resultTable->GetItemCount(), 49);
+    for (int r = 0; r < 49; ++r) EXPECT_EQ(dlg.resultTable->GetItemText(r, 1), "0");
+    dlg.periodYearsEdit->setText(std::to_string(dlg.yearSpan).c_str());
+    dlg.OnGo();
+    EXPECT_EQ(Row(7), "1;15/12/1999");
+}
+
+TEST_F(StatsDlg, GoWithoutHistoryDoesNothing) {
+    TestServices empty;
+    ScopedCwd cwd(empty.dir.path());
+    CMainDlg bare;
+    bare.Create();
+    empty.messages.shown.clear();
+    bare.OnGo();
+    EXPECT_TRUE(empty.messages.shown.empty());
+    EXPECT_EQ(bare.resultTable->GetItemCount(), 0);
+}
