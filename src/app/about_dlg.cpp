@@ -1,6 +1,9 @@
 #include "app/about_dlg.h"
 
+#include <QLabel>
+
 #include "history/records.h"
+#include "res/strings.h"
 #include "res/templates.h"
 
 CAboutDlg::CAboutDlg(const std::time_t* first, const std::time_t* last, const int& total, QWidget* parent)
@@ -17,6 +20,15 @@ void CAboutDlg::DoDataExchange(DataExchange& dx) {
 
 void CAboutDlg::BuildMessageMap(MessageMap& map) { map.OnClicked(1161, [this] { OnWebSite(); }); }
 
-bool CAboutDlg::OnInitDialog() { return CDialog::OnInitDialog(); }
+bool CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // The second product line and the contact lines: a fixed text and the user's own settings.
+    control<QLabel>(1162)->setText(QString::fromStdString(LoadString(IDS_PRODUCT_LINE)));
+    const std::string site = App().profile->GetProfileString("GENERAL", "WebSite");
+    const std::string mail = App().profile->GetProfileString("GENERAL", "SupportEmail");
+    control<QLabel>(1163)->setText(QString::fromStdString("Web : " + (site.empty() ? "le guide de l'utilisateur" : site)));
+    control<QLabel>(1164)->setText(mail.empty() ? QString() : QString::fromStdString("Courriel : " + mail));
+    return true;
+}
 
 void CAboutDlg::OnWebSite() { OpenWebSite(); }

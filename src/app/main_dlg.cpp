@@ -161,6 +161,7 @@ bool CMainDlg::OnInitDialog() {
 
     if (LoadHistory(false)) {
         InitStatistics();
+        RestoreSavedChoices();
         UpdateData(false);
         ReportSkippedLines();
     }

@@ -133,6 +133,11 @@ private:
     bool ComputePeriod(int mode);
     // After a load: the skipped lines of the history file, told once.
     void ReportSkippedLines();
+public:
     // Empties what shows the loaded history, then loads it again.
     void ReloadHistory();
+
+private:
+    // The period choices saved by "&Enregistrer", put back after the load at start.
+    void RestoreSavedChoices();
 };

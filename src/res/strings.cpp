@@ -63,11 +63,14 @@ const std::map<int, std::string>& Table() {
         {147, "Impossible d'écrire vos données ... \nVérifiez que le fichier %s est bien dans le "
               "meme répertoire que\ncette application et qu'il n'est pas utilisé (ouvert) par "
               "ailleurs !"},
-        {149, "The web browser could not be started."},
-        {150, "The address of the web site is not a valid setting."},
+        {149, "The web browser could not be started to open the web site."},
+        {150, "The web site's address could not be read from the settings: it must be an http, "
+              "https or file address (setting WebSite of section GENERAL)."},
         // Our own: the history file had lines that could not be read as draws.
         {160, "%i ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
               "été ignorées.\nPremière ligne ignorée : %i."},
+        {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres \"%s\" !"},
+        {162, "Statistiques du Loto français"},
     };
     return table;
 }

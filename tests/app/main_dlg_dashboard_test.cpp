@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/about_dlg.h"
+#include "app/main_dlg.h"
+#include "app/web_site.h"
+#include "res/strings.h"
+#include "res/templates.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+namespace {
+
+const std::vector<std::string> kFive = {
+    "2000XXX;20001206;1;1;2;3;4;5;6;7",     "2000XXX;20001209;1;1;2;3;8;9;10;11",
+    "2000XXX;20001213;1;1;12;13;14;15;16;49", "2000XXX;20001216;1;20;21;22;23;24;25;26",
+    "2000XXX;20001220;1;27;28;29;30;31;32;33",
+};
+
+class Dashboard : public ::testing::Test {
+protected:
+    void Use(const std::vector<std::string>& lines) {
+        env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(lines)));
+    }
+    std::string AboutText(CAboutDlg& about, int id) { return about.control<QLabel>(id)->text().toStdString(); }
+    TestServices env;
+};
+
+}  // namespace
+
+TEST_F(Dashboard, RefreshLoadsTheNewFileAndForgetsTheOldOne) {
+    Use(kFive);
+    CMainDlg dlg;
+    dlg.Create();
+    dlg.OnGo();  // 20 > 5 draws: refused, then a valid period
+    dlg.periodDrawsEdit->setText("2");
+    dlg.OnGo();
+    for (int k : {1, 2, 3, 4, 5, 6}) dlg.control<QPushButton>(GridBoxId(k))->click();
+    dlg.OnCheckGrid();
+    ScriptedModal modal;
+    dlg.OnInformation();
+    ASSERT_TRUE(dlg.aboutDlg);
+    ASSERT_EQ(dlg.resultTable->GetItemCount(), 49);
+
+    Use({"2001XXX;20010103;1;40;41;42;43;44;45;46"});
+    env.messages.shown.clear();
+    env.messages.Answer(IDNO);
+    dlg.OnRefresh();
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_CONFIRM_REFRESH));
+    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(dlg.drawCount, 5);
+
+    dlg.OnRefresh();  // answered Yes
+    EXPECT_EQ(dlg.drawCount, 1);
+    EXPECT_EQ(dlg.drawList.Count(), 1u);
+    EXPECT_EQ(dlg.numberTable->GetItemCount(), 49);
+    EXPECT_EQ(dlg.numberTable->GetItemText(0, 1), "0");
+    EXPECT_EQ(dlg.numberTable->GetItemText(39, 2), "03/01/2001");
+    EXPECT_EQ(dlg.mostEdit->text().toStdString(), "46 - 45 - 44 - 43 - 42 - 41 - 40 - 49 - 48 - 47");
+    EXPECT_EQ(dlg.yearCombo->count(), dlg.currentYear - 1976 + 1);
+    EXPECT_EQ(dlg.resultTable->GetItemCount(), 0);
+    EXPECT_TRUE(dlg.resultList.IsEmpty());
+    EXPECT_EQ(dlg.lastPeriodMode, 0);
+    EXPECT_EQ(dlg.winList->GetItemCount(), 0);
+    EXPECT_FALSE(dlg.aboutDlg);
+    // The same value computes again on the new data.
+    dlg.OnGo();
+    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_DRAWS_RANGE, 1));
+}
+
+TEST_F(Dashboard, RefreshOfAMissingFileLeavesAnEmptyWindow) {
+    Use(kFive);
+    CMainDlg dlg;
+    dlg.Create();
+    std::remove(env.dir.File("loto").c_str());
+    dlg.OnRefresh();
+    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_FILE_NOT_FOUND, env.dir.File("loto").c_str()));
+    EXPECT_EQ(dlg.drawCount, 0);
+    EXPECT_EQ(dlg.numberTable->GetItemCount(), 0);
+    EXPECT_TRUE(dlg.mostEdit->text().isEmpty());
+    EXPECT_EQ(dlg.yearCombo->count(), 0);
+}
+
+TEST_F(Dashboard, IgnoreLastTwoTakesEffectAtTheReload) {
+    struct Case {
+        std::size_t lines;
+        int loaded;
+    } cases[] = {{5, 3}, {2, 0}, {1, 0}};
+    for (const Case& c : cases) {
+        Use(std::vector<std::string>(kFive.begin(), kFive.begin() + static_cast<long>(c.lines)));
+        CMainDlg dlg;
+        dlg.Create();
+        EXPECT_EQ(dlg.drawCount, static_cast<int>(c.lines));
+        env.messages.shown.clear();
+        env.messages.Answer(IDNO);
+        QTest::mouseClick(dlg.ignoreButton, Qt::LeftButton);
+        ASSERT_EQ(env.messages.shown.size(), 1u);
+        EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_IGNORE_REFRESH));
+        EXPECT_EQ(dlg.drawCount, static_cast<int>(c.lines));  // No: nothing reloaded
+        dlg.OnIgnoreLastTwo();                                  // Yes
+        EXPECT_EQ(dlg.ignoreLastTwo, 1);
+        EXPECT_EQ(dlg.drawCount, c.loaded) << c.lines << " lines";
+        EXPECT_TRUE(dlg.ignoreButton->isChecked());
+    }
+}
+
+TEST_F(Dashboard, SaveRoundTripsThroughTheProfile) {
+    Use(kFive);
+    {
+        CMainDlg dlg;
+        dlg.Create();
+        EXPECT_FALSE(dlg.IsControlEnabled(1019));
+        for (int k : {4, 9, 16, 25, 36, 49}) dlg.control<QPushButton>(GridBoxId(k))->click();
+        dlg.periodDrawsEdit->setText("3");
+        dlg.periodYearsEdit->setText("7");
+        dlg.yearCombo->setCurrentIndex(dlg.yearCombo->findText("1999"));
+        dlg.ignoreButton->setChecked(true);
+        dlg.OnSave();
+        EXPECT_TRUE(dlg.canRestore);
+        EXPECT_TRUE(dlg.IsControlEnabled(1019));
+    }
+    EXPECT_EQ(env.profile.GetProfileString("GAME", "LISTNUM"), "4;9;16;25;36;49");
+    EXPECT_EQ(env.profile.GetProfileInt("GAME", "IGNORE", -1), 1);
+    EXPECT_NE(env.dir.Read("tirelune.ini").find("[STATS]"), std::string::npos);
+
+    CMainDlg again;
+    again.Create();
+    EXPECT_EQ(again.drawCount, 3);  // the saved option applies at the start
+    EXPECT_TRUE(again.ignoreButton->isChecked());
+    EXPECT_EQ(again.periodDrawsEdit->text(), "3");
+    EXPECT_EQ(again.periodYearsEdit->text(), "7");
+    EXPECT_EQ(again.yearCombo->currentText(), "1999");
+    EXPECT_TRUE(again.IsControlEnabled(1019));
+    again.OnRestoreGrid();
+    for (int k = 1; k <= 49; ++k)
+        EXPECT_EQ(again.control<QPushButton>(GridBoxId(k))->isChecked(), k == 4 || k == 9 || k == 16 || k == 25 || k == 36 || k == 49) << k;
+}
+
+TEST_F(Dashboard, SaveReportsAnUnwritableProfile) {
+    Use(kFive);
+    CMainDlg dlg;
+    dlg.Create();
+    CIniProfile broken(env.dir.File("loto/tirelune.ini"));  // its folder is a file
+    AppServices services = App();
+    services.profile = &broken;
+    ScopedServices scope(services);
+    dlg.OnSave();
+    ASSERT_FALSE(env.messages.shown.empty());
+    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_SAVE_FAILED, broken.Path().c_str()));
+}
+
+TEST_F(Dashboard, InformationBox) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char *first, *last, *total;
+    } cases[] = {
+        {"empty", {}, "", "", "0"},
+        {"in order", kFive, "06/12/2000", "20/12/2000", "5"},
+        {"out of order",
+         {"2000XXX;20001209;1;1;2;3;8;9;10;11", "1998XXX;19980103;1;1;2;3;4;5;6;7", "2001XXX;20010103;1;1;2;3;4;5;6;7",
+          "1999XXX;19990103;1;1;2;3;4;5;6;7"},
+         "03/01/1998", "03/01/2001", "4"},
+    };
+    for (const Case& c : cases) {
+        Use(c.lines);
+        CMainDlg dlg;
+        dlg.Create();
+        ScriptedModal modal([&](CDialog& shown) {
+            auto& about = static_cast<CAboutDlg&>(shown);
+            EXPECT_EQ(AboutText(about, 1115), c.first) << c.name;
+            EXPECT_EQ(AboutText(about, 1116), c.last) << c.name;
+            EXPECT_EQ(AboutText(about, 1105), c.total) << c.name;
+            EXPECT_EQ(shown.windowTitle(), "A propos de Tirelune ...");
+            return IDOK;
+        });
+        dlg.OnInformation();
+        CAboutDlg* kept = dlg.aboutDlg.get();
+        // Opened again: the same box, its texts unchanged even if the records were to change.
+        dlg.drawCount = 99;
+        dlg.OnInformation();
+        EXPECT_EQ(dlg.aboutDlg.get(), kept);
+        EXPECT_EQ(modal.opened, (std::vector<int>{100, 100}));
+    }
+    EXPECT_EQ(VisibleTopLevels(), 0);
+}
+
+TEST_F(Dashboard, WebSiteOpensOnlyWebAndFileAddresses) {
+    Use(kFive);
+    CMainDlg dlg;
+    dlg.Create();
+    env.profile.WriteProfileString("GENERAL", "WebSite", "https://example.org/loto");
+    dlg.OnWebSite();
+    ASSERT_EQ(env.urls.opened.size(), 1u);
+    EXPECT_EQ(env.urls.opened[0], "https://example.org/loto");
+
+    env.urls.succeed = false;
+    dlg.OnWebSite();
+    EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_START));
+
+    env.profile.WriteProfileString("GENERAL", "WebSite", "javascript:alert(1)");
+    env.urls.opened.clear();
+    dlg.OnWebSite();
+    EXPECT_TRUE(env.urls.opened.empty());
+    EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_SETTING));
+}
+
+TEST(WebSite, ResolvesTheSettingOrTheGuide) {
+    TempDir dir;
+    const std::string guide = dir.Write("index.html", "<html></html>");
+    struct Case {
+        std::string setting;
+        bool ok;
+        std::string url;
+    } cases[] = {
+        {"", true, "file://" + guide},
+        {"http://example.org", true, "http://example.org"},
+        {"HTTPS://example.org/a?b=c", true, "HTTPS://example.org/a?b=c"},
+        {"file:///usr/share/doc/x.html", true, "file:///usr/share/doc/x.html"},
+        {"/usr/share/doc/x.html", true, "file:///usr/share/doc/x.html"},
+        {"ftp://example.org", false, ""},
+        {"javascript:alert(1)", false, ""},
+        {"http://", false, ""},
+        {"http://a b", false, ""},
+        {"example.org", false, ""},
+    };
+    for (const Case& c : cases) {
+        WebSiteTarget t = ResolveWebSite(c.setting, {dir.File("missing.html"), guide});
+        EXPECT_EQ(t.ok, c.ok) << c.setting;
+        EXPECT_EQ(t.url, c.url) << c.setting;
+    }
+    EXPECT_FALSE(ResolveWebSite("", {dir.File("missing.html")}).ok);
+}
