@@ -45,6 +45,13 @@ bool IsValidHost(const std::string& host) {
     return port >= 1 && port <= 65535;
 }
 
+// Account texts go into FTP commands as they are: a line break in them would add a command.
+bool HasControlCharacter(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
 struct Sink {
     CReplacementFile* file;
     long bytes = 0;
@@ -84,6 +91,10 @@ DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::strin
     }
     if (!IsValidHost(settings.host)) {
         result.cause = "FtpHost \"" + settings.host + "\" is not a host name with an optional :port";
+        return result;
+    }
+    if (HasControlCharacter(settings.user) || HasControlCharacter(settings.password)) {
+        result.cause = "the FTP account name or password holds a control character";
         return result;
     }
     // The URL holds no account: user and password go to curl apart, so no text of theirs can
@@ -138,7 +149,8 @@ DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::strin
             result.cause = file->TempPath() + ": cannot write: " + std::strerror(sink.error);
         } else {
             result.cause = shownUrl + ": " + curl_easy_strerror(code);
-            if (result.responseCode) result.cause += " (server reply " + std::to_string(result.responseCode) + ")";
+            if (result.responseCode)
+                result.cause += " (server reply " + std::to_string(result.responseCode) + ")";
         }
         return result;
     }
@@ -160,9 +172,12 @@ FtpSettings ReadFtpSettings(IProfile& profile) {
     std::string tls = profile.GetProfileString("FTP", "FtpTls");
     for (char& c : tls) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // A value we do not know never lowers the protection asked for.
-    if (tls.empty() || tls == "try") settings.tls = FtpTls::Try;
-    else if (tls == "off") settings.tls = FtpTls::Off;
-    else settings.tls = FtpTls::Require;
+    if (tls.empty() || tls == "try")
+        settings.tls = FtpTls::Try;
+    else if (tls == "off")
+        settings.tls = FtpTls::Off;
+    else
+        settings.tls = FtpTls::Require;
     return settings;
 }
 

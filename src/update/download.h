@@ -20,10 +20,10 @@ struct FtpSettings {
 
 struct DownloadResult {
     bool ok = false;
-    std::string cause;       // why it failed, in a line of text; empty on success
-    long bytes = 0;          // size of the new history file on success
-    int curlCode = 0;        // CURLcode, 0 when curl was not the cause
-    long responseCode = 0;   // last FTP reply code, 0 when none
+    std::string cause;      // why it failed, in a line of text; empty on success
+    long bytes = 0;         // size of the new history file on success
+    int curlCode = 0;       // CURLcode, 0 when curl was not the cause
+    long responseCode = 0;  // last FTP reply code, 0 when none
 };
 
 // Fetches "/LOTO" from the server root in binary, active mode and puts it in place of

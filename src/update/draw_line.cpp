@@ -75,8 +75,8 @@ bool ComplementaryAmongNumbers(NumberFlags numberFlags, std::string_view complem
 std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, NumberFlags numberFlags,
                           std::string_view complementaryText) {
     auto twoDigits = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    std::string line = std::to_string(year) + "XXX;" + std::to_string(year) + twoDigits(month) +
-                       twoDigits(day) + ";";
+    std::string line =
+        std::to_string(year) + "XXX;" + std::to_string(year) + twoDigits(month) + twoDigits(day) + ";";
     line += drawOfDay == DrawOfDay::First ? "1" : drawOfDay == DrawOfDay::Second ? "2" : "X";
     line += ";";
     for (int n = 1; n <= 49; ++n)
@@ -107,8 +107,10 @@ void AppendDrawLine(const std::string& fileName, const std::string& line) {
     } else {
         char last = 0;
         if (::pread(fd.get(), &last, 1, end - 1) != 1) Fail(fileName, "cannot read", errno);
-        if (last == '\r') data = "\n";  // only the LF of a CR LF is missing
-        else if (last != '\n') data = "\r\n";
+        if (last == '\r')
+            data = "\n";  // only the LF of a CR LF is missing
+        else if (last != '\n')
+            data = "\r\n";
     }
     data += WithCrLf(line);
 
@@ -118,8 +120,10 @@ void AppendDrawLine(const std::string& fileName, const std::string& line) {
     } while (written < 0 && errno == EINTR);
     if (written < 0) Fail(fileName, "cannot write", errno);
     int error = 0;
-    if (static_cast<std::size_t>(written) != data.size()) error = ENOSPC;  // disk full, size limit
-    else if (::fsync(fd.get()) != 0) error = errno;
+    if (static_cast<std::size_t>(written) != data.size())
+        error = ENOSPC;  // disk full, size limit
+    else if (::fsync(fd.get()) != 0)
+        error = errno;
     if (error) {
         // No half line may stay behind.
         (void)::ftruncate(fd.get(), end);

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr std::array<const char*, 9> kColumns = {
-    "date_de_tirage", "1er_ou_2eme_tirage", "boule_1", "boule_2",  "boule_3",
-    "boule_4",        "boule_5",            "boule_6", "boule_complementaire"};
+    "date_de_tirage", "1er_ou_2eme_tirage",  "boule_1", "boule_2", "boule_3", "boule_4", "boule_5",
+    "boule_6",        "boule_complementaire"};
 
 struct Row {
     std::string date;  // YYYYMMDD
@@ -136,8 +136,9 @@ ImportResult ConvertOperatorArchive(std::string_view archive, std::string& histo
     });
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].date == rows[i - 1].date && rows[i].drawOfDay == rows[i - 1].drawOfDay)
-            return Failure(std::max(rows[i].lineNumber, rows[i - 1].lineNumber),
-                           "a second row for draw " + std::string(1, rows[i].drawOfDay) + " of " + rows[i].date);
+            return Failure(
+                std::max(rows[i].lineNumber, rows[i - 1].lineNumber),
+                "a second row for draw " + std::string(1, rows[i].drawOfDay) + " of " + rows[i].date);
 
     std::string text = std::string(kHistoryHeader) + "\r\n";
     text.reserve(rows.size() * 40 + 16);

@@ -42,11 +42,10 @@ int RunImport(CliContext& context) {
 }
 
 const CliRegistrar download({"download", "download",
-                             "replaces the history file by /LOTO from the FTP server of section [FTP] "
-                             "(password in TIRELUNE_FTP_PASSWORD)",
+                             "replaces the history file by /LOTO from the server of section [FTP] "
+                             "(password: TIRELUNE_FTP_PASSWORD)",
                              RunDownload});
 const CliRegistrar import({"import", "import FILE [--output PATH]",
-                           "writes the history file from the lottery operator's archive FILE",
-                           RunImport});
+                           "writes the history file from the lottery operator's archive FILE", RunImport});
 
 }  // namespace

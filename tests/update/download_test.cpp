@@ -26,8 +26,8 @@ const std::string kPython = "/usr/bin/python3";
 const std::string kPassword = "s3cr3t-Pa55";
 
 bool HaveFtpServer() {
-    static const bool have = ::access(kPython.c_str(), X_OK) == 0 &&
-                             RunProcess({kPython, "-c", "import pyftpdlib"}).exitCode == 0;
+    static const bool have =
+        ::access(kPython.c_str(), X_OK) == 0 && RunProcess({kPython, "-c", "import pyftpdlib"}).exitCode == 0;
     return have;
 }
 
@@ -37,8 +37,11 @@ public:
     FtpServer(const std::string& root, std::vector<std::string> options) {
         int out[2];
         if (::pipe(out) != 0) return;
-        std::vector<std::string> argv{kPython, std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
-                                      "--root", root, "--user", "loto", "--password", kPassword};
+        std::vector<std::string> argv{
+            kPython,      std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
+            "--root",     root,
+            "--user",     "loto",
+            "--password", kPassword};
         argv.insert(argv.end(), options.begin(), options.end());
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -56,7 +59,8 @@ public:
         std::string line;
         pollfd p{out[0], POLLIN, 0};
         char c;
-        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 && ::read(out[0], &c, 1) == 1)
+        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 &&
+               ::read(out[0], &c, 1) == 1)
             line += c;
         ::close(out[0]);
         port_ = std::atoi(line.c_str());
@@ -75,8 +79,8 @@ private:
     int port_ = 0;
 };
 
-#define REQUIRE_FTP_SERVER()                                                                    \
-    do {                                                                                        \
+#define REQUIRE_FTP_SERVER()                                                                               \
+    do {                                                                                                   \
         if (!HaveFtpServer()) GTEST_SKIP() << kPython << " with pyftpdlib (python3-pyftpdlib) is missing"; \
     } while (0)
 
@@ -109,9 +113,7 @@ const std::string kOldHistory = "TIRAGES\r\n1976XXX;19760519;1;31;15;33;27;36;48
 
 class Download : public ::testing::Test {
 protected:
-    void SetUp() override {
-        local = target.Write("loto", kOldHistory);
-    }
+    void SetUp() override { local = target.Write("loto", kOldHistory); }
     FtpSettings Settings(const std::string& host, const std::string& password = kPassword) {
         FtpSettings s;
         s.host = host;
@@ -175,8 +177,7 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouched) {
         {"server down", Settings("127.0.0.1:" + std::to_string(ClosedPort())), {CURLE_COULDNT_CONNECT}},
         {"wrong password", Settings(server.Host(), "wrong"), {CURLE_LOGIN_DENIED}},
         {"no /LOTO on the server", Settings(noFile.Host()), {CURLE_REMOTE_FILE_NOT_FOUND}},
-        {"server killed during the transfer", Settings(dying.Host()),
-         {CURLE_PARTIAL_FILE, CURLE_RECV_ERROR}},
+        {"server killed during the transfer", Settings(dying.Host()), {CURLE_PARTIAL_FILE, CURLE_RECV_ERROR}},
         {"TLS required, server without it", requireTls, {CURLE_USE_SSL_FAILED}},
     };
     for (const Case& c : cases) {
@@ -189,13 +190,20 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouched) {
     }
 }
 
-TEST_F(Download, HostThatIsNotAHostNameIsRefused) {
+TEST_F(Download, SettingsThatWouldChangeTheAddressOrCommandsAreRefused) {
+    std::vector<FtpSettings> refused;
     for (const char* host : {"", "example.org/other", "user:pw@example.org", "example.org:0",
-                             "example.org:65536", "example.org:21x", "exa mple.org", "[::1"}) {
-        DownloadResult r = DownloadHistoryFile(Settings(host), local);
-        EXPECT_FALSE(r.ok) << host;
-        EXPECT_EQ(r.curlCode, 0) << host << ": reached curl";
-        ExpectUntouched(host);
+                             "example.org:65536", "example.org:21x", "exa mple.org", "[::1"})
+        refused.push_back(Settings(host));
+    refused.push_back(Settings("example.org"));
+    refused.back().user = "loto\r\nDELE LOTO";
+    refused.push_back(Settings("example.org", "pw\r\nDELE LOTO"));
+    for (const FtpSettings& s : refused) {
+        DownloadResult r = DownloadHistoryFile(s, local);
+        EXPECT_FALSE(r.ok) << s.host;
+        EXPECT_EQ(r.curlCode, 0) << s.host << ": reached curl";
+        EXPECT_EQ(r.cause.find("DELE"), std::string::npos) << r.cause;
+        ExpectUntouched(s.host);
     }
 }
 
@@ -231,9 +239,9 @@ TEST(FtpSettingsFromProfile, HostUserTlsButNeverThePassword) {
     EXPECT_EQ(s.user, "loto");
     EXPECT_EQ(s.password, "");
     EXPECT_EQ(s.tls, FtpTls::Try);
-    const std::pair<const char*, FtpTls> modes[] = {
-        {"try", FtpTls::Try}, {"TRY", FtpTls::Try}, {"require", FtpTls::Require},
-        {"off", FtpTls::Off}, {"Off", FtpTls::Off}, {"of", FtpTls::Require}};
+    const std::pair<const char*, FtpTls> modes[] = {{"try", FtpTls::Try},         {"TRY", FtpTls::Try},
+                                                    {"require", FtpTls::Require}, {"off", FtpTls::Off},
+                                                    {"Off", FtpTls::Off},         {"of", FtpTls::Require}};
     for (auto [text, mode] : modes) {
         env.profile.WriteProfileString("FTP", "FtpTls", text);
         EXPECT_EQ(ReadFtpSettings(env.profile).tls, mode) << text;
@@ -257,7 +265,8 @@ TEST_F(Download, CommandLine) {
     served.Write("LOTO", remote);
     FtpServer server(served.path(), {});
     ASSERT_TRUE(server.Started());
-    const std::string ini = "[GENERAL]\r\nSOURCE=loto\r\n[FTP]\r\nFtpHost=" + server.Host() + "\r\nFtpUser=loto\r\n";
+    const std::string ini =
+        "[GENERAL]\r\nSOURCE=loto\r\n[FTP]\r\nFtpHost=" + server.Host() + "\r\nFtpUser=loto\r\n";
     const std::string profile = target.Write("tirelune.ini", ini);
     const std::vector<std::string> args{"--profile", profile, "download"};
 
@@ -287,8 +296,8 @@ TEST_F(Download, CommandLine) {
                target.path());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(fs::exists(target.File("other")));
-    r = RunCli({"--profile", profile, "--history", "other", "download"}, {"TIRELUNE_FTP_PASSWORD=" + kPassword},
-               target.path());
+    r = RunCli({"--profile", profile, "--history", "other", "download"},
+               {"TIRELUNE_FTP_PASSWORD=" + kPassword}, target.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(ReadFile(target.File("other")) == remote);
 }
