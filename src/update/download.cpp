@@ -146,7 +146,7 @@ DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::strin
         // Not CURLOPT_ERRORBUFFER: in active mode curl 7.88 leaves an unrelated text there.
         result.curlCode = code;
         if (code == CURLE_WRITE_ERROR && sink.error) {
-            result.cause = file->TempPath() + ": cannot write: " + std::strerror(sink.error);
+            result.cause = file->TargetPath() + ": cannot write: " + std::strerror(sink.error);
         } else {
             result.cause = shownUrl + ": " + curl_easy_strerror(code);
             if (result.responseCode)
