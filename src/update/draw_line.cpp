@@ -1,0 +1,133 @@
+#include "update/draw_line.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "history/records.h"
+
+CFileException::CFileException(std::string fileName, int osError, const std::string& what)
+    : std::runtime_error(what), fileName_(std::move(fileName)), osError_(osError) {}
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& fileName, const char* action, int error) {
+    std::string what = fileName + ": " + action;
+    if (error) what += std::string(": ") + std::strerror(error);
+    throw CFileException(fileName, error, what);
+}
+
+// Closes on every path; a close reported by Close() is checked, the destructor's is not.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd);
+    }
+
+private:
+    int fd_;
+};
+
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool IsValidComplementary(std::string_view text) {
+    int n = IntegerValue(text);
+    return n >= 1 && n <= 49 && std::to_string(n) == text;
+}
+
+bool CanSaveDraw(DrawOfDay drawOfDay, NumberFlags numberFlags, std::string_view complementaryText) {
+    int selected = 0;
+    for (int flag : numberFlags) selected += flag != 0;
+    return drawOfDay != DrawOfDay::None && selected == 6 && IsValidComplementary(complementaryText);
+}
+
+bool ComplementaryAmongNumbers(NumberFlags numberFlags, std::string_view complementaryText) {
+    std::string selected = ";";
+    for (int n = 1; n <= 49; ++n)
+        if (numberFlags[n - 1]) selected += std::to_string(n) + ";";
+    std::string needle = ";" + std::string(complementaryText) + ";";
+    return selected.find(needle) != std::string::npos;
+}
+
+std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, NumberFlags numberFlags,
+                          std::string_view complementaryText) {
+    auto twoDigits = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    std::string line =
+        std::to_string(year) + "XXX;" + std::to_string(year) + twoDigits(month) + twoDigits(day) + ";";
+    line += drawOfDay == DrawOfDay::First ? "1" : drawOfDay == DrawOfDay::Second ? "2" : "X";
+    line += ";";
+    for (int n = 1; n <= 49; ++n)
+        if (numberFlags[n - 1]) line += std::to_string(n) + ";";
+    line += complementaryText;
+    line += "\n";
+    return line;
+}
+
+void AppendDrawLine(const std::string& fileName, const std::string& line) {
+    // Read and write: the last byte tells whether the file ends with a line break. Without
+    // O_CREAT a missing file stays missing.
+    Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) Fail(fileName, "cannot open", errno);
+    // Another Tirelune appending at the same moment must not interleave its line with ours.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        Fail(fileName, errno == EWOULDBLOCK ? "in use by another program" : "cannot lock", errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) Fail(fileName, "cannot read its status", errno);
+    if (!S_ISREG(st.st_mode)) Fail(fileName, "not a regular file", 0);
+
+    off_t end = ::lseek(fd.get(), 0, SEEK_END);
+    if (end < 0) Fail(fileName, "cannot seek", errno);
+    std::string data;
+    if (end == 0) {
+        // The first line is a header that the loader skips: the draw must not take its place.
+        data = std::string(kHistoryHeader) + "\r\n";
+    } else {
+        char last = 0;
+        if (::pread(fd.get(), &last, 1, end - 1) != 1) Fail(fileName, "cannot read", errno);
+        if (last == '\r')
+            data = "\n";  // only the LF of a CR LF is missing
+        else if (last != '\n')
+            data = "\r\n";
+    }
+    data += WithCrLf(line);
+
+    ssize_t written;
+    do {
+        written = ::write(fd.get(), data.data(), data.size());
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) Fail(fileName, "cannot write", errno);
+    int error = 0;
+    if (static_cast<std::size_t>(written) != data.size())
+        error = ENOSPC;  // disk full, size limit
+    else if (::fsync(fd.get()) != 0)
+        error = errno;
+    if (error) {
+        // No half line may stay behind.
+        (void)::ftruncate(fd.get(), end);
+        Fail(fileName, "cannot write", error);
+    }
+    if (fd.Close() != 0) Fail(fileName, "cannot close", errno);
+}

@@ -1,0 +1,50 @@
+// One draw typed in by hand: the checks of its inputs, the history line it becomes and the
+// append of that line to the history file.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A failure of the history file: it cannot be opened, locked, written or closed.
+class CFileException : public std::runtime_error {
+public:
+    // osError: the errno of the failing call, 0 when there is none.
+    CFileException(std::string fileName, int osError, const std::string& what);
+    const std::string& FileName() const { return fileName_; }
+    int OsError() const { return osError_; }
+
+private:
+    std::string fileName_;
+    int osError_;
+};
+
+// The first line of every history file.
+inline constexpr std::string_view kHistoryHeader = "TIRAGES";
+
+enum class DrawOfDay { None, First, Second };
+
+// Element n-1 is the flag of number n; nonzero means selected. Takes int[49] and
+// std::array<int, 49> alike.
+using NumberFlags = std::span<const int, 49>;
+
+// True when text is exactly the "%i" form of a whole number from 1 to 49 ("7", not "07").
+bool IsValidComplementary(std::string_view text);
+
+// A draw of the day is chosen, exactly six numbers are selected and the complementary is valid.
+bool CanSaveDraw(DrawOfDay drawOfDay, NumberFlags numberFlags, std::string_view complementaryText);
+
+// Whether the complementary text names one of the selected numbers (7 is not among 17).
+bool ComplementaryAmongNumbers(NumberFlags numberFlags, std::string_view complementaryText);
+
+// The history line of a draw, "\n" at the end: 2000XXX;20000705;2;3;8;17;22;30;41;9
+// The numbers come in ascending order whatever order they were picked in.
+std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, NumberFlags numberFlags,
+                          std::string_view complementaryText);
+
+// Appends line at the end of the existing file, each "\n" written as CR LF, under an exclusive
+// lock. A file not ending with a line break gets one first, so the draw starts its own line;
+// an empty file gets the header line first. Never creates the file. On any failure the file
+// is left as it was and CFileException is thrown.
+void AppendDrawLine(const std::string& fileName, const std::string& line);

@@ -1,0 +1,32 @@
+// A new version of a file, written to a temporary file in the same directory and renamed over
+// the old one only once complete: a failure at any point leaves the old file as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class CReplacementFile {
+public:
+    // Creates the temporary file; throws CFileException when the directory refuses it. A
+    // target that is a symbolic link has the file it points to replaced.
+    explicit CReplacementFile(const std::string& targetPath);
+    // Removes the temporary file unless Commit() succeeded.
+    ~CReplacementFile();
+    CReplacementFile(const CReplacementFile&) = delete;
+    CReplacementFile& operator=(const CReplacementFile&) = delete;
+
+    // Writes all of data; false with errno set on failure (disk full, size limit).
+    bool Write(const char* data, std::size_t size);
+    // Flushes the data to disk, gives it the old file's permissions and puts it in place;
+    // throws CFileException on failure.
+    void Commit();
+
+    const std::string& TargetPath() const { return target_; }
+    const std::string& TempPath() const { return temp_; }
+
+private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};

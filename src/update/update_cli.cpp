@@ -1,0 +1,51 @@
+// Commands "download" and "import" of the command-line companion.
+#include <ostream>
+
+#include "app/cli.h"
+#include "framework/services.h"
+#include "res/strings.h"
+#include "update/download.h"
+#include "update/import.h"
+
+namespace {
+
+int RunDownload(CliContext& context) {
+    if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
+    FtpSettings settings = ReadFtpSettings(*App().profile);
+    settings.password = FtpPasswordFromEnvironment();
+    const std::string target = HistoryTargetPath();
+    DownloadResult result = DownloadHistoryFile(settings, target);
+    if (!result.ok) {
+        *context.err << LoadString(IDS_DOWNLOAD_FAILED) << '\n' << result.cause << '\n';
+        return kCliFailure;
+    }
+    *context.out << result.bytes << " bytes written to " << target << '\n';
+    return kCliOk;
+}
+
+int RunImport(CliContext& context) {
+    std::vector<std::string> args = context.args;
+    std::string output;
+    TakeOption(args, "--output", output);
+    if (args.empty()) return context.Usage("missing FILE, the operator's archive");
+    if (args.size() > 1) return context.Usage("unexpected argument " + args[1]);
+    if (output.empty()) output = HistoryTargetPath();
+    ImportResult result = ImportOperatorArchive(args[0], output);
+    if (!result.ok) {
+        *context.err << "tirelune-cli import: " << args[0];
+        if (result.lineNumber > 0) *context.err << ", line " << result.lineNumber;
+        *context.err << ": " << result.message << "; nothing written\n";
+        return kCliFailure;
+    }
+    *context.out << result.draws << " draws written to " << output << '\n';
+    return kCliOk;
+}
+
+const CliRegistrar download({"download", "download",
+                             "replaces the history file by /LOTO from the server of section [FTP] "
+                             "(password: TIRELUNE_FTP_PASSWORD)",
+                             RunDownload});
+const CliRegistrar import({"import", "import FILE [--output PATH]",
+                           "writes the history file from the lottery operator's archive FILE", RunImport});
+
+}  // namespace

@@ -1,0 +1,65 @@
+"""A throwaway FTP server on 127.0.0.1 for the download tests.
+
+Serves --root (read only) to --user/--password, and to anonymous with --anonymous. Binds a
+free port and prints it on the first line of standard output. With --die-after N the whole
+server process exits as soon as N bytes of a file have gone out, as a server that dies in the
+middle of a transfer. Run with Debian's /usr/bin/python3 (python3-pyftpdlib).
+"""
+import argparse
+import logging
+import os
+import signal
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", default="loto")
+    parser.add_argument("--password", default="")
+    parser.add_argument("--anonymous", action="store_true")
+    parser.add_argument("--die-after", type=int, default=0)
+    args = parser.parse_args()
+
+    # Never outlive a test that forgot us.
+    signal.alarm(120)
+    logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
+    logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elr")
+    if args.anonymous:
+        authorizer.add_anonymous(args.root, perm="elr")
+
+    class Handler(FTPHandler):
+        pass
+
+    Handler.authorizer = authorizer
+    Handler.banner = "test server ready"
+    Handler.auth_failed_timeout = 0  # answer a wrong password at once
+
+    if args.die_after > 0:
+        class DyingDTPHandler(DTPHandler):
+            sent = 0
+
+            def send(self, data):
+                if DyingDTPHandler.sent >= args.die_after:
+                    os._exit(3)
+                n = super().send(data)
+                DyingDTPHandler.sent += n or 0
+                return n
+
+        Handler.dtp_handler = DyingDTPHandler
+        Handler.use_sendfile = False  # sendfile() would go around send()
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print(server.address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
