@@ -1,0 +1,45 @@
+// The manual entry of a draw: date, draw of the day, six numbers and the complementary,
+// appended as one line to the history file.
+#pragma once
+
+#include <QDateTime>
+#include <array>
+#include <string>
+
+#include "framework/dialog.h"
+#include "update/draw_line.h"
+
+class QRadioButton;
+class QCalendarWidget;
+class QLineEdit;
+class QPushButton;
+
+class CManualEntryDlg : public CDialog {
+    Q_OBJECT
+public:
+    explicit CManualEntryDlg(QWidget* parent = nullptr);
+
+    QRadioButton* secondRadio = nullptr;
+    QRadioButton* firstRadio = nullptr;
+    QCalendarWidget* calendar = nullptr;
+    QLineEdit* complementaryEdit = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* saveCloseButton = nullptr;
+    std::array<int, 49> numberFlags{};
+    std::string complementaryText;
+    int drawSaved = 0;
+    QDateTime selectedDate;
+
+    bool SaveDraw();
+    void OnEntryChanged();
+    void OnKillFocusComplementary();
+    void OnCalendarSelChange();
+    void OnClear();
+    void OnSaveDraw();
+    void OnOK() override;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override;
+    void BuildMessageMap(MessageMap& map) override;
+    bool OnInitDialog() override;
+};
