@@ -41,3 +41,23 @@ const ScreenRegistrar afterCheck("main-check", [](const ScreenContext& context) 
 });
 
 }  // namespace
+
+#include "app/about_dlg.h"
+
+namespace {
+
+// The information box, opened from the main window with the history loaded.
+const ScreenRegistrar aboutBox("about", [](const ScreenContext& context) {
+    CMainDlg dlg;
+    dlg.Create();
+    ScriptedModal modal([&](CDialog& about) {
+        about.show();
+        QApplication::processEvents();
+        SaveScreenshot(about, context.File("about"));
+        about.hide();
+        return IDOK;
+    });
+    dlg.OnInformation();
+});
+
+}  // namespace
