@@ -16,16 +16,9 @@ void SortBy(CNumberRefList& list, Key key) {
     });
 }
 
-std::string JoinNumbers(CNumberRefList::iterator first, CNumberRefList::iterator last) {
-    std::string text;
-    for (int taken = 0; first != last && taken < 10; ++first, ++taken) {
-        if (taken) text += " - ";
-        text += std::to_string((*first)->number);
-    }
-    return text;
-}
-
-std::string JoinNumbers(CNumberRefList::reverse_iterator first, CNumberRefList::reverse_iterator last) {
+// Up to ten numbers from first on, joined by " - ".
+template <class It>
+std::string JoinNumbers(It first, It last) {
     std::string text;
     for (int taken = 0; first != last && taken < 10; ++first, ++taken) {
         if (taken) text += " - ";

@@ -10,16 +10,6 @@ const std::string kLine1 = "2000XXX;20000705;2;3;8;17;22;30;41;9";
 const std::string kLine2 = "2000XXX;20000708;1;41;3;22;8;30;17;5";
 const std::string kLine3 = "2000XXX;20000712;1;1;2;3;4;5;6;7";
 
-std::time_t At(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
 class Loader : public ::testing::Test {
 protected:
     // Writes the history file and points GENERAL/SOURCE at it.
@@ -40,7 +30,7 @@ protected:
 }  // namespace
 
 TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
-    env.clock.now = At(2001, 3, 1);
+    env.clock.now = NoonOf(2001, 3, 1);
     UseHistory(HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12"}));
     ASSERT_TRUE(history.LoadHistory(false));
 
@@ -147,7 +137,7 @@ TEST_F(Loader, FieldsAfterTheTenthJoinTheNumbers) {
 }
 
 TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
-    env.clock.now = At(2001, 6, 1);
+    env.clock.now = NoonOf(2001, 6, 1);
     struct Case {
         const char* why;
         std::string line;

@@ -114,6 +114,16 @@ ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std
     return RunProcess(argv, env, cwd);
 }
 
+std::time_t NoonOf(int year, int month, int day) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
 std::string HistoryText(const std::vector<std::string>& lines) {
     std::string text = "TIRAGES\r\n";
     for (const std::string& line : lines) text += line + "\r\n";

@@ -120,5 +120,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
 ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                      const std::string& cwd = {});
 
+// Noon, local time, on the given day: a clock reading for tests that depend on the date.
+std::time_t NoonOf(int year, int month, int day);
+
 // A history file's text: the header line and the given draw lines, CR LF ends.
 std::string HistoryText(const std::vector<std::string>& lines);

@@ -23,16 +23,6 @@ const std::string kHistory =
     "2000XXX;20000708;1;3;8;17;22;30;49;9\r\n"
     "2000XXX;20000708;2;1;2;3;4;5;6;41\r\n";
 
-std::time_t Noon(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
 }  // namespace
 
 TEST(Import, OldestFirstFirstDrawOfTheDayFirst) {
@@ -53,7 +43,7 @@ TEST(Import, OldestFirstFirstDrawOfTheDayFirst) {
 
 TEST(Import, RowThatIsNotADrawStopsWithItsLineNumberAndWritesNothing) {
     TestServices env;
-    env.clock.now = Noon(2008, 10, 4);
+    env.clock.now = NoonOf(2008, 10, 4);
     const std::string good = "2000053;9;20000708;1;3;8;17;22;30;49;eur\n";
     struct Case {
         const char* name;
