@@ -8,7 +8,9 @@
 #include "pickers/random.h"
 #include "res/templates.h"
 
-CFlashDlg::CFlashDlg(QWidget* parent) : CDialog(kFlashTemplate, parent) { SetReadOnlyEdits({1143}); }
+CFlashDlg::CFlashDlg(QWidget* parent) : CDialog(kFlashTemplate, parent) {
+    SetReadOnlyEdits({1143});
+}
 
 void CFlashDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(1112, calculateButton);

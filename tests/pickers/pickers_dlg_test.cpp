@@ -71,7 +71,9 @@ struct FlashCase {
 struct PronosticCase {
     using Dialog = CPronosticDlg;
     static constexpr int kResultId = 1146;
-    static std::unique_ptr<Dialog> Make(const CHistory& history) { return std::make_unique<CPronosticDlg>(history); }
+    static std::unique_ptr<Dialog> Make(const CHistory& history) {
+        return std::make_unique<CPronosticDlg>(history);
+    }
 };
 
 template <class Case>
@@ -119,6 +121,7 @@ TYPED_TEST(PickerDlg, CountRule) {
         bool message;   // "Tapez un nombre entier." shown
         int pickCount;  // after the step
     } steps[] = {
+        // clang-format off
         {"5", false, 1, false, 5},
         {"11", false, 1, false, 11},
         {"", false, 0, false, 11},  // silent, the count is not read
@@ -128,6 +131,7 @@ TYPED_TEST(PickerDlg, CountRule) {
         {"5x", false, 1, true, 5},
         {"10", true, 0, false, 10},
         {" 8 ", true, 0, false, 8},
+        // clang-format on
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);
@@ -182,8 +186,9 @@ TYPED_TEST(PickerDlg, ArrowsAndKeysWrapAround) {
         if (s.byKey)
             QTest::keyClick(this->field, s.delta > 0 ? Qt::Key_Up : Qt::Key_Down);
         else
-            QTest::mouseClick(this->arrows, Qt::LeftButton, {},
-                              QPoint(this->arrows->width() / 2, s.delta > 0 ? 2 : this->arrows->height() - 2));
+            QTest::mouseClick(
+                this->arrows, Qt::LeftButton, {},
+                QPoint(this->arrows->width() / 2, s.delta > 0 ? 2 : this->arrows->height() - 2));
         EXPECT_EQ(this->field->text(), s.shown);
         EXPECT_EQ(this->dlg->pickCount, QString(s.shown).toInt());
         EXPECT_TRUE(this->calculate->isEnabled());
