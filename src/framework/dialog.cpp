@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -155,6 +156,11 @@ bool CDialog::OnInitDialog() {
 }
 
 bool CDialog::UpdateData(bool saveAndValidate) {
+    // Writing a control runs its change handler at once. A handler that reads the controls back
+    // then would take stale texts into the members not yet written; those members are already
+    // what the controls are getting, so there is nothing to read.
+    if (saveAndValidate && pushing_) return true;
+    QScopedValueRollback<bool> pushing(pushing_, pushing_ || !saveAndValidate);
     DataExchange dx(*this, saveAndValidate);
     try {
         DoDataExchange(dx);

@@ -124,6 +124,7 @@ private:
     QHash<QObject*, std::function<void()>> killFocus_;
     QSet<int> readOnlyEdits_;
     bool created_ = false;
+    bool pushing_ = false;  // members being written into the controls
 };
 
 template <class T>

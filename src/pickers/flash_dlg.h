@@ -10,6 +10,13 @@ class QLineEdit;
 class CUpDown;
 class CReadOnlyEdit;
 
+// Both pickers pick 6 to 10 numbers; "Calculer" is enabled only for such a count.
+constexpr int kMinPickCount = 6;
+constexpr int kMaxPickCount = 10;
+constexpr bool IsValidPickCount(int count) {
+    return count >= kMinPickCount && count <= kMaxPickCount;
+}
+
 class CFlashDlg : public CDialog {
     Q_OBJECT
 public:
