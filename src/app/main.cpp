@@ -1,6 +1,19 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/desktop_start.h"
 #include "app/main_app.h"
 
 int main(int argc, char** argv) {
+    // The desktop entry passes --desktop: the history then lives in the user's data directory.
+    // Started from a terminal without it, the program follows the current directory.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--desktop") != 0) continue;
+        std::string error;
+        if (!EnterDesktopDataDirectory(error)) std::fprintf(stderr, "tirelune: %s\n", error.c_str());
+        break;
+    }
     CMainApp app(argc, argv);
     return app.Run();
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what a Linux desktop looks for there: the
+# two programs, a valid desktop entry whose command and icon exist, valid AppStream metadata,
+# the icon at every size, the user guide.
+# Usage: install_test.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake="$1"
+build="$2"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+for f in bin/tirelune bin/tirelune-cli; do
+  [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
+done
+
+entry="$prefix/share/applications/tirelune.desktop"
+metainfo="$prefix/share/metainfo/io.github.tirelune.Tirelune.metainfo.xml"
+desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
+# The tree check also finds the desktop entry that the metadata launches.
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree $prefix"
+
+# The entry's command is an installed program, started with the data directory option.
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+[ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec=$exec_line names no installed program"
+case " $exec_line " in *" --desktop "*) ;; *) fail "Exec=$exec_line does not pass --desktop" ;; esac
+
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+icons="$prefix/share/icons/hicolor"
+grep -q '<svg' "$icons/scalable/apps/$icon.svg" || fail "no scalable icon $icon.svg"
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }'; }
+for s in 16 32 48 64 128 256; do
+  png="$icons/${s}x${s}/apps/$icon.png"
+  if [ ! -f "$png" ]; then
+    fail "no ${s} px icon"
+  elif [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+    fail "$png is not a PNG"
+  elif [ "$(png_size "$png")" != "${s}x${s}" ]; then
+    fail "$png is $(png_size "$png"), not ${s}x${s}"
+  fi
+done
+
+[ -f "$prefix/share/doc/tirelune/guide/index.html" ] || fail "the user guide is not installed"
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "install tree under a temporary prefix: all checks passed"
