@@ -1,0 +1,10 @@
+# Start-up of the window: process start to the main window painted, with and without the real
+# history, against a blank dialog built the same way. Included by bench/CMakeLists.txt.
+if(TIRELUNE_BUILD_UI)
+  add_executable(tirelune-startup-probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp)
+  target_compile_options(tirelune-startup-probe PRIVATE ${TIRELUNE_WARNINGS})
+  target_link_libraries(tirelune-startup-probe PRIVATE tirelune_ui)
+  add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp)
+  target_compile_options(bench_startup PRIVATE ${TIRELUNE_WARNINGS})
+  add_dependencies(bench_startup tirelune-startup-probe)
+endif()
