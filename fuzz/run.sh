@@ -3,7 +3,8 @@
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
 # TARGET is history, grid, profile or draw_line. New inputs go to build-fuzz/corpus/TARGET
 # (the seeds in fuzz/corpus/TARGET are only read); a crash, leak, hang or broken invariant
-# is saved in build-fuzz/artifacts/TARGET/ and makes the script fail.
+# is saved in build-fuzz/artifacts/TARGET/ and makes the script fail. TIRELUNE_FUZZ_BUILD names
+# another build directory.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
@@ -16,9 +17,12 @@ for tool in clang clang++; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is needed for the fuzz targets" >&2; exit 2; }
 done
 build="${TIRELUNE_FUZZ_BUILD:-$here/build-fuzz}"
+# Configured every time: a target whose sources just arrived must be known to the build.
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTIRELUNE_BUILD_UI=OFF -DTIRELUNE_BUILD_TESTS=OFF -DTIRELUNE_BUILD_FUZZ=ON >/dev/null
+else
+  cmake "$build" >/dev/null
 fi
 cmake --build "$build" --target "fuzz_$target"
 
