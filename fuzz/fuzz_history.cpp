@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/services.h"
@@ -66,12 +67,61 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-// Lines after the header, as the loader's line reader splits them.
-long DrawLines(const std::uint8_t* data, std::size_t size) {
-    long lines = 0;
-    for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-    if (size && data[size - 1] != '\n') ++lines;
-    return lines > 0 ? lines - 1 : 0;
+// The lines after the header, each without its LF or CR LF.
+std::vector<std::string_view> DrawLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    }
+    if (!lines.empty()) lines.erase(lines.begin());
+    return lines;
+}
+
+std::vector<std::string_view> Split(std::string_view line) {
+    std::vector<std::string_view> fields;
+    while (true) {
+        const std::size_t semi = line.find(';');
+        fields.push_back(line.substr(0, semi));
+        if (semi == std::string_view::npos) return fields;
+        line.remove_prefix(semi + 1);
+    }
+}
+
+// The numbers a line gives, in file order, or nothing when it is no valid draw: ten fields
+// or more, a date of eight digits in 1976..2026 with a month of 1..12 and a day of 1..31,
+// seven numbers of 1..49.
+std::vector<int> ExpectedNumbers(std::string_view line) {
+    const std::vector<std::string_view> f = Split(line);
+    if (f.size() < 10 || f[1].size() != 8) return {};
+    for (char c : f[1])
+        if (c < '0' || c > '9') return {};
+    const int year = IntegerValue(f[1].substr(0, 4)), month = IntegerValue(f[1].substr(4, 2)),
+              day = IntegerValue(f[1].substr(6, 2));
+    if (year < 1976 || year > 2026 || month < 1 || month > 12 || day < 1 || day > 31) return {};
+    std::vector<int> numbers;
+    for (std::size_t k = 3; k < 10; ++k) {
+        numbers.push_back(IntegerValue(f[k]));
+        if (numbers.back() < 1 || numbers.back() > 49) return {};
+    }
+    return numbers;
+}
+
+// The loaded draws are exactly the valid lines among the first `lines` ones, in order.
+void CheckAgainstLines(const CHistory& h, const std::vector<std::string_view>& lines, std::size_t count) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i) {
+        const std::vector<int> numbers = ExpectedNumbers(lines[i]);
+        if (numbers.empty()) continue;
+        Check(next < h.drawList.Count(), "a valid line was left out");
+        const CDraw* d = h.drawList.At(next++);
+        for (std::size_t k = 0; k < 7; ++k)
+            Check(d->numbers.At(k)->number == numbers[k], "the line's numbers, in order");
+    }
+    Check(next == h.drawList.Count(), "a draw from no valid line");
 }
 
 void CheckRecords(const CHistory& h) {
@@ -130,7 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(all.LoadHistory(false), "a readable file loads");
     Check(messages.shown == 0, "no message for a readable file");
     CheckRecords(all);
-    Check(all.drawCount + all.skippedLines == DrawLines(data, size), "every line drawn or skipped");
+    const std::vector<std::string_view> lines =
+        DrawLines(std::string_view(reinterpret_cast<const char*>(data), size));
+    Check(static_cast<std::size_t>(all.drawCount + all.skippedLines) == lines.size(),
+          "every line drawn or skipped");
+    CheckAgainstLines(all, lines, lines.size());
     Check((all.skippedLines == 0) == (all.firstSkippedLine == 0), "first skipped line");
 
     // Leaving out the last two lines gives a prefix of the full load.
@@ -138,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHistory some;
     Check(some.LoadHistory(false) && some.ignoreLastTwo == 1, "load without the last two");
     CheckRecords(some);
-    Check(some.drawCount <= all.drawCount, "fewer draws without the last two");
+    CheckAgainstLines(some, lines, lines.size() > 2 ? lines.size() - 2 : 0);
     for (std::size_t i = 0; i < some.drawList.Count(); ++i) {
         const CDraw* a = all.drawList.At(i);
         const CDraw* b = some.drawList.At(i);
