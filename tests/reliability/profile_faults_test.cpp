@@ -85,7 +85,8 @@ TEST(ProfileFaults, UnwritableProfileGivesDefaultsAndKeepsWhatIsThere) {
             if (profile.WriteProfileInt("GAME", "IGNORE", 0)) f |= 8;
             return f;
         });
-        EXPECT_EQ(failures, 0) << "1: read, 2: read int, 4/8: a write reported success";
+        EXPECT_EQ(failures, 0) << "bits 1, 2: a read; 4, 8: a write said it succeeded; 100: could "
+                                  "not leave root";
         EXPECT_EQ(Entries(dir.path()), c.entries);  // no temporary file left behind
         if (fs::is_directory(dir.File("p.ini"))) {
             EXPECT_EQ(dir.Read("p.ini/inside"), "x");
