@@ -1,10 +1,10 @@
 #include "framework/profile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
@@ -66,6 +66,8 @@ bool SectionName(std::string_view line, std::string_view& name) {
 bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
     std::string_view t = Trim(line);
     if (t.empty() || t.front() == ';' || t.front() == '#') return false;
+    // A NUL would cut the value short wherever it is used as a C string (a file name).
+    if (t.find('\0') != std::string_view::npos) return false;
     std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) return false;
     key = Trim(t.substr(0, eq));
@@ -73,13 +75,21 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    content = buffer.str();
-    return true;
+enum class ReadResult { Read, Missing, Failed };
+
+// Failed covers a file that exists but cannot be read whole (no permission, a directory, an
+// I/O error): writing then would replace settings the program never saw.
+ReadResult ReadFile(const std::string& path, std::string& content) {
+    content.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) content.clear();
+    return failed ? ReadResult::Failed : ReadResult::Read;
 }
 
 }  // namespace
@@ -145,23 +155,25 @@ std::string Update(const std::string& content, const std::string& section, const
 std::string CIniProfile::GetProfileString(const std::string& section, const std::string& key,
                                           const std::string& fallback) {
     std::string content, value;
-    if (!ReadFile(path_, content) || !ini::Lookup(content, section, key, value)) return fallback;
+    if (ReadFile(path_, content) != ReadResult::Read || !ini::Lookup(content, section, key, value))
+        return fallback;
     return value;
 }
 
 int CIniProfile::GetProfileInt(const std::string& section, const std::string& key, int fallback) {
     std::string content, value;
-    if (!ReadFile(path_, content) || !ini::Lookup(content, section, key, value)) return fallback;
+    if (ReadFile(path_, content) != ReadResult::Read || !ini::Lookup(content, section, key, value))
+        return fallback;
     return IntegerValue(value);
 }
 
 bool CIniProfile::WriteProfileString(const std::string& section, const std::string& key,
                                      const std::string& value) {
     namespace fs = std::filesystem;
-    // A line break in a value would start a new key or section.
-    if (value.find_first_of("\r\n") != std::string::npos) return false;
+    // A line break in a value would start a new key or section; a NUL could not be read back.
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
     std::string content;
-    ReadFile(path_, content);
+    if (ReadFile(path_, content) == ReadResult::Failed) return false;
     std::string updated = ini::Update(content, section, key, value);
     std::error_code ec;
     fs::path target(path_);

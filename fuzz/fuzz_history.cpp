@@ -1,0 +1,204 @@
+// Loads arbitrary bytes as the history file and checks the records the loader builds.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/services.h"
+#include "history/history.h"
+
+namespace {
+
+class MapProfile : public IProfile {
+public:
+    std::string GetProfileString(const std::string& section, const std::string& key,
+                                 const std::string& fallback) override {
+        auto it = values.find(section + "/" + key);
+        return it == values.end() ? fallback : it->second;
+    }
+    int GetProfileInt(const std::string& section, const std::string& key, int fallback) override {
+        auto it = values.find(section + "/" + key);
+        return it == values.end() ? fallback : std::atoi(it->second.c_str());
+    }
+    bool WriteProfileString(const std::string& section, const std::string& key,
+                            const std::string& value) override {
+        values[section + "/" + key] = value;
+        return true;
+    }
+    std::map<std::string, std::string> values;
+};
+
+class CountingMessages : public IMessageService {
+public:
+    int MessageBox(const std::string&, unsigned) override {
+        ++shown;
+        return IDOK;
+    }
+    int shown = 0;
+};
+
+class FixedClock : public IClock {
+public:
+    std::time_t Now() override { return 1780000000; }  // May 2026
+};
+
+class NoBeep : public IBeep {
+public:
+    void MessageBeep(unsigned) override {}
+};
+
+class NoUrls : public IUrlOpener {
+public:
+    bool OpenUrl(const std::string&) override { return false; }
+};
+
+std::string g_path;
+
+void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+// The lines after the header, each without its LF or CR LF.
+std::vector<std::string_view> DrawLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    }
+    if (!lines.empty()) lines.erase(lines.begin());
+    return lines;
+}
+
+std::vector<std::string_view> Split(std::string_view line) {
+    std::vector<std::string_view> fields;
+    while (true) {
+        const std::size_t semi = line.find(';');
+        fields.push_back(line.substr(0, semi));
+        if (semi == std::string_view::npos) return fields;
+        line.remove_prefix(semi + 1);
+    }
+}
+
+// The numbers a line gives, in file order, or nothing when it is no valid draw: ten fields
+// or more, a date of eight digits in 1976..2026 with a month of 1..12 and a day of 1..31,
+// seven numbers of 1..49.
+std::vector<int> ExpectedNumbers(std::string_view line) {
+    const std::vector<std::string_view> f = Split(line);
+    if (f.size() < 10 || f[1].size() != 8) return {};
+    for (char c : f[1])
+        if (c < '0' || c > '9') return {};
+    const int year = IntegerValue(f[1].substr(0, 4)), month = IntegerValue(f[1].substr(4, 2)),
+              day = IntegerValue(f[1].substr(6, 2));
+    if (year < 1976 || year > 2026 || month < 1 || month > 12 || day < 1 || day > 31) return {};
+    std::vector<int> numbers;
+    for (std::size_t k = 3; k < 10; ++k) {
+        numbers.push_back(IntegerValue(f[k]));
+        if (numbers.back() < 1 || numbers.back() > 49) return {};
+    }
+    return numbers;
+}
+
+// The loaded draws are exactly the valid lines among the first `lines` ones, in order.
+void CheckAgainstLines(const CHistory& h, const std::vector<std::string_view>& lines, std::size_t count) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i) {
+        const std::vector<int> numbers = ExpectedNumbers(lines[i]);
+        if (numbers.empty()) continue;
+        Check(next < h.drawList.Count(), "a valid line was left out");
+        const CDraw* d = h.drawList.At(next++);
+        for (std::size_t k = 0; k < 7; ++k)
+            Check(d->numbers.At(k)->number == numbers[k], "the line's numbers, in order");
+    }
+    Check(next == h.drawList.Count(), "a draw from no valid line");
+}
+
+void CheckRecords(const CHistory& h) {
+    Check(h.currentYear == 2026 && h.yearSpan == 50, "current year from the clock");
+    Check(h.yearList.Count() == 51, "one year record per year");
+    Check(h.numberList.Count() == 49, "49 number records");
+    Check(h.drawList.Count() == static_cast<std::size_t>(h.drawCount), "drawCount");
+
+    std::map<const CNumberStat*, std::size_t> appearances;
+    std::map<const CDrawYear*, std::size_t> perYear;
+    for (const CDraw* d : h.drawList) {
+        Check(d->numbers.Count() == 7, "seven numbers per draw");
+        for (const CNumberStat* n : d->numbers) {
+            Check(n && n->number >= 1 && n->number <= 49, "numbers of 1..49");
+            Check(h.FindNumber(n->number) == n, "number record of the holder");
+            ++appearances[n];
+        }
+        Check(d->yearRecord && d->yearRecord->year >= 1976 && d->yearRecord->year <= h.currentYear,
+              "year of 1976..current");
+        Check(h.FindYear(d->yearRecord->year) == d->yearRecord, "year record of the holder");
+        Check(!d->dateText.empty(), "date shown");
+        ++perYear[d->yearRecord];
+    }
+    for (const CNumberStat* n : h.numberList) {
+        Check(n->draws.Count() == appearances[n], "a number's draws match its appearances");
+        for (const CDraw* d : n->draws) Check(std::find(d->numbers.begin(), d->numbers.end(), n) != d->numbers.end(),
+                                              "a number's draw names it");
+    }
+    for (const CDrawYear* y : h.yearList) Check(y->draws.Count() == perYear[y], "year's draws");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("TZ", "Europe/Paris", 1);
+    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    g_path = std::string(dir) + "/tirelune-fuzz-history-" + std::to_string(getpid());
+    std::atexit([] { std::remove(g_path.c_str()); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(g_path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    MapProfile profile;
+    profile.values["GENERAL/SOURCE"] = g_path;
+    CountingMessages messages;
+    FixedClock clock;
+    NoBeep beep;
+    NoUrls urls;
+    ScopedServices scope({&messages, &profile, &clock, &beep, &urls});
+
+    CHistory all;
+    Check(all.LoadHistory(false), "a readable file loads");
+    Check(messages.shown == 0, "no message for a readable file");
+    CheckRecords(all);
+    const std::vector<std::string_view> lines =
+        DrawLines(std::string_view(reinterpret_cast<const char*>(data), size));
+    Check(static_cast<std::size_t>(all.drawCount + all.skippedLines) == lines.size(),
+          "every line drawn or skipped");
+    CheckAgainstLines(all, lines, lines.size());
+    Check((all.skippedLines == 0) == (all.firstSkippedLine == 0), "first skipped line");
+
+    // Leaving out the last two lines gives a prefix of the full load.
+    profile.values["GAME/IGNORE"] = "1";
+    CHistory some;
+    Check(some.LoadHistory(false) && some.ignoreLastTwo == 1, "load without the last two");
+    CheckRecords(some);
+    CheckAgainstLines(some, lines, lines.size() > 2 ? lines.size() - 2 : 0);
+    for (std::size_t i = 0; i < some.drawList.Count(); ++i) {
+        const CDraw* a = all.drawList.At(i);
+        const CDraw* b = some.drawList.At(i);
+        Check(a->date == b->date && a->numbersText == b->numbersText &&
+                  a->complementaryText == b->complementaryText,
+              "same draws in the same order");
+    }
+    return 0;
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "framework/profile.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs body where file permissions apply: in a child that gave up root, when the tests run
+// as root. Gives body's result.
+int WithoutRoot(const std::function<int()>& body) {
+    if (::geteuid() != 0) return body();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Nothing the program cannot write may be replaced: the reads fall back to their defaults,
+// the write says it failed, and what was there stays.
+TEST(ProfileFaults, UnwritableProfileGivesDefaultsAndKeepsWhatIsThere) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> setUp;  // gives the profile's path
+        std::vector<std::string> entries;                  // of the directory, afterwards
+    };
+    const std::string kept = "[GENERAL]\nSOURCE=mine\n[GAME]\nIGNORE=1\n";
+    const std::vector<Case> cases = {
+        {"a directory in its place",
+         [](const TempDir& d) {
+             fs::create_directory(d.File("p.ini"));
+             d.Write("p.ini/inside", "x");
+             return d.File("p.ini");
+         },
+         {"p.ini"}},
+        {"its parent a file",
+         [](const TempDir& d) {
+             d.Write("parent", "data");
+             return d.File("parent/p.ini");
+         },
+         {"parent"}},
+        {"a file it may not read",
+         [&](const TempDir& d) {
+             d.Write("p.ini", kept);
+             ::chmod(d.File("p.ini").c_str(), 0);
+             return d.File("p.ini");
+         },
+         {"p.ini"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string path = c.setUp(dir);
+        const int failures = WithoutRoot([&] {
+            CIniProfile profile(path);
+            int f = 0;
+            if (profile.GetProfileString("GENERAL", "SOURCE", "default") != "default") f |= 1;
+            if (profile.GetProfileInt("GAME", "IGNORE", 5) != 5) f |= 2;
+            if (profile.WriteProfileString("GENERAL", "SOURCE", "new")) f |= 4;
+            if (profile.WriteProfileInt("GAME", "IGNORE", 0)) f |= 8;
+            return f;
+        });
+        EXPECT_EQ(failures, 0) << "bits 1, 2: a read; 4, 8: a write said it succeeded; 100: could "
+                                  "not leave root";
+        EXPECT_EQ(Entries(dir.path()), c.entries);  // no temporary file left behind
+        if (fs::is_directory(dir.File("p.ini"))) {
+            EXPECT_EQ(dir.Read("p.ini/inside"), "x");
+        } else if (fs::is_regular_file(dir.File("parent"))) {
+            EXPECT_EQ(dir.Read("parent"), "data");
+        } else {
+            EXPECT_EQ(dir.Read("p.ini"), kept);
+        }
+    }
+}
+
+// Damage in the file hides only what it covers; a write keeps every byte of it.
+TEST(ProfileFaults, CorruptProfileKeepsEveryByteOnWrite) {
+    std::mt19937 random(20240101);
+    std::string junk(4096, '\0');
+    for (char& c : junk) c = static_cast<char>(random() & 0xFF);
+    struct Case {
+        const char* name;
+        std::string content;
+        int ignore;  // GAME/IGNORE read before the write, 5 being the default
+    };
+    const std::vector<Case> cases = {
+        {"binary junk", junk, 5},
+        {"a NUL byte in a value", std::string("[GAME]\nIGNORE=1\n[GENERAL]\nSOURCE=lo\0to\n", 39), 1},
+        {"a huge line", std::string(16 << 20, 'x') + "\n[GAME]\r\nIGNORE=1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.Write("p.ini", c.content);
+        CIniProfile profile(path);
+        EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE", "default"), "default");
+        EXPECT_EQ(profile.GetProfileInt("GAME", "IGNORE", 5), c.ignore);
+
+        ASSERT_TRUE(profile.WriteProfileString("GENERAL", "SOURCE", "new"));
+        const std::string after = ReadFile(path);
+        EXPECT_EQ(after.compare(0, c.content.size(), c.content), 0) << "the damaged part changed";
+        EXPECT_LT(after.size(), c.content.size() + 32);
+        EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE"), "new");
+        EXPECT_EQ(profile.GetProfileInt("GAME", "IGNORE", 5), c.ignore);
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"p.ini"});
+    }
+}
+
+TEST(ProfileFaults, RefusesAValueItCouldNotReadBack) {
+    TempDir dir;
+    CIniProfile profile(dir.File("p.ini"));
+    ASSERT_TRUE(profile.WriteProfileString("GENERAL", "SOURCE", "loto"));
+    EXPECT_FALSE(profile.WriteProfileString("GENERAL", "SOURCE", std::string("lo\0to", 5)));
+    EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE"), "loto");
+}
