@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libcurl4-openssl-dev qtkeychain-qt6-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation qt6-translations-l10n python3-pyftpdlib desktop-file-utils appstream)
+  fonts-liberation qt6-translations-l10n python3-pyftpdlib
+  clang libclang-rt-14-dev desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
