@@ -205,7 +205,7 @@ void CDialog::FocusAndSelect(int id) {
 void CDialog::ReplaceControl(int id, QWidget* replacement) {
     QWidget* old = controls_.value(id, nullptr);
     if (!old || !replacement || old == replacement) return;
-    replacement->setParent(this);
+    if (replacement->parentWidget() != this) replacement->setParent(this);
     replacement->setGeometry(old->geometry());
     replacement->setEnabled(old->isEnabled());
     QWidget::setTabOrder(old, replacement);

@@ -21,7 +21,9 @@ int CDrawListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(draws_.Count());
 }
 
-int CDrawListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int CDrawListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
 
 const CDraw* CDrawListModel::DrawAt(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= draws_.Count()) return nullptr;
@@ -40,6 +42,12 @@ QVariant CDrawListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+Qt::ItemFlags CDrawListModel::flags(const QModelIndex& index) const {
+    // Never children: the view then lays a row out without asking more of it.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
 QVariant CDrawListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
     if (role == Qt::DisplayRole) return QString::fromStdString(LoadString(kTitles[section]));
@@ -52,8 +60,11 @@ CDrawListDlg::CDrawListDlg(const CRefList<CDraw>& draws, QWidget* parent)
 
 bool CDrawListDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    // A view over our model in place of the template's list: no widget item per draw.
-    drawView = new QTreeView;
+    // A view over our model in place of the template's list: no widget item per draw. It is
+    // built in place and given its model last, as each change of parent or style lays out
+    // every row again.
+    drawView = new QTreeView(this);
+    ReplaceControl(1147, drawView);
     model_ = new CDrawListModel(draws_, drawView);
     drawView->setRootIsDecorated(false);
     drawView->setItemsExpandable(false);
@@ -69,12 +80,12 @@ bool CDrawListDlg::OnInitDialog() {
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(false);
-    ReplaceControl(1147, drawView);
 
     emptyLabel = new QLabel(QStringLiteral("Aucun tirage chargé"), drawView->viewport());
     emptyLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     emptyLabel->setForegroundRole(QPalette::PlaceholderText);
-    emptyLabel->setGeometry(0, 6, drawView->width() - 2 * drawView->frameWidth(), emptyLabel->sizeHint().height());
+    emptyLabel->setGeometry(0, 6, drawView->width() - 2 * drawView->frameWidth(),
+                            emptyLabel->sizeHint().height());
     emptyLabel->setVisible(draws_.IsEmpty());
 
     SizeColumns();
@@ -99,13 +110,17 @@ void CDrawListDlg::SizeColumns() {
     const QFontMetrics metrics(drawView->font());
     const QFontMetrics headerMetrics(drawView->header()->font());
     // The item's text margins on both sides, and a little air between columns.
-    const int margin = 2 * (drawView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, drawView) + 1) + 8;
-    const int headerMargin = 2 * drawView->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, drawView) + 8;
+    const int margin =
+        2 * (drawView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, drawView) + 1) + 8;
+    const int headerMargin =
+        2 * drawView->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, drawView) + 8;
     for (int c = 0; c < kColumns; ++c) {
-        int width = headerMetrics.horizontalAdvance(QString::fromStdString(LoadString(kTitles[c]))) + headerMargin;
+        int width =
+            headerMetrics.horizontalAdvance(QString::fromStdString(LoadString(kTitles[c]))) + headerMargin;
         if (longest[c])
-            width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(
-                                        CDrawListModel::ColumnText(*longest[c], c))) + margin);
+            width = std::max(width, metrics.horizontalAdvance(
+                                        QString::fromStdString(CDrawListModel::ColumnText(*longest[c], c))) +
+                                        margin);
         drawView->setColumnWidth(c, width);
     }
 }

@@ -20,6 +20,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     const CDraw* DrawAt(int row) const;
@@ -35,8 +36,8 @@ class CDrawListDlg : public CDialog {
 public:
     explicit CDrawListDlg(const CRefList<CDraw>& draws, QWidget* parent = nullptr);
 
-    QTreeView* drawView = nullptr;   // control 1147
-    QLabel* emptyLabel = nullptr;    // shown over the list when no draw is loaded
+    QTreeView* drawView = nullptr;  // control 1147
+    QLabel* emptyLabel = nullptr;   // shown over the list when no draw is loaded
 
 protected:
     bool OnInitDialog() override;

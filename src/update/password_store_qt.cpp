@@ -82,7 +82,8 @@ bool CDesktopKeyring::Write(const std::string& key, const std::string& secret) {
 }
 
 std::optional<std::string> CPasswordDialogPrompt::Ask(const std::string& account) {
-    QInputDialog dialog(QApplication::activeWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QInputDialog dialog(QApplication::activeWindow(),
+                        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(QStringLiteral("Tirelune"));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextEchoMode(QLineEdit::Password);

@@ -14,13 +14,15 @@ namespace {
 constexpr long kLoginRefused = 530;
 
 std::string WebSiteSentence(const std::string& site) {
-    std::string text = "Tirelune vous permet de mettre à jour votre fichier de données à partir de son serveur Web";
+    std::string text =
+        "Tirelune vous permet de mettre à jour votre fichier de données à partir de son serveur Web";
     return site.empty() ? text + "." : text + " (" + site + ").";
 }
 
 std::string SupportSentence(const std::string& mail) {
     std::string text =
-        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème demeure ";
+        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème "
+        "demeure ";
     return mail.empty() ? text + "contactez moi." : text + "contactez moi : " + mail + ".";
 }
 
@@ -37,7 +39,8 @@ void CUpdateDlg::BuildMessageMap(MessageMap& map) {
 bool CUpdateDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     IProfile& profile = *App().profile;
-    control<QLabel>(1165)->setText(QString::fromStdString(WebSiteSentence(profile.GetProfileString("GENERAL", "WebSite"))));
+    control<QLabel>(1165)->setText(
+        QString::fromStdString(WebSiteSentence(profile.GetProfileString("GENERAL", "WebSite"))));
     control<QLabel>(1166)->setText(
         QString::fromStdString(SupportSentence(profile.GetProfileString("GENERAL", "SupportEmail"))));
     return true;

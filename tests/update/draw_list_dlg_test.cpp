@@ -44,15 +44,18 @@ protected:
         const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
         QAbstractItemModel& model = *view.model();
         for (int c = 0; c < model.columnCount(); ++c) {
-            int widest = QFontMetrics(view.header()->font()).horizontalAdvance(model.headerData(c, Qt::Horizontal).toString());
+            int widest = QFontMetrics(view.header()->font())
+                             .horizontalAdvance(model.headerData(c, Qt::Horizontal).toString());
             for (int r = 0; r < model.rowCount(); ++r)
-                widest = std::max(widest, metrics.horizontalAdvance(model.index(r, c).data().toString()) + margin);
+                widest =
+                    std::max(widest, metrics.horizontalAdvance(model.index(r, c).data().toString()) + margin);
             EXPECT_GE(view.columnWidth(c), widest) << "column " << c;
         }
         // And all three side by side, beside the vertical scroll bar.
         int total = 0;
         for (int c = 0; c < model.columnCount(); ++c) total += view.columnWidth(c);
-        const int room = view.width() - 2 * view.frameWidth() - view.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int room =
+            view.width() - 2 * view.frameWidth() - view.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         EXPECT_LE(total, room) << "the columns need a horizontal scroll";
     }
 
@@ -70,7 +73,8 @@ TEST_F(DrawList, ShowsTheDrawsNewestFirstInThreeColumns) {
     OpenFromMainWindow([](CDrawListDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle().toStdString(), "Liste des Tirages depuis 1976");
         ASSERT_EQ(dlg.GetDlgItem(1147), dlg.drawView);
-        EXPECT_EQ(dlg.drawView->geometry(), QRect(DluToPixelsX(5), DluToPixelsY(5), DluToPixelsX(200), DluToPixelsY(300)));
+        EXPECT_EQ(dlg.drawView->geometry(),
+                  QRect(DluToPixelsX(5), DluToPixelsY(5), DluToPixelsX(200), DluToPixelsY(300)));
         QTreeView& view = *dlg.drawView;
         const std::vector<std::vector<std::string>> rows = {
             {"05/07/2000", "49 - 1 - 10 - 2 - 20 - 3", "40"},
@@ -82,7 +86,8 @@ TEST_F(DrawList, ShowsTheDrawsNewestFirstInThreeColumns) {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) EXPECT_EQ(Cell(view, r, c), rows[r][c]) << r << "," << c;
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(view.model()->headerData(c, Qt::Horizontal).toString().toStdString(), LoadString(137 + c));
+            EXPECT_EQ(view.model()->headerData(c, Qt::Horizontal).toString().toStdString(),
+                      LoadString(137 + c));
         EXPECT_FALSE(view.header()->sectionsClickable());
         EXPECT_FALSE(view.isSortingEnabled());
         EXPECT_FALSE(dlg.emptyLabel->isVisibleTo(&dlg));

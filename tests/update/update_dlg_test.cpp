@@ -43,10 +43,11 @@ public:
     FtpServer(const std::string& root, bool anonymous) {
         int out[2];
         if (::pipe(out) != 0) return;
-        std::vector<std::string> argv{kPython,  std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
-                                      "--root", root,
-                                      "--user", "loto",
-                                      "--password", kPassword};
+        std::vector<std::string> argv{
+            kPython,      std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
+            "--root",     root,
+            "--user",     "loto",
+            "--password", kPassword};
         if (anonymous) argv.push_back("--anonymous");
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -64,7 +65,8 @@ public:
         std::string line;
         pollfd p{out[0], POLLIN, 0};
         char c;
-        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 && ::read(out[0], &c, 1) == 1)
+        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 &&
+               ::read(out[0], &c, 1) == 1)
             line += c;
         ::close(out[0]);
         port_ = std::atoi(line.c_str());
@@ -141,9 +143,11 @@ protected:
 }  // namespace
 
 TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
-    const std::string site = "Tirelune vous permet de mettre à jour votre fichier de données à partir de son serveur Web";
+    const std::string site =
+        "Tirelune vous permet de mettre à jour votre fichier de données à partir de son serveur Web";
     const std::string help =
-        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème demeure ";
+        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème "
+        "demeure ";
     struct Case {
         const char *webSite, *mail, *text1165, *text1166End;
     } cases[] = {
