@@ -38,7 +38,7 @@ QVariant CDrawListModel::data(const QModelIndex& index, int role) const {
     const CDraw* draw = index.isValid() ? DrawAt(index.row()) : nullptr;
     if (!draw || index.column() < 0 || index.column() >= kColumns) return {};
     if (role == Qt::DisplayRole) return QString::fromStdString(ColumnText(*draw, index.column()));
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(kAligns[index.column()] | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) return static_cast<int>(kAligns[index.column()] | Qt::AlignVCenter);
     return {};
 }
 
@@ -51,7 +51,7 @@ Qt::ItemFlags CDrawListModel::flags(const QModelIndex& index) const {
 QVariant CDrawListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
     if (role == Qt::DisplayRole) return QString::fromStdString(LoadString(kTitles[section]));
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(kAligns[section] | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) return static_cast<int>(kAligns[section] | Qt::AlignVCenter);
     return {};
 }
 
