@@ -58,13 +58,16 @@ void CUpdateDlg::OnDownload() {
         settings.password = std::move(*password);
     }
 
-    CWaitCursor wait;
-    const DownloadResult result = DownloadHistoryFile(settings, HistoryTargetPath());
-    if (!result.ok) {
-        if (!account.empty() && result.responseCode == kLoginRefused) passwords.Rejected(account);
-        App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED), MB_OK | MB_ICONINFORMATION);
-        return;
+    {
+        CWaitCursor wait;
+        const DownloadResult result = DownloadHistoryFile(settings, HistoryTargetPath());
+        if (!result.ok) {
+            if (!account.empty() && result.responseCode == kLoginRefused) passwords.Rejected(account);
+            App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED), MB_OK | MB_ICONINFORMATION);
+            return;
+        }
     }
+    // May offer to keep a typed password in the keyring: a question, so the normal cursor.
     if (!account.empty()) passwords.Accepted(account);
     EndDialog(IDOK);
 }
