@@ -208,6 +208,18 @@ void CDialog::FocusAndSelect(int id) {
     }
 }
 
+void CDialog::ReplaceControl(int id, QWidget* replacement) {
+    QWidget* old = controls_.value(id, nullptr);
+    if (!old || !replacement || old == replacement) return;
+    if (replacement->parentWidget() != this) replacement->setParent(this);
+    replacement->setGeometry(old->geometry());
+    replacement->setEnabled(old->isEnabled());
+    QWidget::setTabOrder(old, replacement);
+    controls_.insert(id, replacement);
+    delete old;
+    replacement->show();
+}
+
 void CDialog::BuildControls() {
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
     for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly)) delete group;

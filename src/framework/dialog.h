@@ -82,6 +82,9 @@ public:
     void FocusAndSelect(int id);
     // Edits built as read-only result displays (CReadOnlyEdit); set before Create.
     void SetReadOnlyEdits(std::initializer_list<int> ids) { readOnlyEdits_ = QSet<int>(ids); }
+    // Puts another widget in place of a built control: same id, geometry and tab place. The
+    // old control is deleted; the dialog takes the new one.
+    void ReplaceControl(int id, QWidget* replacement);
 
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }

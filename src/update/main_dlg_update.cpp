@@ -1,5 +1,18 @@
 // The main window's commands of the data update: the update chooser and the list of draws.
 #include "app/main_dlg.h"
+#include "res/strings.h"
+#include "update/draw_list_dlg.h"
+#include "update/update_dlg.h"
 
-void CMainDlg::OnUpdateData() {}
-void CMainDlg::OnDrawsList() {}
+void CMainDlg::OnUpdateData() {
+    CUpdateDlg chooser(this);
+    if (chooser.DoModal() != IDOK) return;
+    // The file on disk changed; what is loaded here has not.
+    if (App().messages->MessageBox(LoadString(IDS_UPDATE_DONE), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        ReloadHistory();
+}
+
+void CMainDlg::OnDrawsList() {
+    CDrawListDlg dlg(drawList, this);
+    dlg.DoModal();
+}

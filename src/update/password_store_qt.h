@@ -1,0 +1,35 @@
+// The desktop side of the FTP password: the session keyring through QtKeychain and a masked
+// prompt, and the password source the update chooser uses.
+#pragma once
+
+#include "update/password_store.h"
+
+// Service "tirelune"; the key names the account ("ftp:user@host"). With no keyring built in,
+// or none answering within a few seconds, it counts as unreachable.
+class CDesktopKeyring : public IKeyring {
+public:
+    ReadResult Read(const std::string& key, std::string& secret) override;
+    bool Write(const std::string& key, const std::string& secret) override;
+};
+
+class CPasswordDialogPrompt : public IPasswordPrompt {
+public:
+    std::optional<std::string> Ask(const std::string& account) override;
+};
+
+// The source in force: by default the keyring, then the prompt, for the whole run.
+IFtpPasswordSource*& FtpPasswordSource();
+
+// Puts another source in place for the life of the object.
+class ScopedFtpPasswordSource {
+public:
+    explicit ScopedFtpPasswordSource(IFtpPasswordSource& source) : saved_(FtpPasswordSource()) {
+        FtpPasswordSource() = &source;
+    }
+    ~ScopedFtpPasswordSource() { FtpPasswordSource() = saved_; }
+    ScopedFtpPasswordSource(const ScopedFtpPasswordSource&) = delete;
+    ScopedFtpPasswordSource& operator=(const ScopedFtpPasswordSource&) = delete;
+
+private:
+    IFtpPasswordSource* saved_;
+};

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+#include "app/main_dlg.h"
+#include "res/strings.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+#include "update/manual_entry_dlg.h"
+#include "update/password_store_qt.h"
+#include "update/update_dlg.h"
+
+namespace {
+
+const std::string kPython = "/usr/bin/python3";
+const std::string kPassword = "s3cr3t-Pa55";
+
+bool HaveFtpServer() {
+    static const bool have =
+        ::access(kPython.c_str(), X_OK) == 0 && RunProcess({kPython, "-c", "import pyftpdlib"}).exitCode == 0;
+    return have;
+}
+
+#define REQUIRE_FTP_SERVER()                                                                               \
+    do {                                                                                                   \
+        if (!HaveFtpServer()) GTEST_SKIP() << kPython << " with pyftpdlib (python3-pyftpdlib) is missing"; \
+    } while (0)
+
+// tests/update/ftp_server.py on 127.0.0.1 serving root to "loto" (and anonymous when asked),
+// stopped by its PID when the object goes.
+class FtpServer {
+public:
+    FtpServer(const std::string& root, bool anonymous) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        std::vector<std::string> argv{
+            kPython,      std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
+            "--root",     root,
+            "--user",     "loto",
+            "--password", kPassword};
+        if (anonymous) argv.push_back("--anonymous");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            std::vector<char*> args;
+            for (std::string& a : argv) args.push_back(a.data());
+            args.push_back(nullptr);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string line;
+        pollfd p{out[0], POLLIN, 0};
+        char c;
+        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 &&
+               ::read(out[0], &c, 1) == 1)
+            line += c;
+        ::close(out[0]);
+        port_ = std::atoi(line.c_str());
+    }
+    ~FtpServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Started() const { return port_ > 0; }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+int ClosedPort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+// Stands in for the keyring and the prompt: records what the chooser asks and tells.
+class FakePasswords : public IFtpPasswordSource {
+public:
+    std::optional<std::string> Password(const std::string& account) override {
+        asked.push_back(account);
+        return answer;
+    }
+    void Accepted(const std::string& account) override { accepted.push_back(account); }
+    void Rejected(const std::string& account) override { rejected.push_back(account); }
+
+    std::optional<std::string> answer = kPassword;
+    std::vector<std::string> asked, accepted, rejected;
+};
+
+const std::string kOldHistory = "TIRAGES\r\n1976XXX;19760519;1;31;15;33;27;36;48;34\r\n";
+const std::vector<std::string> kNewDraws = {
+    "2008XXX;20081001;1;4;7;16;34;36;38;45",
+    "2008XXX;20081004;1;1;12;13;14;15;16;49",
+    "2008XXX;20081004;2;20;21;22;23;24;25;26",
+};
+
+class Chooser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        local = env.dir.Write("loto", kOldHistory);
+        env.profile.WriteProfileString("GENERAL", "SOURCE", local);
+        remote = HistoryText(kNewDraws);
+        served.Write("LOTO", remote);
+    }
+    void UseServer(const std::string& host, const std::string& user = "loto") {
+        env.profile.WriteProfileString("FTP", "FtpHost", host);
+        env.profile.WriteProfileString("FTP", "FtpUser", user);
+    }
+    void Press(CDialog& dlg, int id) { QTest::mouseClick(dlg.control<QPushButton>(id), Qt::LeftButton); }
+    std::string ProfileText() { return ReadFile(env.profile.Path()); }
+
+    TestServices env;
+    TempDir served;
+    FakePasswords passwords;
+    ScopedFtpPasswordSource scope{passwords};
+    std::string local, remote;
+};
+
+}  // namespace
+
+TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
+    const std::string site =
+        "Tirelune vous permet de mettre à jour votre fichier de données à partir de son serveur Web";
+    const std::string help =
+        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème "
+        "demeure ";
+    struct Case {
+        const char *webSite, *mail, *text1165, *text1166End;
+    } cases[] = {
+        {"", "", ".", "contactez moi."},
+        {"https://tirelune.example", "aide@tirelune.example", " (https://tirelune.example).",
+         "contactez moi : aide@tirelune.example."},
+    };
+    for (const Case& c : cases) {
+        env.profile.WriteProfileString("GENERAL", "WebSite", c.webSite);
+        env.profile.WriteProfileString("GENERAL", "SupportEmail", c.mail);
+        CUpdateDlg dlg;
+        dlg.Create();
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Mise à jour de vos données");
+        EXPECT_EQ(dlg.control<QLabel>(1165)->text().toStdString(), site + c.text1165);
+        EXPECT_EQ(dlg.control<QLabel>(1166)->text().toStdString(), help + c.text1166End);
+    }
+}
+
+TEST_F(Chooser, DownloadReplacesTheFileAndEndsWithOk) {
+    REQUIRE_FTP_SERVER();
+    FtpServer server(served.path(), false);
+    ASSERT_TRUE(server.Started());
+    UseServer(server.Host());
+    const std::string account = "loto@" + server.Host();
+
+    CUpdateDlg dlg;
+    dlg.Create();
+    Press(dlg, 1125);
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(ReadFile(local) == remote);
+    EXPECT_EQ(passwords.asked, std::vector<std::string>{account});
+    EXPECT_EQ(passwords.accepted, std::vector<std::string>{account});
+    EXPECT_TRUE(passwords.rejected.empty());
+    EXPECT_EQ(ProfileText().find(kPassword), std::string::npos);
+}
+
+TEST_F(Chooser, AnonymousDownloadAsksNoPassword) {
+    REQUIRE_FTP_SERVER();
+    FtpServer server(served.path(), true);
+    ASSERT_TRUE(server.Started());
+    UseServer(server.Host(), "");
+
+    CUpdateDlg dlg;
+    dlg.Create();
+    Press(dlg, 1125);
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_TRUE(ReadFile(local) == remote);
+    EXPECT_TRUE(passwords.asked.empty());
+    EXPECT_TRUE(passwords.accepted.empty());
+}
+
+TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
+    REQUIRE_FTP_SERVER();
+    FtpServer server(served.path(), false);
+    ASSERT_TRUE(server.Started());
+    struct Case {
+        const char* name;
+        std::string host;
+        std::string password;
+        bool refused;  // the server refused the password
+    } cases[] = {
+        {"server down", "127.0.0.1:" + std::to_string(ClosedPort()), kPassword, false},
+        {"wrong password", server.Host(), "wrong", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseServer(c.host);
+        passwords = {};
+        passwords.answer = c.password;
+        env.messages.shown.clear();
+        CUpdateDlg dlg;
+        dlg.Create();
+        for (int press = 1; press <= 2; ++press) {
+            Press(dlg, 1125);
+            ASSERT_EQ(env.messages.shown.size(), static_cast<std::size_t>(press));
+            EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_DOWNLOAD_FAILED));
+            EXPECT_EQ(env.messages.shown.back().type, MB_OK | MB_ICONINFORMATION);
+            EXPECT_EQ(dlg.result(), 0);  // still open
+            EXPECT_TRUE(ReadFile(local) == kOldHistory);
+            EXPECT_EQ(passwords.asked.size(), static_cast<std::size_t>(press));
+            EXPECT_EQ(passwords.rejected.size(), c.refused ? static_cast<std::size_t>(press) : 0u);
+            EXPECT_TRUE(passwords.accepted.empty());
+        }
+        // Once the cause is gone, the same chooser gets the file.
+        UseServer(server.Host());
+        passwords.answer = kPassword;
+        Press(dlg, 1125);
+        EXPECT_EQ(dlg.result(), IDOK);
+        EXPECT_TRUE(ReadFile(local) == remote);
+        EXPECT_EQ(env.messages.shown.size(), 2u);
+        EXPECT_EQ(ProfileText().find(c.password), std::string::npos);
+        ASSERT_TRUE(env.dir.Write("loto", kOldHistory) == local);
+    }
+}
+
+TEST_F(Chooser, CancelledPasswordOrAnnulerTouchNothing) {
+    UseServer("127.0.0.1:" + std::to_string(ClosedPort()));
+    passwords.answer.reset();
+    CUpdateDlg dlg;
+    dlg.Create();
+    Press(dlg, 1125);
+    EXPECT_EQ(passwords.asked.size(), 1u);
+    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_EQ(dlg.result(), 0);
+
+    Press(dlg, IDCANCEL);
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+    EXPECT_EQ(passwords.asked.size(), 1u);
+    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(ReadFile(local) == kOldHistory);
+}
+
+TEST_F(Chooser, ManualEntryEndsWithOkOnlyWhenADrawWasSaved) {
+    for (int saved : {0, 1}) {
+        ScriptedModal modal([saved](CDialog& inner) {
+            static_cast<CManualEntryDlg&>(inner).drawSaved = saved;
+            return IDCANCEL;
+        });
+        CUpdateDlg dlg;
+        dlg.Create();
+        Press(dlg, 1153);
+        EXPECT_EQ(modal.opened, std::vector<int>{154});
+        EXPECT_EQ(dlg.result(), saved ? IDOK : IDCANCEL) << "drawSaved " << saved;
+    }
+    EXPECT_TRUE(passwords.asked.empty());
+    EXPECT_EQ(VisibleTopLevels(), 0);
+}
+
+TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
+    REQUIRE_FTP_SERVER();
+    FtpServer server(served.path(), false);
+    ASSERT_TRUE(server.Started());
+    UseServer(server.Host());
+    ASSERT_TRUE(env.dir.Write("loto", HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"})) == local);
+    CMainDlg main;
+    main.Create();
+    ASSERT_EQ(main.drawCount, 1);
+
+    // The chooser cancelled: no question.
+    {
+        ScriptedModal modal([](CDialog&) { return IDCANCEL; });
+        main.OnUpdateData();
+        EXPECT_EQ(modal.opened, std::vector<int>{141});
+        EXPECT_TRUE(env.messages.shown.empty());
+    }
+    ScriptedModal modal([this](CDialog& chooser) {
+        Press(chooser, 1125);
+        return 0;
+    });
+    // Downloaded, and the reload refused: the old draws stay.
+    env.messages.Answer(IDNO);
+    main.OnUpdateData();
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_UPDATE_DONE));
+    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_TRUE(ReadFile(local) == remote);
+    EXPECT_EQ(main.drawCount, 1);
+    EXPECT_EQ(main.drawList.Last()->dateText, "19/05/1976");
+
+    // Through the private message, and Yes: the new file is loaded.
+    ASSERT_TRUE(env.dir.Write("loto", kOldHistory) == local);
+    main.OnUserMessage(WM_USER_UPDATE);
+    EXPECT_EQ(env.messages.shown.size(), 2u);
+    EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_UPDATE_DONE));
+    EXPECT_EQ(main.drawCount, 3);
+    EXPECT_EQ(main.drawList.Last()->numbersText, "20 - 21 - 22 - 23 - 24 - 25");
+    EXPECT_EQ(modal.opened, (std::vector<int>{141, 141}));
+}
