@@ -135,6 +135,11 @@ CDialog::~CDialog() = default;
 
 void CDialog::Create() {
     BuildControls();
+    // Buttons 1 and 2 are the dialog's OK and cancel commands unless its message map binds them.
+    for (int id : {IDOK, IDCANCEL})
+        if (auto* button = control<QAbstractButton>(id))
+            commands_.insert(id, connect(button, &QAbstractButton::clicked, this,
+                                         [this, id] { id == IDOK ? OnOK() : OnCancel(); }));
     MessageMap map(*this);
     BuildMessageMap(map);
     created_ = true;
@@ -207,6 +212,7 @@ void CDialog::BuildControls() {
     for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly)) delete group;
     controls_.clear();
     killFocus_.clear();
+    commands_.clear();
     setWindowTitle(FromUtf8(templ_.caption));
     setFixedSize(DluToPixelsX(templ_.width), DluToPixelsY(templ_.height));
 
@@ -397,6 +403,7 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDialog::MessageMap::OnClicked(int id, std::function<void()> handler) {
+    QObject::disconnect(dialog_.commands_.take(id));
     if (auto* button = dialog_.control<QAbstractButton>(id))
         QObject::connect(button, &QAbstractButton::clicked, &dialog_, [handler] { handler(); });
 }
