@@ -308,6 +308,11 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
         case Ctl::GroupBox: {
             auto* box = new QGroupBox(text, this);
             box->setAlignment((c.style & Style::Center) ? Qt::AlignHCenter : (c.style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft);
+            // The application's style sheet places titles on the left; it wins over setAlignment.
+            if (c.style & Style::Center)
+                box->setStyleSheet("QGroupBox::title { subcontrol-position: top center; left: 0px; }");
+            else if (c.style & Style::Right)
+                box->setStyleSheet("QGroupBox::title { subcontrol-position: top right; left: 0px; right: 6px; }");
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
             box->setFocusPolicy(Qt::NoFocus);
             w = box;

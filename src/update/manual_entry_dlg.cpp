@@ -26,11 +26,14 @@ constexpr int kSave = 3;
 // The first day the calendar offers.
 const QDate kFirstDay(1976, 5, 19);
 
-QDateTime Now() { return QDateTime::fromSecsSinceEpoch(App().clock->Now()); }
+QDateTime Now() {
+    return QDateTime::fromSecsSinceEpoch(App().clock->Now());
+}
 
 }  // namespace
 
-CManualEntryDlg::CManualEntryDlg(QWidget* parent) : CDialog(kManualEntryTemplate, parent), selectedDate(Now()) {}
+CManualEntryDlg::CManualEntryDlg(QWidget* parent)
+    : CDialog(kManualEntryTemplate, parent), selectedDate(Now()) {}
 
 void CManualEntryDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(kSecondDraw, secondRadio);
@@ -57,6 +60,14 @@ void CManualEntryDlg::BuildMessageMap(MessageMap& map) {
 
 bool CManualEntryDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The month must fit the template's small box: the days in a smaller font than the
+    // dialog's, so that the day names and six weeks show in full. The calendar does not pass
+    // its font on to its day view, which is set directly.
+    if (auto* days = calendar->findChild<QWidget*>("qt_calendar_calendarview")) {
+        QFont small = days->font();
+        small.setPointSizeF(small.pointSizeF() * 0.87);
+        days->setFont(small);
+    }
     const QDate today = selectedDate.date();
     {
         const QSignalBlocker quiet(calendar);
@@ -66,6 +77,10 @@ bool CManualEntryDlg::OnInitDialog() {
     mark.setFontWeight(QFont::Bold);
     mark.setFontUnderline(true);
     calendar->setDateTextFormat(today, mark);
+    // The days after today on its page cannot be chosen: shown greyed.
+    QTextCharFormat later;
+    later.setForeground(calendar->palette().color(QPalette::Disabled, QPalette::Text));
+    for (int d = 1; d <= 42; ++d) calendar->setDateTextFormat(today.addDays(d), later);
     SelectInCalendar(today);
     SetRadio(kFirstDraw, false);
     SetRadio(kSecondDraw, false);
@@ -100,7 +115,8 @@ void CManualEntryDlg::CheckComplementaryLater() {
     // A click on "Annuler" or "Effacer" abandons what was typed: no warning about it, and no
     // message box eating the click, which would keep the user from ever leaving.
     QWidget* next = QApplication::focusWidget();
-    if (leaveReason_ == Qt::MouseFocusReason && next && (next == GetDlgItem(IDCANCEL) || next == GetDlgItem(kClear)))
+    if (leaveReason_ == Qt::MouseFocusReason && next &&
+        (next == GetDlgItem(IDCANCEL) || next == GetDlgItem(kClear)))
         return;
     if (checkPending_) return;
     checkPending_ = true;
@@ -126,7 +142,9 @@ void CManualEntryDlg::OnKillFocusComplementary() {
     FocusAndSelect(kComplementary);
 }
 
-void CManualEntryDlg::OnCalendarSelChange() { selectedDate = calendar->selectedDate().startOfDay(); }
+void CManualEntryDlg::OnCalendarSelChange() {
+    selectedDate = calendar->selectedDate().startOfDay();
+}
 
 void CManualEntryDlg::OnClear() {
     selectedDate = Now();
@@ -153,8 +171,8 @@ bool CManualEntryDlg::SaveDraw() {
         FocusAndSelect(kComplementary);
         return false;
     }
-    const std::string line =
-        BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(), numberFlags, complementaryText);
+    const std::string line = BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(),
+                                           numberFlags, complementaryText);
     const std::string name = CHistory::HistoryFileName();
     try {
         AppendDrawLine(name, line);

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -42,7 +45,8 @@ protected:
     ~ManualEntryDlg() override { EXPECT_EQ(VisibleTopLevels(), 0); }
 
     // Enters a draw as the user does: radio, boxes in the given order, then the complementary.
-    static void Enter(CManualEntryDlg& dlg, int radio, std::initializer_list<int> numbers, const char* complementary) {
+    static void Enter(CManualEntryDlg& dlg, int radio, std::initializer_list<int> numbers,
+                      const char* complementary) {
         if (radio) dlg.control<QRadioButton>(radio)->click();
         for (int n : numbers) dlg.control<QPushButton>(GridBoxId(n))->click();
         dlg.control<QLineEdit>(1158)->setText(complementary);
@@ -103,6 +107,22 @@ TEST_F(ManualEntryDlg, OpensOnTodayInAFrenchCalendarLimitedToThePast) {
     EXPECT_FALSE(dlg.IsRadioChecked(1157));
     EXPECT_FALSE(SaveEnabled(dlg));
     EXPECT_TRUE(env.messages.shown.empty());
+
+    // Frame titles where the template puts them: centred, and on the right.
+    for (QGroupBox* box : dlg.findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        if (box->title() == "Informations importantes") {
+            EXPECT_NEAR(label.center().x(), box->width() / 2, 3);
+        } else if (box->title() == "Les 6 bons numéros !") {
+            EXPECT_NEAR(label.right(), box->width() - 8, 4);
+        }
+    }
 }
 
 TEST_F(ManualEntryDlg, SaveButtonsNeedSixNumbersADrawOfTheDayAndAValidComplementary) {
@@ -203,9 +223,9 @@ TEST_F(ManualEntryDlg, ADayThatIsNoDrawDayIsAskedAbout) {
     dlg.Create();
     dlg.calendar->setSelectedDate(QDate(2000, 7, 2));  // the user picks a Sunday
     EXPECT_EQ(dlg.selectedDate.date(), QDate(2000, 7, 2));
-    Enter(dlg, 1156, {41, 3, 22, 8, 30, 17}, "9");
+    Enter(dlg, 1156, {41, 3, 22, 8, 30, 17}, "17");
 
-    env.messages.Answer(IDNO);
+    env.messages.Answer(IDNO);  // asked before any other check
     Click(dlg, IDOK);
     ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_NOT_DRAW_DAY));
@@ -215,9 +235,10 @@ TEST_F(ManualEntryDlg, ADayThatIsNoDrawDayIsAskedAbout) {
     EXPECT_EQ(dlg.result(), 0);  // still open, the entry untouched
     EXPECT_EQ(dlg.selectedDate.date(), QDate(2000, 7, 2));
     EXPECT_TRUE(dlg.IsRadioChecked(1156));
-    EXPECT_EQ(dlg.complementaryText, "9");
+    EXPECT_EQ(dlg.complementaryText, "17");
     EXPECT_TRUE(SaveEnabled(dlg));
 
+    dlg.control<QLineEdit>(1158)->setText("9");
     env.messages.Answer(IDYES);
     Click(dlg, 3);
     EXPECT_EQ(env.messages.shown.size(), 2u);
