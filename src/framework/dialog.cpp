@@ -136,6 +136,11 @@ CDialog::~CDialog() = default;
 
 void CDialog::Create() {
     BuildControls();
+    // Buttons 1 and 2 are the dialog's OK and cancel commands unless its message map binds them.
+    for (int id : {IDOK, IDCANCEL})
+        if (auto* button = control<QAbstractButton>(id))
+            commands_.insert(id, connect(button, &QAbstractButton::clicked, this,
+                                         [this, id] { id == IDOK ? OnOK() : OnCancel(); }));
     MessageMap map(*this);
     BuildMessageMap(map);
     created_ = true;
@@ -225,6 +230,7 @@ void CDialog::BuildControls() {
     for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly)) delete group;
     controls_.clear();
     killFocus_.clear();
+    commands_.clear();
     setWindowTitle(FromUtf8(templ_.caption));
     setFixedSize(DluToPixelsX(templ_.width), DluToPixelsY(templ_.height));
 
@@ -320,6 +326,11 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
         case Ctl::GroupBox: {
             auto* box = new QGroupBox(text, this);
             box->setAlignment((c.style & Style::Center) ? Qt::AlignHCenter : (c.style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft);
+            // The application's style sheet places titles on the left; it wins over setAlignment.
+            if (c.style & Style::Center)
+                box->setStyleSheet("QGroupBox::title { subcontrol-position: top center; left: 0px; }");
+            else if (c.style & Style::Right)
+                box->setStyleSheet("QGroupBox::title { subcontrol-position: top right; left: 0px; right: 6px; }");
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
             box->setFocusPolicy(Qt::NoFocus);
             w = box;
@@ -415,6 +426,7 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDialog::MessageMap::OnClicked(int id, std::function<void()> handler) {
+    QObject::disconnect(dialog_.commands_.take(id));
     if (auto* button = dialog_.control<QAbstractButton>(id))
         QObject::connect(button, &QAbstractButton::clicked, &dialog_, [handler] { handler(); });
 }

@@ -125,6 +125,7 @@ private:
     const DialogTemplate& templ_;
     QHash<int, QWidget*> controls_;
     QHash<QObject*, std::function<void()>> killFocus_;
+    QHash<int, QMetaObject::Connection> commands_;  // the default OK and cancel of buttons 1 and 2
     QSet<int> readOnlyEdits_;
     bool created_ = false;
     bool pushing_ = false;  // members being written into the controls

@@ -1,16 +1,193 @@
 #include "update/manual_entry_dlg.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCharFormat>
+#include <QTimer>
+
+#include "history/history.h"
+#include "res/strings.h"
 #include "res/templates.h"
 
-CManualEntryDlg::CManualEntryDlg(QWidget* parent) : CDialog(kManualEntryTemplate, parent) {}
+namespace {
 
-void CManualEntryDlg::DoDataExchange(DataExchange&) {}
-void CManualEntryDlg::BuildMessageMap(MessageMap&) {}
-bool CManualEntryDlg::OnInitDialog() { return CDialog::OnInitDialog(); }
-bool CManualEntryDlg::SaveDraw() { return false; }
-void CManualEntryDlg::OnEntryChanged() {}
-void CManualEntryDlg::OnKillFocusComplementary() {}
-void CManualEntryDlg::OnCalendarSelChange() {}
-void CManualEntryDlg::OnClear() {}
-void CManualEntryDlg::OnSaveDraw() {}
-void CManualEntryDlg::OnOK() {}
+constexpr int kCalendar = 1155;
+constexpr int kFirstDraw = 1156;
+constexpr int kSecondDraw = 1157;
+constexpr int kComplementary = 1158;
+constexpr int kClear = 1159;
+constexpr int kSave = 3;
+
+// The first day the calendar offers.
+const QDate kFirstDay(1976, 5, 19);
+
+QDateTime Now() {
+    return QDateTime::fromSecsSinceEpoch(App().clock->Now());
+}
+
+}  // namespace
+
+CManualEntryDlg::CManualEntryDlg(QWidget* parent)
+    : CDialog(kManualEntryTemplate, parent), selectedDate(Now()) {}
+
+void CManualEntryDlg::DoDataExchange(DataExchange& dx) {
+    dx.Control(kSecondDraw, secondRadio);
+    dx.Control(kFirstDraw, firstRadio);
+    dx.Control(kCalendar, calendar);
+    dx.Control(kComplementary, complementaryEdit);
+    dx.Control(kSave, saveButton);
+    dx.Control(IDOK, saveCloseButton);
+    for (int n = 1; n <= 49; ++n) dx.Check(GridBoxId(n), numberFlags[static_cast<std::size_t>(n - 1)]);
+    dx.Text(kComplementary, complementaryText);
+}
+
+void CManualEntryDlg::BuildMessageMap(MessageMap& map) {
+    map.OnKillFocus(kComplementary, [this] { CheckComplementaryLater(); });
+    for (int n = 1; n <= 49; ++n) map.OnClicked(GridBoxId(n), [this] { OnEntryChanged(); });
+    map.OnClicked(kFirstDraw, [this] { OnEntryChanged(); });
+    map.OnClicked(kSecondDraw, [this] { OnEntryChanged(); });
+    map.OnChange(kComplementary, [this] { OnEntryChanged(); });
+    map.OnClicked(kClear, [this] { OnClear(); });
+    map.OnClicked(kSave, [this] { OnSaveDraw(); });
+    map.OnSelChange(kCalendar, [this] { OnCalendarSelChange(); });
+    map.OnClicked(IDOK, [this] { OnOK(); });
+}
+
+bool CManualEntryDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // The month must fit the template's small box: the days in a smaller font than the
+    // dialog's, so that the day names and six weeks show in full. The calendar does not pass
+    // its font on to its day view, which is set directly.
+    if (auto* days = calendar->findChild<QWidget*>("qt_calendar_calendarview")) {
+        QFont small = days->font();
+        small.setPointSizeF(small.pointSizeF() * 0.87);
+        days->setFont(small);
+    }
+    const QDate today = selectedDate.date();
+    {
+        const QSignalBlocker quiet(calendar);
+        calendar->setDateRange(kFirstDay, today);
+    }
+    QTextCharFormat mark = calendar->dateTextFormat(today);
+    mark.setFontWeight(QFont::Bold);
+    mark.setFontUnderline(true);
+    calendar->setDateTextFormat(today, mark);
+    // The days after today on its page cannot be chosen: shown greyed.
+    QTextCharFormat later;
+    later.setForeground(calendar->palette().color(QPalette::Disabled, QPalette::Text));
+    for (int d = 1; d <= 42; ++d) calendar->setDateTextFormat(today.addDays(d), later);
+    SelectInCalendar(today);
+    SetRadio(kFirstDraw, false);
+    SetRadio(kSecondDraw, false);
+    return true;
+}
+
+bool CManualEntryDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(kComplementary))
+        leaveReason_ = static_cast<QFocusEvent*>(event)->reason();
+    return CDialog::eventFilter(watched, event);
+}
+
+DrawOfDay CManualEntryDlg::SelectedDrawOfDay() const {
+    if (IsRadioChecked(kFirstDraw)) return DrawOfDay::First;
+    if (IsRadioChecked(kSecondDraw)) return DrawOfDay::Second;
+    return DrawOfDay::None;
+}
+
+void CManualEntryDlg::SelectInCalendar(const QDate& date) {
+    const QSignalBlocker quiet(calendar);
+    calendar->setSelectedDate(date);
+}
+
+void CManualEntryDlg::OnEntryChanged() {
+    UpdateData(true);
+    const bool canSave = CanSaveDraw(SelectedDrawOfDay(), numberFlags, complementaryText);
+    EnableControl(IDOK, canSave);
+    EnableControl(kSave, canSave);
+}
+
+void CManualEntryDlg::CheckComplementaryLater() {
+    // A click on "Annuler" or "Effacer" abandons what was typed: no warning about it, and no
+    // message box eating the click, which would keep the user from ever leaving.
+    QWidget* next = QApplication::focusWidget();
+    if (leaveReason_ == Qt::MouseFocusReason && next &&
+        (next == GetDlgItem(IDCANCEL) || next == GetDlgItem(kClear)))
+        return;
+    if (checkPending_) return;
+    checkPending_ = true;
+    QTimer::singleShot(0, this, [this] { RunComplementaryCheck(); });
+}
+
+void CManualEntryDlg::RunComplementaryCheck() {
+    // The click that took the focus away completes first; a box shown under a pressed button
+    // would leave that button stuck down.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QTimer::singleShot(20, this, [this] { RunComplementaryCheck(); });
+        return;
+    }
+    checkPending_ = false;
+    if (!isVisible() || QApplication::focusWidget() == GetDlgItem(kComplementary)) return;
+    OnKillFocusComplementary();
+}
+
+void CManualEntryDlg::OnKillFocusComplementary() {
+    UpdateData(true);
+    if (IsValidComplementary(complementaryText)) return;
+    App().messages->MessageBox(LoadString(IDS_BAD_COMPLEMENTARY), MB_OK | MB_ICONEXCLAMATION);
+    FocusAndSelect(kComplementary);
+}
+
+void CManualEntryDlg::OnCalendarSelChange() {
+    selectedDate = calendar->selectedDate().startOfDay();
+}
+
+void CManualEntryDlg::OnClear() {
+    selectedDate = Now();
+    SelectInCalendar(selectedDate.date());
+    // Past midnight today lies beyond the calendar's last day: keep the day it shows.
+    if (calendar->selectedDate() != selectedDate.date()) selectedDate = calendar->selectedDate().startOfDay();
+    SetRadio(kFirstDraw, false);
+    SetRadio(kSecondDraw, false);
+    numberFlags.fill(0);
+    complementaryText.clear();
+    EnableControl(IDOK, false);
+    EnableControl(kSave, false);
+    UpdateData(false);
+}
+
+bool CManualEntryDlg::SaveDraw() {
+    UpdateData(true);
+    const QDate date = selectedDate.date();
+    if (date.dayOfWeek() != Qt::Wednesday && date.dayOfWeek() != Qt::Saturday &&
+        App().messages->MessageBox(LoadString(IDS_NOT_DRAW_DAY), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    if (ComplementaryAmongNumbers(numberFlags, complementaryText)) {
+        App().messages->MessageBox(LoadString(IDS_COMPLEMENTARY_TWICE), MB_OK | MB_ICONINFORMATION);
+        FocusAndSelect(kComplementary);
+        return false;
+    }
+    const std::string line = BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(),
+                                           numberFlags, complementaryText);
+    const std::string name = CHistory::HistoryFileName();
+    try {
+        AppendDrawLine(name, line);
+    } catch (const CFileException&) {
+        App().messages->MessageBox(FormatString(IDS_CANNOT_WRITE, name.c_str()), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    drawSaved = 1;
+    return true;
+}
+
+void CManualEntryDlg::OnSaveDraw() {
+    if (SaveDraw()) OnClear();
+}
+
+void CManualEntryDlg::OnOK() {
+    if (SaveDraw()) EndDialog(IDOK);
+}

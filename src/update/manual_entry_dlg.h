@@ -27,9 +27,10 @@ public:
     QPushButton* saveCloseButton = nullptr;
     std::array<int, 49> numberFlags{};
     std::string complementaryText;
-    int drawSaved = 0;
+    int drawSaved = 0;  // 1 once a draw was appended while this object lived
     QDateTime selectedDate;
 
+    // The save step of both save buttons; true when a line was appended.
     bool SaveDraw();
     void OnEntryChanged();
     void OnKillFocusComplementary();
@@ -42,4 +43,17 @@ protected:
     void DoDataExchange(DataExchange& dx) override;
     void BuildMessageMap(MessageMap& map) override;
     bool OnInitDialog() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DrawOfDay SelectedDrawOfDay() const;
+    // Selects the date in the calendar without taking it for a choice of the user.
+    void SelectInCalendar(const QDate& date);
+    // The check of the complementary once the field has been left, run after the event that
+    // moved the focus has been handled.
+    void CheckComplementaryLater();
+    void RunComplementaryCheck();
+
+    Qt::FocusReason leaveReason_ = Qt::OtherFocusReason;
+    bool checkPending_ = false;
 };
