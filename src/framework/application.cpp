@@ -43,7 +43,10 @@ void InstallUiDefaults(QApplication& app) {
     app.setStyleSheet(
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"
-        "QGroupBox::title:top:right { subcontrol-position: top right; right: 6px; }");
+        "QGroupBox::title:top:right { subcontrol-position: top right; right: 6px; }"
+        // A ticked number of a grid (or a pressed toggle) must read at a glance, as a marked ticket.
+        "QPushButton:checked { background: #1f3fa8; color: white; border: 1px solid #10226b; border-radius: 2px; }"
+        "QPushButton:checked:disabled { background: #8a97c9; }");
     app.setApplicationName("tirelune");
     app.setApplicationDisplayName("Tirelune");
     app.setDesktopFileName("tirelune");
