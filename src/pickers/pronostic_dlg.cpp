@@ -4,15 +4,12 @@
 #include <QPushButton>
 
 #include "framework/controls.h"
-#include "pickers/flash_dlg.h"
 #include "pickers/prognostic_pick.h"
 #include "pickers/random.h"
 #include "res/templates.h"
 
 CPronosticDlg::CPronosticDlg(const CHistory& history, QWidget* parent)
-    : CDialog(kPronosticTemplate, parent), history_(history) {
-    SetReadOnlyEdits({1146});
-}
+    : CPickCountDlg(kPronosticTemplate, 1146, parent), history_(history) {}
 
 void CPronosticDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(1139, countArrows);
@@ -23,38 +20,11 @@ void CPronosticDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(1146, pickText);
 }
 
-void CPronosticDlg::BuildMessageMap(MessageMap& map) {
-    map.OnVScroll(1139, [this] { OnVScroll(); });
-    map.OnChange(1137, [this] { OnCountChange(); });
-    map.OnClicked(1112, [this] { OnCalculate(); });
-}
-
 bool CPronosticDlg::OnInitDialog() {
     // The records cannot change while the dialog is open, but may have been reloaded since the
     // last opening.
     pool = BuildPool(history_);
-    control<CUpDown>(1139)->SetRange(kMinPickCount, kMaxPickCount);
-    active = 1;
-    return CDialog::OnInitDialog();
-}
-
-void CPronosticDlg::OnVScroll() {
-    UpdateData(true);
-    pickCount = countArrows->GetPos();
-    UpdateData(false);
-}
-
-void CPronosticDlg::OnCountChange() {
-    if (active == 0) return;
-    countText = countField->text().toStdString();
-    if (countText.empty()) {
-        calculateButton->setEnabled(false);
-        return;
-    }
-    UpdateData(true);
-    const bool valid = IsValidPickCount(pickCount);
-    if (!valid) App().beep->MessageBeep(0);
-    calculateButton->setEnabled(valid);
+    return CPickCountDlg::OnInitDialog();
 }
 
 void CPronosticDlg::OnCalculate() {

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "res/strings.h"
+#include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "update/download.h"
 
@@ -22,85 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kPython = "/usr/bin/python3";
-const std::string kPassword = "s3cr3t-Pa55";
-
-bool HaveFtpServer() {
-    static const bool have =
-        ::access(kPython.c_str(), X_OK) == 0 && RunProcess({kPython, "-c", "import pyftpdlib"}).exitCode == 0;
-    return have;
-}
-
-// tests/update/ftp_server.py on 127.0.0.1, stopped by its PID when the object goes.
-class FtpServer {
-public:
-    FtpServer(const std::string& root, std::vector<std::string> options) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        std::vector<std::string> argv{
-            kPython,      std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
-            "--root",     root,
-            "--user",     "loto",
-            "--password", kPassword};
-        argv.insert(argv.end(), options.begin(), options.end());
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::vector<char*> args;
-            for (std::string& a : argv) args.push_back(a.data());
-            args.push_back(nullptr);
-            ::execv(args[0], args.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        pollfd p{out[0], POLLIN, 0};
-        char c;
-        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 &&
-               ::read(out[0], &c, 1) == 1)
-            line += c;
-        ::close(out[0]);
-        port_ = std::atoi(line.c_str());
-    }
-    ~FtpServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Started() const { return port_ > 0; }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
-#define REQUIRE_FTP_SERVER()                                                                               \
-    do {                                                                                                   \
-        if (!HaveFtpServer()) GTEST_SKIP() << kPython << " with pyftpdlib (python3-pyftpdlib) is missing"; \
-    } while (0)
-
 // Every byte value, CR LF and lone LF among them, over several transfer blocks.
 std::string BinaryHistory(std::size_t size) {
     std::string text = "TIRAGES\r\n2000XXX;20000705;2;3;8;17;22;30;41;9\r\nLF only\n";
     for (std::size_t i = 0; text.size() < size; ++i) text += static_cast<char>((i * 7 + i / 256) & 0xFF);
     return text;
-}
-
-int ClosedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
 }
 
 std::set<std::string> Entries(const std::string& dir) {
@@ -114,7 +41,7 @@ const std::string kOldHistory = "TIRAGES\r\n1976XXX;19760519;1;31;15;33;27;36;48
 class Download : public ::testing::Test {
 protected:
     void SetUp() override { local = target.Write("loto", kOldHistory); }
-    FtpSettings Settings(const std::string& host, const std::string& password = kPassword) {
+    FtpSettings Settings(const std::string& host, const std::string& password = kFtpPassword) {
         FtpSettings s;
         s.host = host;
         s.user = "loto";
@@ -185,7 +112,7 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouched) {
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_TRUE(c.codes.count(r.curlCode)) << c.name << ": " << r.curlCode << " " << r.cause;
         EXPECT_FALSE(r.cause.empty()) << c.name;
-        EXPECT_EQ(r.cause.find(kPassword), std::string::npos) << c.name;
+        EXPECT_EQ(r.cause.find(kFtpPassword), std::string::npos) << c.name;
         ExpectUntouched(c.name);
     }
 }
@@ -271,7 +198,7 @@ TEST_F(Download, CommandLine) {
     const std::vector<std::string> args{"--profile", profile, "download"};
 
     // Failure: message 140, then the cause; the old file stays.
-    ProcessResult r = RunCli(args, {"TIRELUNE_FTP_PASSWORD=wrong-" + kPassword}, target.path());
+    ProcessResult r = RunCli(args, {"TIRELUNE_FTP_PASSWORD=wrong-" + kFtpPassword}, target.path());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     const std::string message = LoadString(IDS_DOWNLOAD_FAILED) + "\n";
@@ -279,15 +206,15 @@ TEST_F(Download, CommandLine) {
     std::string cause = r.err.substr(message.size());
     EXPECT_NE(cause.find("530"), std::string::npos) << cause;
     EXPECT_EQ(std::count(cause.begin(), cause.end(), '\n'), 1) << cause;
-    EXPECT_EQ(r.err.find(kPassword), std::string::npos);
+    EXPECT_EQ(r.err.find(kFtpPassword), std::string::npos);
     EXPECT_EQ(ReadFile(local), kOldHistory);
 
     // Success: the profile's history file in the working directory is replaced.
-    r = RunCli(args, {"TIRELUNE_FTP_PASSWORD=" + kPassword}, target.path());
+    r = RunCli(args, {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword}, target.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-    EXPECT_EQ(r.out.find(kPassword), std::string::npos);
+    EXPECT_EQ(r.out.find(kFtpPassword), std::string::npos);
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(ReadFile(profile), ini) << "the profile was changed";
 
@@ -297,7 +224,7 @@ TEST_F(Download, CommandLine) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(fs::exists(target.File("other")));
     r = RunCli({"--profile", profile, "--history", "other", "download"},
-               {"TIRELUNE_FTP_PASSWORD=" + kPassword}, target.path());
+               {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword}, target.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(ReadFile(target.File("other")) == remote);
 }

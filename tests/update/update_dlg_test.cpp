@@ -14,6 +14,7 @@
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
+#include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "update/manual_entry_dlg.h"
@@ -21,81 +22,6 @@
 #include "update/update_dlg.h"
 
 namespace {
-
-const std::string kPython = "/usr/bin/python3";
-const std::string kPassword = "s3cr3t-Pa55";
-
-bool HaveFtpServer() {
-    static const bool have =
-        ::access(kPython.c_str(), X_OK) == 0 && RunProcess({kPython, "-c", "import pyftpdlib"}).exitCode == 0;
-    return have;
-}
-
-#define REQUIRE_FTP_SERVER()                                                                               \
-    do {                                                                                                   \
-        if (!HaveFtpServer()) GTEST_SKIP() << kPython << " with pyftpdlib (python3-pyftpdlib) is missing"; \
-    } while (0)
-
-// tests/update/ftp_server.py on 127.0.0.1 serving root to "loto" (and anonymous when asked),
-// stopped by its PID when the object goes.
-class FtpServer {
-public:
-    FtpServer(const std::string& root, bool anonymous) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        std::vector<std::string> argv{
-            kPython,      std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
-            "--root",     root,
-            "--user",     "loto",
-            "--password", kPassword};
-        if (anonymous) argv.push_back("--anonymous");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::vector<char*> args;
-            for (std::string& a : argv) args.push_back(a.data());
-            args.push_back(nullptr);
-            ::execv(args[0], args.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        pollfd p{out[0], POLLIN, 0};
-        char c;
-        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 &&
-               ::read(out[0], &c, 1) == 1)
-            line += c;
-        ::close(out[0]);
-        port_ = std::atoi(line.c_str());
-    }
-    ~FtpServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Started() const { return port_ > 0; }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
-int ClosedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 // Stands in for the keyring and the prompt: records what the chooser asks and tells.
 class FakePasswords : public IFtpPasswordSource {
@@ -107,7 +33,7 @@ public:
     void Accepted(const std::string& account) override { accepted.push_back(account); }
     void Rejected(const std::string& account) override { rejected.push_back(account); }
 
-    std::optional<std::string> answer = kPassword;
+    std::optional<std::string> answer = kFtpPassword;
     std::vector<std::string> asked, accepted, rejected;
 };
 
@@ -168,7 +94,7 @@ TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
 
 TEST_F(Chooser, DownloadReplacesTheFileAndEndsWithOk) {
     REQUIRE_FTP_SERVER();
-    FtpServer server(served.path(), false);
+    FtpServer server(served.path());
     ASSERT_TRUE(server.Started());
     UseServer(server.Host());
     const std::string account = "loto@" + server.Host();
@@ -182,12 +108,12 @@ TEST_F(Chooser, DownloadReplacesTheFileAndEndsWithOk) {
     EXPECT_EQ(passwords.asked, std::vector<std::string>{account});
     EXPECT_EQ(passwords.accepted, std::vector<std::string>{account});
     EXPECT_TRUE(passwords.rejected.empty());
-    EXPECT_EQ(ProfileText().find(kPassword), std::string::npos);
+    EXPECT_EQ(ProfileText().find(kFtpPassword), std::string::npos);
 }
 
 TEST_F(Chooser, AnonymousDownloadAsksNoPassword) {
     REQUIRE_FTP_SERVER();
-    FtpServer server(served.path(), true);
+    FtpServer server(served.path(), {"--anonymous"});
     ASSERT_TRUE(server.Started());
     UseServer(server.Host(), "");
 
@@ -202,7 +128,7 @@ TEST_F(Chooser, AnonymousDownloadAsksNoPassword) {
 
 TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
     REQUIRE_FTP_SERVER();
-    FtpServer server(served.path(), false);
+    FtpServer server(served.path());
     ASSERT_TRUE(server.Started());
     struct Case {
         const char* name;
@@ -210,7 +136,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
         std::string password;
         bool refused;  // the server refused the password
     } cases[] = {
-        {"server down", "127.0.0.1:" + std::to_string(ClosedPort()), kPassword, false},
+        {"server down", "127.0.0.1:" + std::to_string(ClosedPort()), kFtpPassword, false},
         {"wrong password", server.Host(), "wrong", true},
     };
     for (const Case& c : cases) {
@@ -234,7 +160,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
         }
         // Once the cause is gone, the same chooser gets the file.
         UseServer(server.Host());
-        passwords.answer = kPassword;
+        passwords.answer = kFtpPassword;
         Press(dlg, 1125);
         EXPECT_EQ(dlg.result(), IDOK);
         EXPECT_TRUE(ReadFile(local) == remote);
@@ -279,7 +205,7 @@ TEST_F(Chooser, ManualEntryEndsWithOkOnlyWhenADrawWasSaved) {
 
 TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
     REQUIRE_FTP_SERVER();
-    FtpServer server(served.path(), false);
+    FtpServer server(served.path());
     ASSERT_TRUE(server.Started());
     UseServer(server.Host());
     ASSERT_TRUE(env.dir.Write("loto", HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"})) == local);
