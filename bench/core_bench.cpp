@@ -257,14 +257,15 @@ long StatusKilobytes(const char* key) {
 int RunMemoryChild(const std::string& path) {
     UseHistoryFile(path);
     const long peakBefore = StatusKilobytes("VmHWM");
-    const std::size_t heapBefore = mallinfo2().uordblks;
+    const struct mallinfo2 heapBefore = mallinfo2();
     CHistory history;
     if (!history.LoadHistory(false)) return 1;
     Summaries summaries;
     InitStatisticsLogic(history, summaries);
     const long peakAfter = StatusKilobytes("VmHWM");
-    const std::size_t heapAfter = mallinfo2().uordblks;
-    std::printf("%d %ld %zu\n", history.drawCount, (peakAfter - peakBefore) * 1024L, heapAfter - heapBefore);
+    const struct mallinfo2 heapAfter = mallinfo2();
+    std::printf("%d %ld %zu\n", history.drawCount, (peakAfter - peakBefore) * 1024L,
+                (heapAfter.uordblks + heapAfter.hblkhd) - (heapBefore.uordblks + heapBefore.hblkhd));
     return 0;
 }
 

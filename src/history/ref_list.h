@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -17,7 +19,10 @@ public:
     using iterator = typename std::vector<T*>::const_iterator;
     using reverse_iterator = typename std::vector<T*>::const_reverse_iterator;
 
-    void Append(T* item) { items_.push_back(item); }
+    void Append(T* item) {
+        hasMemo_ = false;
+        items_.push_back(item);
+    }
     std::size_t Count() const { return items_.size(); }
     bool IsEmpty() const { return items_.empty(); }
     T* First() const { return items_.empty() ? nullptr : items_.front(); }
@@ -30,10 +35,12 @@ public:
     bool Remove(const T* item) {
         auto it = std::find(items_.begin(), items_.end(), item);
         if (it == items_.end()) return false;
+        hasMemo_ = false;
         items_.erase(it);
         return true;
     }
     void RemoveAll() {
+        hasMemo_ = false;
         items_.clear();
         items_.shrink_to_fit();
     }
@@ -44,12 +51,29 @@ public:
     reverse_iterator rbegin() const { return items_.rbegin(); }
     reverse_iterator rend() const { return items_.rend(); }
 
-    // For orderings that rearrange the list in place.
-    std::vector<T*>& Items() { return items_; }
+    // For orderings that rearrange the list in place. Drops the memo: use the reference at
+    // once, do not keep it.
+    std::vector<T*>& Items() {
+        hasMemo_ = false;
+        return items_;
+    }
     const std::vector<T*>& Items() const { return items_; }
+
+    // One value that a reader worked out from the content, kept until the list changes
+    // (CountMatches keeps a grid's numbers as a mask). Lists are used from one thread only.
+    bool GetMemo(std::uint64_t& value) const {
+        value = memo_;
+        return hasMemo_;
+    }
+    void SetMemo(std::uint64_t value) const {
+        memo_ = value;
+        hasMemo_ = true;
+    }
 
 private:
     std::vector<T*> items_;
+    mutable std::uint64_t memo_ = 0;
+    mutable bool hasMemo_ = false;
 };
 
 // A reference list of bounded size kept inline: a draw always links exactly seven numbers.
@@ -87,26 +111,58 @@ private:
 };
 
 // Owns its records; records stay at one address for their whole life, so references
-// into them (lists, dates) stay valid until DeleteAll.
+// into them (lists, dates) stay valid until DeleteAll. They are built in place in large
+// contiguous blocks: one allocation for thousands of records, and a walk over drawList in
+// either direction reads memory in sequence.
 template <class T>
 class COwningList : public CRefList<T> {
 public:
     COwningList() = default;
     COwningList(const COwningList&) = delete;
     COwningList& operator=(const COwningList&) = delete;
+    ~COwningList() { DestroyRecords(); }
 
     template <class... Args>
     T* Create(Args&&... args) {
-        T* item = &store_.emplace_back(std::forward<Args>(args)...);
+        if (blocks_.empty() || lastUsed_ == blocks_.back().capacity) AddBlock();
+        Block& block = blocks_.back();
+        T* item = ::new (static_cast<void*>(block.items + lastUsed_)) T(std::forward<Args>(args)...);
+        ++lastUsed_;  // counted before Append, so that DeleteAll destroys it even if Append throws
         this->Append(item);
         return item;
     }
     void DeleteAll() {
         this->RemoveAll();
-        store_.clear();
-        store_.shrink_to_fit();
+        DestroyRecords();
     }
 
 private:
-    std::deque<T> store_;
+    struct Block {
+        T* items;
+        std::size_t capacity;
+    };
+    static constexpr std::size_t kFirstBlock = 64;
+    static constexpr std::size_t kLargestBlock = std::max<std::size_t>(64, (std::size_t{1} << 20) / sizeof(T));
+
+    void AddBlock() {
+        std::size_t capacity =
+            blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back({std::allocator<T>().allocate(capacity), capacity});
+        lastUsed_ = 0;
+    }
+    // Block by block, not through the list: the orderings may have rearranged the list.
+    void DestroyRecords() {
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            const std::size_t used = b + 1 == blocks_.size() ? lastUsed_ : blocks_[b].capacity;
+            std::destroy_n(blocks_[b].items, used);
+            std::allocator<T>().deallocate(blocks_[b].items, blocks_[b].capacity);
+        }
+        blocks_.clear();
+        blocks_.shrink_to_fit();
+        lastUsed_ = 0;
+    }
+
+    std::vector<Block> blocks_;
+    std::size_t lastUsed_ = 0;
 };
