@@ -122,8 +122,11 @@ void BM_LoadAndInit(benchmark::State& state, std::string path) {
         benchmark::DoNotOptimize(summaries);
         draws = history->drawCount;
         // Freeing the records happens once, when the window closes: not part of the load.
+        // The freed memory goes back to the system, so that every load starts as cold as
+        // the one at start-up and pays for its pages.
         state.PauseTiming();
         history.reset();
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["draws"] = draws;

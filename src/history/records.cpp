@@ -1,8 +1,35 @@
 #include "history/records.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment) {
+    if (bytes < kHugePage) return ::operator new(bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = ::operator new(rounded, std::align_val_t{kHugePage});
+#ifdef MADV_HUGEPAGE
+    ::madvise(block, rounded, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
+#endif
+    return block;
+}
+
+void FreeRecordBlock(void* block, std::size_t bytes, std::size_t alignment) {
+    if (bytes < kHugePage)
+        ::operator delete(block, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
+    else
+        ::operator delete(block, std::align_val_t{kHugePage});
+}
 
 CNumberStat::CNumberStat(std::int16_t number) : number(number) {}
 

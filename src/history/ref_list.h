@@ -110,6 +110,12 @@ private:
     unsigned char size_ = 0;
 };
 
+// Raw memory for a block of records. Blocks of 2 MiB and more are placed on 2 MiB
+// boundaries and offered to the system as huge pages: a large history then costs a few
+// hundred page faults instead of tens of thousands.
+void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment);
+void FreeRecordBlock(void* block, std::size_t bytes, std::size_t alignment);
+
 // Owns its records; records stay at one address for their whole life, so references
 // into them (lists, dates) stay valid until DeleteAll. They are built in place in large
 // contiguous blocks: one allocation for thousands of records, and a walk over drawList in
@@ -142,13 +148,14 @@ private:
         std::size_t capacity;
     };
     static constexpr std::size_t kFirstBlock = 64;
-    static constexpr std::size_t kLargestBlock = std::max<std::size_t>(64, (std::size_t{1} << 20) / sizeof(T));
+    static constexpr std::size_t kLargestBlock = std::max<std::size_t>(64, (std::size_t{4} << 20) / sizeof(T));
 
     void AddBlock() {
         std::size_t capacity =
             blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
         blocks_.reserve(blocks_.size() + 1);
-        blocks_.push_back({std::allocator<T>().allocate(capacity), capacity});
+        void* memory = AllocateRecordBlock(capacity * sizeof(T), alignof(T));
+        blocks_.push_back({static_cast<T*>(memory), capacity});
         lastUsed_ = 0;
     }
     // Block by block, not through the list: the orderings may have rearranged the list.
@@ -156,7 +163,7 @@ private:
         for (std::size_t b = 0; b < blocks_.size(); ++b) {
             const std::size_t used = b + 1 == blocks_.size() ? lastUsed_ : blocks_[b].capacity;
             std::destroy_n(blocks_[b].items, used);
-            std::allocator<T>().deallocate(blocks_[b].items, blocks_[b].capacity);
+            FreeRecordBlock(blocks_[b].items, blocks_[b].capacity * sizeof(T), alignof(T));
         }
         blocks_.clear();
         blocks_.shrink_to_fit();
