@@ -25,4 +25,5 @@ if [ -f "$root/../shared/data/loto" ]; then
 fi
 
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
-TZ=${TZ:-Europe/Paris} "$build/bench/bench_core" --data-dir="$data" $real "$@"
+# Five repetitions by default: other programs on the machine disturb single runs.
+TZ=${TZ:-Europe/Paris} "$build/bench/bench_core" --data-dir="$data" $real --benchmark_repetitions=5 "$@"

@@ -253,6 +253,7 @@ bool CHistory::LoadHistory(bool reloading) {
         for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
     }
     DrawLine parsed;
+    char text[64];
     // The draws of one day share one date: the conversion is made once per day.
     char lastDateText[8] = {};
     const CDraw* lastDay = nullptr;
@@ -277,20 +278,36 @@ bool CHistory::LoadHistory(bool reloading) {
 
         // The six main numbers as written, joined by " - "; a tenth field followed by ";" joins
         // them too, and is then no complementary text.
-        // Written in place at its final size: appending piece by piece costs a copy call each.
         const std::size_t joined = parsed.moreFields ? 7 : 6;
         std::size_t length = 3 * (joined - 1);
         for (std::size_t k = 0; k < joined; ++k) length += parsed.numbers[k].size();
-        draw->numbersText.resize(length);
-        char* out = draw->numbersText.data();
-        for (std::size_t k = 0; k < joined; ++k) {
-            if (k) {
-                out[0] = ' ';
-                out[1] = '-';
-                out[2] = ' ';
-                out += 3;
+        if (length + 2 <= sizeof text) {
+            // Put together on the stack and copied once: appending piece by piece to the
+            // string costs a call and a check per piece. A field of one or two characters
+            // is copied as two, without a branch on which; the next piece overwrites the
+            // extra one.
+            char* out = text;
+            for (std::size_t k = 0; k < joined; ++k) {
+                if (k) {
+                    std::memcpy(out, " - ", 3);
+                    out += 3;
+                }
+                const std::string_view field = parsed.numbers[k];
+                if (field.size() - 1 < 2) {
+                    out[0] = field[0];
+                    out[1] = field[field.size() - 1];
+                } else {
+                    std::memcpy(out, field.data(), field.size());
+                }
+                out += field.size();
             }
-            for (char c : parsed.numbers[k]) *out++ = c;
+            draw->numbersText.assign(text, length);
+        } else {
+            draw->numbersText.reserve(length);
+            for (std::size_t k = 0; k < joined; ++k) {
+                if (k) draw->numbersText.append(" - ");
+                draw->numbersText.append(parsed.numbers[k]);
+            }
         }
         if (!parsed.moreFields) draw->complementaryText.assign(parsed.numbers[6]);
         for (int value : parsed.values) {
