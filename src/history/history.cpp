@@ -52,6 +52,10 @@ public:
         }
     }
 
+    // Every line handed out is followed by this many bytes that can be read (their content
+    // is of no meaning).
+    static constexpr std::size_t kReadableTail = 64;
+
 private:
     static constexpr std::size_t kBlock = std::size_t{1} << 18;
 
@@ -63,8 +67,8 @@ private:
             end_ -= begin_;
             begin_ = 0;
         }
-        if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-        const std::size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+        if (end_ + kReadableTail == buffer_.size()) buffer_.resize((buffer_.size() - kReadableTail) * 2 + kReadableTail);
+        const std::size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - kReadableTail - end_, file_);
         end_ += n;
         if (n == 0) {
             atEnd_ = true;
@@ -73,7 +77,7 @@ private:
     }
 
     std::FILE* file_;
-    std::vector<char> buffer_ = std::vector<char>(kBlock);
+    std::vector<char> buffer_ = std::vector<char>(kBlock + kReadableTail);
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
@@ -98,6 +102,37 @@ int FieldValue(std::string_view field) {
 // at a time where the platform allows it: a branch per byte mispredicts on every field.
 // cuts has room for a whole block of sixteen past the tenth.
 constexpr std::size_t kCutRoom = 10 + 16;
+
+int CountBits(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
+#if defined(__SSE2__)
+// The same for a line of at most 64 bytes followed by 64 readable bytes: the places of all
+// its ";" as one mask, and the first ten taken from it without a branch on the data.
+std::size_t FindSeparatorsShort(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
+    const __m128i semicolon = _mm_set1_epi8(';');
+    std::uint64_t mask = 0;
+    for (int block = 0; block < 4; ++block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + 16 * block));
+        const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        mask |= std::uint64_t{bits} << (16 * block);
+    }
+    if (line.size() < 64) mask &= (std::uint64_t{1} << line.size()) - 1;
+    const int count = CountBits(mask);
+    if (count < 9) return static_cast<std::size_t>(count);
+    for (int k = 0; k < 9; ++k) {
+        cuts[k] = static_cast<std::size_t>(__builtin_ctzll(mask));
+        mask &= mask - 1;
+    }
+    if (count == 9) return 9;
+    cuts[9] = static_cast<std::size_t>(__builtin_ctzll(mask));
+    return 10;
+}
+#endif
 
 std::size_t FindSeparators(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
     std::size_t found = 0, i = 0;
@@ -124,9 +159,15 @@ struct DrawLine {
 };
 
 // Whether the line can be linked (see IsValidDrawLine), and its fields when it can.
-bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out) {
+// readableTail: 64 bytes after the line can be read.
+bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool readableTail = false) {
     std::size_t cuts[kCutRoom];
+#if defined(__SSE2__)
+    const std::size_t found =
+        readableTail && line.size() <= 64 ? FindSeparatorsShort(line, cuts) : FindSeparators(line, cuts);
+#else
     const std::size_t found = FindSeparators(line, cuts);
+#endif
     if (found < 9) return false;  // fewer than ten fields
     if (found == 9) cuts[9] = line.size();
     auto field = [&](std::size_t k) {  // k from 2
@@ -261,7 +302,7 @@ bool CHistory::LoadHistory(bool reloading) {
     while (remaining != 0 && reader.Next(line)) {
         ++lineNumber;
         --remaining;
-        if (!ParseDrawLine(line, currentYear, parsed)) {
+        if (!ParseDrawLine(line, currentYear, parsed, true)) {
             if (skippedLines++ == 0) firstSkippedLine = lineNumber;
             continue;
         }
