@@ -314,14 +314,15 @@ MemoryFigure MeasureMemory(const std::string& path) {
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
-        std::vector<Run> aggregates;
+        std::vector<Run> shown;
         for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Aggregate) aggregates.push_back(run);
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
                 samples_[run.benchmark_name()].push_back(run.real_accumulated_time /
                                                          static_cast<double>(run.iterations));
+            if (run.run_type != Run::RT_Iteration || run.repetitions <= 1 || run.error_occurred)
+                shown.push_back(run);
         }
-        ConsoleReporter::ReportRuns(aggregates.empty() ? reports : aggregates);
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     // Seconds per iteration, best and median over the repetitions; negative when the
     // benchmark did not run. Other programs share the machine: the best repetition is the
@@ -454,8 +455,8 @@ int PrintTable(const CollectingReporter& times, const std::map<std::size_t, Memo
     check("period: last n draws, n = all, 1,000,000 draws", "PeriodLastDraws/all/1000000", 20, 1e3, "ms");
     check("period: last n years, n = max, 1,000,000 draws", "PeriodLastYears/max/1000000", 20, 1e3, "ms");
     check("period: one year (the fullest), 1,000,000 draws", "PeriodOneYear/1000000", 20, 1e3, "ms");
-    check("column click: SortByCount of 49 records", "SortByCount", 1, 1e3, "ms");
-    check("column click: SortByLastDate of 49 records", "SortByLastDate", 1, 1e3, "ms");
+    check("column click: SortByCount of 49 records", "SortByCount", 1000, 1e6, "us");
+    check("column click: SortByLastDate of 49 records", "SortByLastDate", 1000, 1e6, "us");
     {
         const std::string name = LoadName(kSparseDraws) + "/wed-sat-2";
         const double perDraw = 1e9 / static_cast<double>(kSparseDraws);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "framework/services.h"
@@ -287,11 +288,15 @@ bool CHistory::LoadHistory(bool reloading) {
     {
         // Room for as many draws as the file can hold, so that no list is copied as it
         // grows; the shortest line that can be linked takes 25 bytes. Memory reserved and
-        // never written costs no page. A number comes out in about 7 draws of 49.
-        std::size_t most = reader.FileSize() / 25;
+        // never written costs no page. A number comes out in about 7 draws of 49. Only a
+        // hint: capped for a huge file, and given up when the memory is not there.
+        std::size_t most = std::min(reader.FileSize() / 25, std::size_t{1} << 24);
         if (remaining >= 0) most = std::min(most, static_cast<std::size_t>(remaining));
-        drawList.Reserve(drawList.Count() + most);
-        for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
+        try {
+            drawList.Reserve(drawList.Count() + most);
+            for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
+        } catch (const std::bad_alloc&) {
+        }
     }
     DrawLine parsed;
     char text[64];
