@@ -42,8 +42,12 @@ constexpr std::size_t kSparseDraws = 10000;
 std::string g_dataDir;
 std::string g_realHistory;
 
-std::string HistoryPath(std::size_t draws) { return g_dataDir + "/history-" + std::to_string(draws); }
-std::string SparsePath() { return g_dataDir + "/history-" + std::to_string(kSparseDraws) + "-wed-sat"; }
+std::string HistoryPath(std::size_t draws) {
+    return g_dataDir + "/history-" + std::to_string(draws);
+}
+std::string SparsePath() {
+    return g_dataDir + "/history-" + std::to_string(kSparseDraws) + "-wed-sat";
+}
 
 bool Exists(const std::string& path) {
     struct stat st {};
@@ -72,7 +76,9 @@ void InitStatisticsLogic(CHistory& history, Summaries& out) {
     SortByNumber(history.numberList);
 }
 
-void UseHistoryFile(const std::string& path) { App().profile->WriteProfileString("GENERAL", "SOURCE", path); }
+void UseHistoryFile(const std::string& path) {
+    App().profile->WriteProfileString("GENERAL", "SOURCE", path);
+}
 
 // The floor: every line read with getline and cut at ';' into views, nothing else.
 void BM_BareRead(benchmark::State& state, std::string path) {
@@ -152,7 +158,8 @@ CHistory& LargeHistory() {
 void BM_WinCheck(benchmark::State& state) {
     CHistory& history = LargeHistory();
     CNumberRefList grid;
-    for (int k : {3, 7, 12, 19, 25, 31, 36, 40, 44, 48}) grid.Append(history.FindNumber(static_cast<std::int16_t>(k)));
+    for (int k : {3, 7, 12, 19, 25, 31, 36, 40, 44, 48})
+        grid.Append(history.FindNumber(static_cast<std::int16_t>(k)));
     std::array<std::int32_t, 7> counts{};
     for (auto _ : state) {
         counts = {};
@@ -251,7 +258,8 @@ long StatusKilobytes(const char* key) {
     long value = -1;
     const std::size_t keyLength = std::strlen(key);
     while (std::fgets(line, sizeof line, f))
-        if (!std::strncmp(line, key, keyLength) && line[keyLength] == ':') value = std::atol(line + keyLength + 1);
+        if (!std::strncmp(line, key, keyLength) && line[keyLength] == ':')
+            value = std::atol(line + keyLength + 1);
     std::fclose(f);
     return value;
 }
@@ -301,7 +309,8 @@ MemoryFigure MeasureMemory(const std::string& path) {
         output.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeEnds[0]);
     int status = 0;
-    if (spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0)
         figure.ok = std::sscanf(output.c_str(), "%lf %lf %lf", &figure.draws, &figure.peakBytes,
                                 &figure.liveBytes) == 3;
     return figure;
@@ -356,8 +365,12 @@ std::string Thousands(std::size_t n) {
     return s;
 }
 
-std::string LoadName(std::size_t draws) { return "LoadAndInit/" + std::to_string(draws); }
-std::string BareName(std::size_t draws) { return "BareRead/" + std::to_string(draws); }
+std::string LoadName(std::size_t draws) {
+    return "LoadAndInit/" + std::to_string(draws);
+}
+std::string BareName(std::size_t draws) {
+    return "BareRead/" + std::to_string(draws);
+}
 
 class Table {
 public:
@@ -395,7 +408,8 @@ private:
         std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);
         return text;
     }
-    void Row(const std::string& what, double value, double median, const char* unit, int decimals, double limit) {
+    void Row(const std::string& what, double value, double median, const char* unit, int decimals,
+             double limit) {
         char target[64] = "-";
         if (limit >= 0) std::snprintf(target, sizeof target, "<= %g %s", limit, unit);
         const char* verdict = limit < 0 ? "" : (value >= 0 && value <= limit ? "ok" : "MISSED");
@@ -415,9 +429,10 @@ int PrintTable(const CollectingReporter& times, const std::map<std::size_t, Memo
         const std::string load = LoadName(draws), bare = BareName(draws);
         table.Info("load + statistics, " + Thousands(draws) + " draws", table.Best(load, 1e3),
                    table.Median(load, 1e3), "ms", 2);
-        table.Info("bare read, " + Thousands(draws) + " draws", table.Best(bare, 1e3), table.Median(bare, 1e3),
-                   "ms", 2);
-        table.Info("  per draw: load + statistics", table.Best(load, perDraw), table.Median(load, perDraw), "ns", 1);
+        table.Info("bare read, " + Thousands(draws) + " draws", table.Best(bare, 1e3),
+                   table.Median(bare, 1e3), "ms", 2);
+        table.Info("  per draw: load + statistics", table.Best(load, perDraw), table.Median(load, perDraw),
+                   "ns", 1);
         table.Info("  per draw: bare read", table.Best(bare, perDraw), table.Median(bare, perDraw), "ns", 1);
         auto ratio = [](double a, double b) { return a < 0 || b <= 0 ? -1 : a / b; };
         const double best = ratio(table.Best(load, 1), table.Best(bare, 1));
@@ -529,14 +544,17 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(LoadName(draws).c_str(), BM_LoadAndInit, HistoryPath(draws))
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark((LoadName(kSparseDraws) + "/wed-sat-2").c_str(), BM_LoadAndInit, SparsePath())
+    benchmark::RegisterBenchmark((LoadName(kSparseDraws) + "/wed-sat-2").c_str(), BM_LoadAndInit,
+                                 SparsePath())
         ->Unit(benchmark::kMillisecond);
     if (!g_realHistory.empty())
         benchmark::RegisterBenchmark("LoadAndInit/real", BM_LoadAndInit, g_realHistory)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WinCheck/1000000", BM_WinCheck)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PeriodLastDraws/all/1000000", BM_PeriodLastDrawsAll)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PeriodLastYears/max/1000000", BM_PeriodLastYearsMax)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PeriodLastDraws/all/1000000", BM_PeriodLastDrawsAll)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PeriodLastYears/max/1000000", BM_PeriodLastYearsMax)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PeriodOneYear/1000000", BM_PeriodOneYear)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SortByCount", BM_SortByCount)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SortByLastDate", BM_SortByLastDate)->Unit(benchmark::kMicrosecond);

@@ -31,7 +31,9 @@ CivilDate FromDays(long z) {
 constexpr long kFirstDay = 2191;  // 1976-01-01, a Thursday
 
 // 0 = Sunday .. 6 = Saturday; day 0 (1970-01-01) was a Thursday.
-int WeekDay(long days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }
+int WeekDay(long days) {
+    return static_cast<int>(((days % 7) + 7 + 4) % 7);
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }

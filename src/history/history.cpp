@@ -1,12 +1,12 @@
 #include "history/history.h"
 
-#include <cstdio>
 #include <sys/stat.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -42,7 +42,8 @@ public:
             const std::size_t available = end_ - begin_;
             const void* lf = available ? std::memchr(start, '\n', available) : nullptr;
             if (lf || (atEnd_ && available)) {
-                std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
+                std::size_t length =
+                    lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
                 begin_ += lf ? length + 1 : length;
                 if (length && start[length - 1] == '\r') --length;
                 line = std::string_view(start, length);
@@ -68,8 +69,10 @@ private:
             end_ -= begin_;
             begin_ = 0;
         }
-        if (end_ + kReadableTail == buffer_.size()) buffer_.resize((buffer_.size() - kReadableTail) * 2 + kReadableTail);
-        const std::size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - kReadableTail - end_, file_);
+        if (end_ + kReadableTail == buffer_.size())
+            buffer_.resize((buffer_.size() - kReadableTail) * 2 + kReadableTail);
+        const std::size_t n =
+            std::fread(buffer_.data() + end_, 1, buffer_.size() - kReadableTail - end_, file_);
         end_ += n;
         if (n == 0) {
             atEnd_ = true;
@@ -99,11 +102,27 @@ int FieldValue(std::string_view field) {
     return IntegerValue(field);
 }
 
-// Positions of the first ten ";" of the line; how many there are, up to ten. Sixteen bytes
-// at a time where the platform allows it: a branch per byte mispredicts on every field.
 // cuts has room for a whole block of sixteen past the tenth.
 constexpr std::size_t kCutRoom = 10 + 16;
 
+// Positions of the first ten ";" of the line; how many there are, up to ten. Sixteen bytes
+// at a time where the platform allows it: a branch per byte mispredicts on every field.
+std::size_t FindSeparators(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
+    std::size_t found = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i semicolon = _mm_set1_epi8(';');
+    for (; i + 16 <= line.size() && found < 10; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        for (; mask; mask &= mask - 1) cuts[found++] = i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < line.size() && found < 10; ++i)
+        if (line[i] == ';') cuts[found++] = i;
+    return std::min<std::size_t>(found, 10);
+}
+
+#if defined(__SSE2__)
 int CountBits(std::uint64_t x) {
     x -= (x >> 1) & 0x5555555555555555u;
     x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
@@ -111,7 +130,6 @@ int CountBits(std::uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101u) >> 56);
 }
 
-#if defined(__SSE2__)
 // The same for a line of at most 64 bytes followed by 64 readable bytes: the places of all
 // its ";" as one mask, and the first ten taken from it without a branch on the data.
 std::size_t FindSeparatorsShort(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
@@ -134,21 +152,6 @@ std::size_t FindSeparatorsShort(std::string_view line, std::size_t (&cuts)[kCutR
     return 10;
 }
 #endif
-
-std::size_t FindSeparators(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
-    std::size_t found = 0, i = 0;
-#if defined(__SSE2__)
-    const __m128i semicolon = _mm_set1_epi8(';');
-    for (; i + 16 <= line.size() && found < 10; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
-        for (; mask; mask &= mask - 1) cuts[found++] = i + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-#endif
-    for (; i < line.size() && found < 10; ++i)
-        if (line[i] == ';') cuts[found++] = i;
-    return std::min<std::size_t>(found, 10);
-}
 
 // The fields of a history line that the loader reads, cut in one pass.
 struct DrawLine {

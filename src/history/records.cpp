@@ -15,7 +15,8 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }  // namespace
 
 void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment) {
-    if (bytes < kHugePage) return ::operator new(bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
+    if (bytes < kHugePage)
+        return ::operator new(bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* block = ::operator new(rounded, std::align_val_t{kHugePage});
 #ifdef MADV_HUGEPAGE

@@ -148,7 +148,8 @@ private:
         std::size_t capacity;
     };
     static constexpr std::size_t kFirstBlock = 64;
-    static constexpr std::size_t kLargestBlock = std::max<std::size_t>(64, (std::size_t{4} << 20) / sizeof(T));
+    static constexpr std::size_t kLargestBlock =
+        std::max<std::size_t>(64, (std::size_t{4} << 20) / sizeof(T));
 
     void AddBlock() {
         std::size_t capacity =

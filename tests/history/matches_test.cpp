@@ -41,7 +41,10 @@ TEST_F(Matches, CountsMainNumbersOfTheGrid) {
         int matches;
     } cases[] = {
         {"the six mains", {3, 12, 25, 31, 40, 44, 7}, {3, 12, 25, 31, 40, 44}, 6},
-        {"ten numbers holding the six", {3, 12, 25, 31, 40, 44, 7}, {1, 3, 12, 20, 25, 31, 33, 40, 44, 49}, 6},
+        {"ten numbers holding the six",
+         {3, 12, 25, 31, 40, 44, 7},
+         {1, 3, 12, 20, 25, 31, 33, 40, 44, 49},
+         6},
         {"complementary is no match", {3, 12, 25, 31, 40, 44, 7}, {3, 12, 25, 31, 33, 7}, 4},
         {"five and the complementary", {3, 12, 25, 31, 40, 44, 7}, {3, 12, 25, 31, 40, 7}, 5},
         {"two", {3, 12, 25, 31, 40, 44, 7}, {3, 12, 1, 2, 5, 6}, 2},

@@ -64,7 +64,8 @@ TEST_F(Reader, LinesAroundSixtyFourBytes) {
     // of 64 bytes whose last field ends it; each is one draw, read alike.
     const std::string draw = ";20000705;2;3;8;17;22;30;41;9";
     std::vector<std::string> lines;
-    for (std::size_t length = 62; length <= 67; ++length) lines.push_back(std::string(length - draw.size(), 'L') + draw);
+    for (std::size_t length = 62; length <= 67; ++length)
+        lines.push_back(std::string(length - draw.size(), 'L') + draw);
     const std::string trailing = std::string(64 - draw.size() - 1, 'L') + draw + ";";
     ASSERT_EQ(trailing.size(), 64u);
     lines.push_back(trailing);
