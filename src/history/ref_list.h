@@ -2,12 +2,10 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -74,40 +72,6 @@ private:
     std::vector<T*> items_;
     mutable std::uint64_t memo_ = 0;
     mutable bool hasMemo_ = false;
-};
-
-// A reference list of bounded size kept inline: a draw always links exactly seven numbers.
-template <class T, std::size_t N>
-class CFixedRefList {
-public:
-    using iterator = T* const*;
-
-    void Append(T* item) {
-        if (size_ == N) throw std::length_error("reference list full");
-        items_[size_++] = item;
-    }
-    std::size_t Count() const { return size_; }
-    bool IsEmpty() const { return size_ == 0; }
-    T* First() const { return size_ ? items_[0] : nullptr; }
-    T* Last() const { return size_ ? items_[size_ - 1] : nullptr; }
-    T* At(std::size_t i) const { return items_[i]; }
-    bool Remove(const T* item) {
-        for (std::size_t i = 0; i < size_; ++i) {
-            if (items_[i] == item) {
-                std::move(items_.begin() + i + 1, items_.begin() + size_, items_.begin() + i);
-                --size_;
-                return true;
-            }
-        }
-        return false;
-    }
-    void RemoveAll() { size_ = 0; }
-    iterator begin() const { return items_.data(); }
-    iterator end() const { return items_.data() + size_; }
-
-private:
-    std::array<T*, N> items_{};
-    unsigned char size_ = 0;
 };
 
 // Raw memory for a block of records. Blocks of 2 MiB and more are placed on 2 MiB
