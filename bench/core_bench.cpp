@@ -380,7 +380,10 @@ public:
     void Check(const std::string& what, double value, double median, double limit, const char* unit,
                int decimals) {
         Row(what, value, median, unit, decimals, limit);
-        if (value < 0 || value > limit) ++missed_;
+        if (value < 0)
+            ++notRun_;
+        else if (value > limit)
+            ++missed_;
     }
     void Info(const std::string& what, double value, double median, const char* unit, int decimals) {
         Row(what, value, median, unit, decimals, -1);
@@ -400,6 +403,7 @@ public:
     }
     void Rule() const { std::printf("%s\n", std::string(110, '-').c_str()); }
     int Missed() const { return missed_; }
+    int NotRun() const { return notRun_; }
 
 private:
     static std::string Format(double value, const char* unit, int decimals) {
@@ -412,12 +416,13 @@ private:
              double limit) {
         char target[64] = "-";
         if (limit >= 0) std::snprintf(target, sizeof target, "<= %g %s", limit, unit);
-        const char* verdict = limit < 0 ? "" : (value >= 0 && value <= limit ? "ok" : "MISSED");
+        const char* verdict = limit < 0 ? "" : value < 0 ? "not run" : value <= limit ? "ok" : "MISSED";
         std::printf("%-56s %14s %14s %14s  %s\n", what.c_str(), Format(value, unit, decimals).c_str(),
                     median < 0 ? "" : Format(median, unit, decimals).c_str(), target, verdict);
     }
     const CollectingReporter& times_;
     int missed_ = 0;
+    int notRun_ = 0;
 };
 
 int PrintTable(const CollectingReporter& times, const std::map<std::size_t, MemoryFigure>& memory) {
@@ -482,7 +487,11 @@ int PrintTable(const CollectingReporter& times, const std::map<std::size_t, Memo
         table.Info("load + statistics of the real history", table.Best("LoadAndInit/real", 1e3),
                    table.Median("LoadAndInit/real", 1e3), "ms", 3);
     table.Rule();
-    std::printf("%s\n", table.Missed() ? "some targets MISSED" : "all targets met");
+    if (table.Missed())
+        std::printf("%d target(s) MISSED\n", table.Missed());
+    else
+        std::printf("all targets met\n");
+    if (table.NotRun()) std::printf("%d target(s) not measured in this run\n", table.NotRun());
     return table.Missed() ? 1 : 0;
 }
 

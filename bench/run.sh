@@ -19,11 +19,12 @@ for n in 10000 100000 1000000; do
 done
 "$gen" "$data/history-10000-wed-sat" 10000 --per-day 2 --wed-sat
 
-real=
+# Five repetitions by default (other programs on the machine disturb single runs); the
+# caller's arguments come after, so they win.
+set -- --benchmark_repetitions=5 "$@"
 if [ -f "$root/../shared/data/loto" ]; then
-    real="--real=$root/../shared/data/loto"
+    set -- "--real=$root/../shared/data/loto" "$@"
 fi
 
-echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
-# Five repetitions by default: other programs on the machine disturb single runs.
-TZ=${TZ:-Europe/Paris} "$build/bench/bench_core" --data-dir="$data" $real --benchmark_repetitions=5 "$@"
+echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+TZ=${TZ:-Europe/Paris} "$build/bench/bench_core" --data-dir="$data" "$@"
