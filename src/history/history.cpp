@@ -1,76 +1,209 @@
 #include "history/history.h"
 
+#include <sys/stat.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
 
 #include "framework/services.h"
 #include "res/strings.h"
 
 namespace {
 
-// Reads one line at a time without its line end (LF, or CR LF); false at end of file.
+// Reads one line at a time without its line end (LF, or CR LF); false at end of file. The
+// file is read in large blocks and each line is a view into the block, valid until the
+// next call.
 class LineReader {
 public:
     explicit LineReader(const std::string& name) : file_(std::fopen(name.c_str(), "rb")) {}
     ~LineReader() {
         if (file_) std::fclose(file_);
-        std::free(buffer_);
     }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
     bool IsOpen() const { return file_ != nullptr; }
-    bool Failed() const { return file_ && std::ferror(file_); }
+    bool Failed() const { return failed_; }
+    // 0 when the size cannot be known (not a regular file).
+    std::size_t FileSize() const {
+        struct stat st {};
+        if (!file_ || ::fstat(::fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+        return static_cast<std::size_t>(st.st_size);
+    }
     bool Next(std::string_view& line) {
-        ssize_t n = ::getline(&buffer_, &capacity_, file_);
-        if (n < 0) return false;
-        std::size_t len = static_cast<std::size_t>(n);
-        if (len && buffer_[len - 1] == '\n') --len;
-        if (len && buffer_[len - 1] == '\r') --len;
-        line = std::string_view(buffer_, len);
-        return true;
+        for (;;) {
+            const char* start = buffer_.data() + begin_;
+            const std::size_t available = end_ - begin_;
+            const void* lf = available ? std::memchr(start, '\n', available) : nullptr;
+            if (lf || (atEnd_ && available)) {
+                std::size_t length =
+                    lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
+                begin_ += lf ? length + 1 : length;
+                if (length && start[length - 1] == '\r') --length;
+                line = std::string_view(start, length);
+                return true;
+            }
+            if (atEnd_) return false;
+            Fill();
+        }
     }
 
+    // Every line handed out is followed by this many bytes that can be read (their content
+    // is of no meaning).
+    static constexpr std::size_t kReadableTail = 64;
+
 private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 18;
+
+    // Keeps the unfinished line at the front and reads behind it; a line longer than the
+    // buffer makes it grow.
+    void Fill() {
+        if (begin_ > 0) {
+            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        if (end_ + kReadableTail == buffer_.size())
+            buffer_.resize((buffer_.size() - kReadableTail) * 2 + kReadableTail);
+        const std::size_t n =
+            std::fread(buffer_.data() + end_, 1, buffer_.size() - kReadableTail - end_, file_);
+        end_ += n;
+        if (n == 0) {
+            atEnd_ = true;
+            failed_ = std::ferror(file_) != 0;
+        }
+    }
+
     std::FILE* file_;
-    char* buffer_ = nullptr;
-    std::size_t capacity_ = 0;
+    std::vector<char> buffer_ = std::vector<char>(kBlock + kReadableTail);
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    bool failed_ = false;
 };
 
-std::string_view NextField(std::string_view& rest) {
-    std::size_t semi = rest.find(';');
-    std::string_view field = rest.substr(0, semi);
-    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-    return field;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// IntegerValue, with the one- and two-digit fields of a history line taken at once (and
+// without a branch on which of the two it is).
+int FieldValue(std::string_view field) {
+    const std::size_t n = field.size();
+    if (n - 1 < 2) {
+        const unsigned first = static_cast<unsigned char>(field[0]) - unsigned{'0'};
+        const unsigned last = static_cast<unsigned char>(field[n - 1]) - unsigned{'0'};
+        if (first <= 9 && last <= 9) return static_cast<int>(n == 2 ? first * 10 + last : first);
+    }
+    return IntegerValue(field);
 }
 
-bool IsDigits(std::string_view s) {
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
+// cuts has room for a whole block of sixteen past the tenth.
+constexpr std::size_t kCutRoom = 10 + 16;
+
+// Positions of the first ten ";" of the line; how many there are, up to ten. Sixteen bytes
+// at a time where the platform allows it: a branch per byte mispredicts on every field.
+std::size_t FindSeparators(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
+    std::size_t found = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i semicolon = _mm_set1_epi8(';');
+    for (; i + 16 <= line.size() && found < 10; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        for (; mask; mask &= mask - 1) cuts[found++] = i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < line.size() && found < 10; ++i)
+        if (line[i] == ';') cuts[found++] = i;
+    return std::min<std::size_t>(found, 10);
+}
+
+#if defined(__SSE2__)
+int CountBits(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
+// The same for a line of at most 64 bytes followed by 64 readable bytes: the places of all
+// its ";" as one mask, and the first ten taken from it without a branch on the data.
+std::size_t FindSeparatorsShort(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
+    const __m128i semicolon = _mm_set1_epi8(';');
+    std::uint64_t mask = 0;
+    for (int block = 0; block < 4; ++block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + 16 * block));
+        const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        mask |= std::uint64_t{bits} << (16 * block);
+    }
+    if (line.size() < 64) mask &= (std::uint64_t{1} << line.size()) - 1;
+    const int count = CountBits(mask);
+    if (count < 9) return static_cast<std::size_t>(count);
+    for (int k = 0; k < 9; ++k) {
+        cuts[k] = static_cast<std::size_t>(__builtin_ctzll(mask));
+        mask &= mask - 1;
+    }
+    if (count == 9) return 9;
+    cuts[9] = static_cast<std::size_t>(__builtin_ctzll(mask));
+    return 10;
+}
+#endif
+
+// The fields of a history line that the loader reads, cut in one pass.
+struct DrawLine {
+    std::string_view date;
+    int year = 0;
+    std::string_view numbers[7];  // fields 4 to 10
+    int values[7] = {};
+    bool moreFields = false;  // a ";" after the tenth field
+};
+
+// Whether the line can be linked (see IsValidDrawLine), and its fields when it can.
+// readableTail: 64 bytes after the line can be read.
+bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool readableTail = false) {
+    std::size_t cuts[kCutRoom];
+#if defined(__SSE2__)
+    const std::size_t found =
+        readableTail && line.size() <= 64 ? FindSeparatorsShort(line, cuts) : FindSeparators(line, cuts);
+#else
+    const std::size_t found = FindSeparators(line, cuts);
+#endif
+    if (found < 9) return false;  // fewer than ten fields
+    if (found == 9) cuts[9] = line.size();
+    auto field = [&](std::size_t k) {  // k from 2
+        return std::string_view(line.data() + cuts[k - 2] + 1, cuts[k - 1] - cuts[k - 2] - 1);
+    };
+    const std::string_view date = field(2);
+    if (date.size() != 8) return false;
+    for (char c : date)
+        if (!IsDigit(c)) return false;
+    auto digits = [&](std::size_t at, std::size_t count) {
+        int v = 0;
+        for (std::size_t i = at; i < at + count; ++i) v = v * 10 + (date[i] - '0');
+        return v;
+    };
+    const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
+    if (year < 1976 || year > currentYear || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    for (std::size_t k = 0; k < 7; ++k) {
+        out.numbers[k] = field(k + 4);
+        out.values[k] = FieldValue(out.numbers[k]);
+        if (out.values[k] < 1 || out.values[k] > 49) return false;
+    }
+    out.date = date;
+    out.year = year;
+    out.moreFields = found == 10;
     return true;
 }
 
 }  // namespace
 
 bool IsValidDrawLine(std::string_view line, int currentYear) {
-    std::size_t fields = 1;
-    for (char c : line) fields += c == ';';
-    if (fields < 10) return false;
-    std::string_view rest = line;
-    NextField(rest);
-    std::string_view date = NextField(rest);
-    if (date.size() != 8 || !IsDigits(date)) return false;
-    int year = IntegerValue(date.substr(0, 4));
-    int month = IntegerValue(date.substr(4, 2));
-    int day = IntegerValue(date.substr(6, 2));
-    if (year < 1976 || year > currentYear || month < 1 || month > 12 || day < 1 || day > 31)
-        return false;
-    NextField(rest);
-    for (int k = 0; k < 7; ++k) {
-        int n = IntegerValue(NextField(rest));
-        if (n < 1 || n > 49) return false;
-    }
-    return true;
+    DrawLine parsed;
+    return ParseDrawLine(line, currentYear, parsed);
 }
 
 CDrawYear* CHistory::FindYearOfDate(std::string_view dateText) const {
@@ -155,51 +288,82 @@ bool CHistory::LoadHistory(bool reloading) {
     if (!reader.IsOpen()) return fail();
     reader.Next(line);  // the header
     int lineNumber = 1;
-    std::string lastDateText;
-    const std::time_t* lastDate = nullptr;
-    std::string lastFormatted;
+    {
+        // Room for as many draws as the file can hold, so that no list is copied as it
+        // grows; the shortest line that can be linked takes 25 bytes. Memory reserved and
+        // never written costs no page. A number comes out in about 7 draws of 49. Only a
+        // hint: capped for a huge file, and given up when the memory is not there.
+        std::size_t most = std::min(reader.FileSize() / 25, std::size_t{1} << 24);
+        if (remaining >= 0) most = std::min(most, static_cast<std::size_t>(remaining));
+        try {
+            drawList.Reserve(drawList.Count() + most);
+            for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    DrawLine parsed;
+    char text[64];
+    // The draws of one day share one date: the conversion is made once per day.
+    char lastDateText[8] = {};
+    const CDraw* lastDay = nullptr;
+    CDrawYear* year = nullptr;
     while (remaining != 0 && reader.Next(line)) {
         ++lineNumber;
         --remaining;
-        if (!IsValidDrawLine(line, currentYear)) {
+        if (!ParseDrawLine(line, currentYear, parsed, true)) {
             if (skippedLines++ == 0) firstSkippedLine = lineNumber;
             continue;
         }
-        std::string_view rest = line;
-        NextField(rest);
-        std::string_view dateText = NextField(rest);
-        NextField(rest);
-        CDrawYear* year = FindYearOfDate(dateText);
+        if (!year || year->year != parsed.year) year = FindYear(static_cast<std::int16_t>(parsed.year));
         CDraw* draw;
-        if (lastDate && dateText == lastDateText) {
-            // Both draws of a day share one date; skip the second conversion.
-            draw = drawList.Create(*lastDate, lastFormatted, year);
+        if (lastDay && std::memcmp(lastDateText, parsed.date.data(), sizeof lastDateText) == 0) {
+            draw = drawList.Create(lastDay->date, lastDay->dateText, year);
         } else {
-            draw = drawList.Create(dateText, year);
-            lastDateText.assign(dateText);
-            lastFormatted = draw->dateText;
+            draw = drawList.Create(parsed.date, year);
+            std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
         }
-        lastDate = &draw->date;
+        lastDay = draw;
         year->draws.Append(draw);
-        std::string joined;
-        for (int k = 1; k <= 7; ++k) {
-            std::string_view token;
-            std::size_t semi = rest.find(';');
-            if (semi == std::string_view::npos) {
-                token = rest;
-                rest = {};
-                draw->complementaryText.assign(token);
-            } else {
-                token = rest.substr(0, semi);
-                rest = rest.substr(semi + 1);
-                if (k > 1) joined += " - ";
-                joined.append(token);
+
+        // The six main numbers as written, joined by " - "; a tenth field followed by ";" joins
+        // them too, and is then no complementary text.
+        const std::size_t joined = parsed.moreFields ? 7 : 6;
+        std::size_t length = 3 * (joined - 1);
+        for (std::size_t k = 0; k < joined; ++k) length += parsed.numbers[k].size();
+        if (length + 2 <= sizeof text) {
+            // Put together on the stack and copied once: appending piece by piece to the
+            // string costs a call and a check per piece. A field of one or two characters
+            // is copied as two, without a branch on which; the next piece overwrites the
+            // extra one.
+            char* out = text;
+            for (std::size_t k = 0; k < joined; ++k) {
+                if (k) {
+                    std::memcpy(out, " - ", 3);
+                    out += 3;
+                }
+                const std::string_view field = parsed.numbers[k];
+                if (field.size() - 1 < 2) {
+                    out[0] = field[0];
+                    out[1] = field[field.size() - 1];
+                } else {
+                    std::memcpy(out, field.data(), field.size());
+                }
+                out += field.size();
             }
-            CNumberStat* number = byNumber[IntegerValue(token)];
+            draw->numbersText.assign(text, length);
+        } else {
+            draw->numbersText.reserve(length);
+            for (std::size_t k = 0; k < joined; ++k) {
+                if (k) draw->numbersText.append(" - ");
+                draw->numbersText.append(parsed.numbers[k]);
+            }
+        }
+        if (!parsed.moreFields) draw->complementaryText.assign(parsed.numbers[6]);
+        for (int value : parsed.values) {
+            CNumberStat* number = byNumber[value];
             number->draws.Append(draw);
             draw->numbers.Append(number);
         }
-        draw->numbersText = std::move(joined);
     }
     if (reader.Failed()) return fail();
     App().profile->WriteProfileString("GENERAL", "SOURCE", name);

@@ -1,8 +1,12 @@
 // The draw history in memory: one record per draw, per lottery number and per year.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +35,53 @@ public:
 
 using CNumberRefList = CRefList<CNumberStat>;
 
+// The numbers of a draw: up to seven references kept inline, the main numbers (all but the
+// last) also kept as a set of bits so that CountMatches needs no walk. A record's number
+// never changes once it is made, so the set stays true.
+class CDrawNumbers {
+public:
+    static constexpr std::size_t kCapacity = 7;
+    using iterator = CNumberStat* const*;
+
+    void Append(CNumberStat* item) {
+        if (size_ == kCapacity) throw std::length_error("reference list full");
+        if (size_) AddMain(items_[size_ - 1]);  // the last so far becomes a main number
+        items_[size_++] = item;
+    }
+    std::size_t Count() const { return size_; }
+    bool IsEmpty() const { return size_ == 0; }
+    CNumberStat* First() const { return size_ ? items_[0] : nullptr; }
+    CNumberStat* Last() const { return size_ ? items_[size_ - 1] : nullptr; }
+    CNumberStat* At(std::size_t i) const { return items_[i]; }
+    bool Remove(const CNumberStat* item);
+    void RemoveAll() {
+        size_ = 0;
+        mains_ = kExact;
+    }
+    iterator begin() const { return items_.data(); }
+    iterator end() const { return items_.data() + size_; }
+
+    // Bit n for each main number n; false when a main number lies outside 0..62 or comes
+    // twice, which a set of bits cannot tell.
+    bool MainMask(std::uint64_t& mask) const {
+        mask = mains_ & ~kExact;
+        return (mains_ & kExact) != 0;
+    }
+
+private:
+    static constexpr std::uint64_t kExact = std::uint64_t{1} << 63;
+    void AddMain(const CNumberStat* item) {
+        if (!(mains_ & kExact)) return;
+        const unsigned n = item ? static_cast<std::uint16_t>(item->number) : 63u;
+        const std::uint64_t bit = std::uint64_t{1} << (n & 63);
+        mains_ = n >= 63 || (mains_ & bit) ? 0 : mains_ | bit;
+    }
+
+    std::uint64_t mains_ = kExact;  // the bits, and kExact while they stand for the mains
+    std::array<CNumberStat*, kCapacity> items_{};
+    unsigned char size_ = 0;
+};
+
 class CDraw {
 public:
     CDraw(std::string_view dateText, CDrawYear* yearRecord);
@@ -40,15 +91,48 @@ public:
     virtual ~CDraw() = default;
 
     // How many numbers of grid are among the six main numbers; from 3 matches on, the
-    // draw's date is written to matchDate.
-    std::int32_t CountMatches(const CNumberRefList& grid, const std::time_t*& matchDate) const;
+    // draw's date is written to matchDate. Inline: the win check calls it for every draw.
+    std::int32_t CountMatches(const CNumberRefList& grid, const std::time_t*& matchDate) const {
+        if (grid.IsEmpty()) return 0;
+        std::uint64_t gridMask, mainMask;
+        // Two sets: the count of equal pairs is the size of their intersection (0 for a
+        // draw without numbers, whose set is empty).
+        const std::int32_t m = GridMask(grid, gridMask) && numbers.MainMask(mainMask)
+                                   ? CountBits(gridMask & mainMask)
+                                   : CountPairs(grid);
+        if (m >= 3) matchDate = &date;
+        return m;
+    }
 
-    CFixedRefList<CNumberStat, 7> numbers;  // six main numbers, then the complementary
+    CDrawNumbers numbers;  // six main numbers, then the complementary
     std::time_t date;
     CDrawYear* yearRecord;
     std::string complementaryText;
     std::string numbersText;
     std::string dateText;
+
+private:
+    static constexpr std::uint64_t kNoMask = ~std::uint64_t{0};  // bit 63 is never a number's
+
+    // The grid's numbers as bits, kept by the grid list until it changes; false when a
+    // number lies outside 0..62 or comes twice.
+    static bool GridMask(const CNumberRefList& grid, std::uint64_t& mask) {
+        if (!grid.GetMemo(mask)) mask = MakeGridMask(grid);
+        return mask != kNoMask;
+    }
+    static std::uint64_t MakeGridMask(const CNumberRefList& grid);
+    static std::int32_t CountBits(std::uint64_t x) {
+#if defined(__POPCNT__)
+        return std::popcount(x);
+#else
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return static_cast<std::int32_t>((x * 0x0101010101010101u) >> 56);
+#endif
+    }
+    // Every grid entry against every main number, for what a set of bits cannot hold.
+    std::int32_t CountPairs(const CNumberRefList& grid) const;
 };
 
 class CDrawYear {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <deque>
-#include <stdexcept>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -17,7 +17,10 @@ public:
     using iterator = typename std::vector<T*>::const_iterator;
     using reverse_iterator = typename std::vector<T*>::const_reverse_iterator;
 
-    void Append(T* item) { items_.push_back(item); }
+    void Append(T* item) {
+        hasMemo_ = false;
+        items_.push_back(item);
+    }
     std::size_t Count() const { return items_.size(); }
     bool IsEmpty() const { return items_.empty(); }
     T* First() const { return items_.empty() ? nullptr : items_.front(); }
@@ -30,10 +33,12 @@ public:
     bool Remove(const T* item) {
         auto it = std::find(items_.begin(), items_.end(), item);
         if (it == items_.end()) return false;
+        hasMemo_ = false;
         items_.erase(it);
         return true;
     }
     void RemoveAll() {
+        hasMemo_ = false;
         items_.clear();
         items_.shrink_to_fit();
     }
@@ -44,69 +49,92 @@ public:
     reverse_iterator rbegin() const { return items_.rbegin(); }
     reverse_iterator rend() const { return items_.rend(); }
 
-    // For orderings that rearrange the list in place.
-    std::vector<T*>& Items() { return items_; }
+    // For orderings that rearrange the list in place. Drops the memo: use the reference at
+    // once, do not keep it.
+    std::vector<T*>& Items() {
+        hasMemo_ = false;
+        return items_;
+    }
     const std::vector<T*>& Items() const { return items_; }
+
+    // One value that a reader worked out from the content, kept until the list changes
+    // (CountMatches keeps a grid's numbers as a mask). Lists are used from one thread only.
+    bool GetMemo(std::uint64_t& value) const {
+        value = memo_;
+        return hasMemo_;
+    }
+    void SetMemo(std::uint64_t value) const {
+        memo_ = value;
+        hasMemo_ = true;
+    }
 
 private:
     std::vector<T*> items_;
+    mutable std::uint64_t memo_ = 0;
+    mutable bool hasMemo_ = false;
 };
 
-// A reference list of bounded size kept inline: a draw always links exactly seven numbers.
-template <class T, std::size_t N>
-class CFixedRefList {
-public:
-    using iterator = T* const*;
-
-    void Append(T* item) {
-        if (size_ == N) throw std::length_error("reference list full");
-        items_[size_++] = item;
-    }
-    std::size_t Count() const { return size_; }
-    bool IsEmpty() const { return size_ == 0; }
-    T* First() const { return size_ ? items_[0] : nullptr; }
-    T* Last() const { return size_ ? items_[size_ - 1] : nullptr; }
-    T* At(std::size_t i) const { return items_[i]; }
-    bool Remove(const T* item) {
-        for (std::size_t i = 0; i < size_; ++i) {
-            if (items_[i] == item) {
-                std::move(items_.begin() + i + 1, items_.begin() + size_, items_.begin() + i);
-                --size_;
-                return true;
-            }
-        }
-        return false;
-    }
-    void RemoveAll() { size_ = 0; }
-    iterator begin() const { return items_.data(); }
-    iterator end() const { return items_.data() + size_; }
-
-private:
-    std::array<T*, N> items_{};
-    unsigned char size_ = 0;
-};
+// Raw memory for a block of records. Blocks of 2 MiB and more are placed on 2 MiB
+// boundaries and offered to the system as huge pages: a large history then costs a few
+// hundred page faults instead of tens of thousands.
+void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment);
+void FreeRecordBlock(void* block, std::size_t bytes, std::size_t alignment);
 
 // Owns its records; records stay at one address for their whole life, so references
-// into them (lists, dates) stay valid until DeleteAll.
+// into them (lists, dates) stay valid until DeleteAll. They are built in place in large
+// contiguous blocks: one allocation for thousands of records, and a walk over drawList in
+// either direction reads memory in sequence.
 template <class T>
 class COwningList : public CRefList<T> {
 public:
     COwningList() = default;
     COwningList(const COwningList&) = delete;
     COwningList& operator=(const COwningList&) = delete;
+    ~COwningList() { DestroyRecords(); }
 
     template <class... Args>
     T* Create(Args&&... args) {
-        T* item = &store_.emplace_back(std::forward<Args>(args)...);
+        if (blocks_.empty() || lastUsed_ == blocks_.back().capacity) AddBlock();
+        Block& block = blocks_.back();
+        T* item = ::new (static_cast<void*>(block.items + lastUsed_)) T(std::forward<Args>(args)...);
+        ++lastUsed_;  // counted before Append, so that DeleteAll destroys it even if Append throws
         this->Append(item);
         return item;
     }
     void DeleteAll() {
         this->RemoveAll();
-        store_.clear();
-        store_.shrink_to_fit();
+        DestroyRecords();
     }
 
 private:
-    std::deque<T> store_;
+    struct Block {
+        T* items;
+        std::size_t capacity;
+    };
+    static constexpr std::size_t kFirstBlock = 64;
+    static constexpr std::size_t kLargestBlock =
+        std::max<std::size_t>(64, (std::size_t{4} << 20) / sizeof(T));
+
+    void AddBlock() {
+        std::size_t capacity =
+            blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
+        blocks_.reserve(blocks_.size() + 1);
+        void* memory = AllocateRecordBlock(capacity * sizeof(T), alignof(T));
+        blocks_.push_back({static_cast<T*>(memory), capacity});
+        lastUsed_ = 0;
+    }
+    // Block by block, not through the list: the orderings may have rearranged the list.
+    void DestroyRecords() {
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            const std::size_t used = b + 1 == blocks_.size() ? lastUsed_ : blocks_[b].capacity;
+            std::destroy_n(blocks_[b].items, used);
+            FreeRecordBlock(blocks_[b].items, blocks_[b].capacity * sizeof(T), alignof(T));
+        }
+        blocks_.clear();
+        blocks_.shrink_to_fit();
+        lastUsed_ = 0;
+    }
+
+    std::vector<Block> blocks_;
+    std::size_t lastUsed_ = 0;
 };
