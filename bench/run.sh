@@ -8,8 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIRELUNE_BUILD_BENCH=ON \
-      -DTIRELUNE_BUILD_TESTS=OFF -DTIRELUNE_BUILD_UI=OFF >/dev/null
-cmake --build "$build" --target bench_core tirelune-bench-generate
+      -DTIRELUNE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target bench_core tirelune-bench-generate bench_startup tirelune-startup-probe bench_ui
 
 data=$(mktemp -d "${TMPDIR:-/tmp}/tirelune-bench.XXXXXX")
 trap 'rm -rf "$data"' EXIT INT TERM
@@ -27,4 +27,18 @@ if [ -f "$root/../shared/data/loto" ]; then
 fi
 
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
-TZ=${TZ:-Europe/Paris} "$build/bench/bench_core" --data-dir="$data" "$@"
+status=0
+TZ=${TZ:-Europe/Paris} "$build/bench/bench_core" --data-dir="$data" "$@" || status=$?
+
+# The window: start-up with and without the real history against a blank dialog, then the
+# column clicks and the draws list with a million draws (offscreen).
+if [ -f "$root/../shared/data/loto" ]; then
+    echo
+    echo "== start-up (process start to the main window painted)"
+    TZ=${TZ:-Europe/Paris} "$build/bench/bench_startup" "$build/bench/tirelune-startup-probe" \
+        "$root/../shared/data/loto" 25 2>/dev/null
+fi
+echo
+echo "== the window with 1,000,000 draws"
+TZ=${TZ:-Europe/Paris} "$build/bench/bench_ui" --history="$data/history-1000000" 2>/dev/null
+exit $status

@@ -8,3 +8,10 @@ if(TIRELUNE_BUILD_UI)
   target_compile_options(bench_startup PRIVATE ${TIRELUNE_WARNINGS})
   add_dependencies(bench_startup tirelune-startup-probe)
 endif()
+
+# The window's interactive paths at a large history: column clicks and the draws list.
+if(TIRELUNE_BUILD_UI)
+  add_executable(bench_ui ${CMAKE_CURRENT_LIST_DIR}/ui_bench.cpp)
+  target_compile_options(bench_ui PRIVATE ${TIRELUNE_WARNINGS})
+  target_link_libraries(bench_ui PRIVATE tirelune_ui benchmark::benchmark)
+endif()

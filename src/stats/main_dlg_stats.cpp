@@ -19,11 +19,16 @@ void AddSorted(QComboBox* combo, const QString& text) {
     combo->insertItem(index, text);
 }
 
-void AddRow(CListCtrl* table, const CNumberStat& n, bool totals) {
-    int row = table->InsertItem(table->GetItemCount(), std::to_string(n.number), 0);
+// Writes the texts of one record into row of the table.
+void SetRow(CListCtrl* table, int row, const CNumberStat& n, bool totals) {
+    table->SetItemText(row, 0, std::to_string(n.number));
     table->SetItemText(row, 1, std::to_string(totals ? n.count : n.periodCount));
     const std::time_t* date = totals ? n.lastDate : n.periodLastDate;
     table->SetItemText(row, 2, date ? FormatDate(*date) : totals ? kNeverDrawn : "");
+}
+
+void AddRow(CListCtrl* table, const CNumberStat& n, bool totals) {
+    SetRow(table, table->InsertItem(table->GetItemCount(), std::string(), 0), n, totals);
 }
 
 }  // namespace
@@ -46,11 +51,18 @@ void CMainDlg::ShowStatList(StatTable table, bool reversed) {
     CListCtrl* view = totals ? numberTable : resultTable;
     const CNumberRefList& list = totals ? numberList : resultList;
     view->setUpdatesEnabled(false);
-    view->DeleteAllItems();
+    // The rows of a redraw are the same records in another order: their texts are rewritten in
+    // place rather than the rows made anew, which keeps a column click quick.
+    const int rows = static_cast<int>(list.Count());
+    if (view->GetItemCount() != rows) {
+        view->DeleteAllItems();
+        for (int r = 0; r < rows; ++r) view->InsertItem(r, std::string(), 0);
+    }
+    int row = 0;
     if (reversed)
-        for (auto it = list.rbegin(); it != list.rend(); ++it) AddRow(view, **it, totals);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) SetRow(view, row++, **it, totals);
     else
-        for (const CNumberStat* n : list) AddRow(view, *n, totals);
+        for (const CNumberStat* n : list) SetRow(view, row++, *n, totals);
     view->setUpdatesEnabled(true);
 }
 

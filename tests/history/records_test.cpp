@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "history/history.h"
 #include "history/records.h"
 #include "support/test_support.h"
@@ -112,4 +114,26 @@ TEST_F(Lookups, FindYearOfDate) {
     EXPECT_EQ(history.FindYearOfDate("19750101"), nullptr);
     EXPECT_EQ(history.FindYearOfDate("20270101"), nullptr);
     EXPECT_EQ(history.FindYear(2000)->year, 2000);
+}
+
+TEST(Records, EveryDayConvertsAsTheCalendarDoes) {
+    // The conversion reuses the offset of the day before; across every daylight-saving change
+    // it must still give what mktime and strftime give.
+    CDrawYear year(2000);
+    for (int y = 1976; y <= 2030; ++y)
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= 31; ++d) {
+                std::tm tm{};
+                tm.tm_year = y - 1900;
+                tm.tm_mon = m - 1;
+                tm.tm_mday = d;
+                tm.tm_hour = 1;
+                tm.tm_isdst = -1;
+                const std::time_t expected = std::mktime(&tm);  // also normalises 31/02 and the like
+                char text[9];
+                std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
+                CDraw draw(text, &year);
+                ASSERT_EQ(draw.date, expected) << text;
+                ASSERT_EQ(draw.dateText, FormatDate(expected)) << text;
+            }
 }
