@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "framework/services.h"
+#include "grid/grid.h"
 #include "history/history.h"
 #include "history_generator.h"
 #include "stats/statistics.h"
@@ -154,33 +155,20 @@ CHistory& LargeHistory() {
     return *history;
 }
 
-// The check of a grid as the window runs it: newest draw first, six to three matches.
+// The check of a grid as the window runs it (CheckGrid): newest draw first, six to three matches.
 void BM_WinCheck(benchmark::State& state) {
     CHistory& history = LargeHistory();
     CNumberRefList grid;
     for (int k : {3, 7, 12, 19, 25, 31, 36, 40, 44, 48})
         grid.Append(history.FindNumber(static_cast<std::int16_t>(k)));
-    std::array<std::int32_t, 7> counts{};
+    GridMatchResult result;
     for (auto _ : state) {
-        counts = {};
-        std::array<const std::time_t*, 7> dates{};
-        const long limit = history.drawCount;
-        long visited = 0;
-        for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && visited < limit;
-             ++it, ++visited) {
-            const std::time_t* date = nullptr;
-            std::int32_t m = (*it)->CountMatches(grid, date);
-            if (m >= 3 && m <= 6) {
-                ++counts[static_cast<std::size_t>(m)];
-                if (!dates[static_cast<std::size_t>(m)]) dates[static_cast<std::size_t>(m)] = date;
-            }
-        }
-        benchmark::DoNotOptimize(counts.data());
-        benchmark::DoNotOptimize(dates.data());
+        result = CheckGrid(history, grid, history.drawCount);
+        benchmark::DoNotOptimize(&result);
         benchmark::ClobberMemory();
     }
-    state.counters["with3"] = counts[3];
-    state.counters["with6"] = counts[6];
+    state.counters["with3"] = result.At(3).count;
+    state.counters["with6"] = result.At(6).count;
 }
 
 void BM_PeriodLastDrawsAll(benchmark::State& state) {

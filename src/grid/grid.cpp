@@ -1,5 +1,7 @@
 #include "grid/grid.h"
 
+#include <algorithm>
+
 #include "res/strings.h"
 
 std::string FormatGridText(const GridTicks& ticks) {
@@ -57,11 +59,16 @@ CNumberRefList BuildGridList(const CHistory& history, const GridTicks& ticks) {
 
 GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, int limit) {
     GridMatchResult result;
-    long visited = 0;
-    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && visited < limit;
-         ++it, ++visited) {
+    const auto& draws = history.drawList.Items();
+    const long count = static_cast<long>(draws.size());
+    const long stop = limit < count ? count - std::max(limit, 0) : 0;
+    // Newest first. The walk waits on memory, so the draw a few steps ahead is asked for early.
+    constexpr long kAhead = 16;
+    for (long i = count - 1; i >= stop; --i) {
+        if (i >= kAhead) __builtin_prefetch(draws[static_cast<std::size_t>(i - kAhead)]);
+        const CDraw* draw = draws[static_cast<std::size_t>(i)];
         const std::time_t* date = nullptr;
-        const std::int32_t m = (*it)->CountMatches(grid, date);
+        const std::int32_t m = draw->CountMatches(grid, date);
         if (m < 3 || m > 6) continue;
         GridMatchResult::Rank& rank = result.At(m);
         ++rank.count;
