@@ -173,8 +173,11 @@ bool CIniProfile::WriteProfileString(const std::string& section, const std::stri
     // A line break in a value would start a new key or section; a NUL could not be read back.
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
     std::string content;
-    if (ReadFile(path_, content) == ReadResult::Failed) return false;
+    const ReadResult read = ReadFile(path_, content);
+    if (read == ReadResult::Failed) return false;
     std::string updated = ini::Update(content, section, key, value);
+    // The loader stores the history's name at every start; an unchanged file is not rewritten.
+    if (read == ReadResult::Read && updated == content) return true;
     std::error_code ec;
     fs::path target(path_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "framework/profile.h"
 #include "support/test_support.h"
 
@@ -65,4 +67,17 @@ TEST(Profile, DefaultPathFollowsXdg) {
     ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
     EXPECT_EQ(CIniProfile::DefaultPath(), "/tmp/xdg-test/tirelune/tirelune.ini");
     if (saved) ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(Profile, SameValueLeavesTheFileAlone) {
+    TempDir dir;
+    CIniProfile profile(dir.File("p.ini"));
+    ASSERT_TRUE(profile.WriteProfileString("GENERAL", "SOURCE", "loto"));
+    struct stat before{}, after{};
+    ASSERT_EQ(::stat(dir.File("p.ini").c_str(), &before), 0);
+    ASSERT_TRUE(profile.WriteProfileString("general", "source", "loto"));
+    ASSERT_EQ(::stat(dir.File("p.ini").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);  // not replaced by a new file
+    ASSERT_TRUE(profile.WriteProfileString("GENERAL", "SOURCE", "other"));
+    EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE"), "other");
 }
