@@ -1,4 +1,5 @@
 // Commands "download" and "import" of the command-line companion.
+#include <cstdlib>
 #include <ostream>
 
 #include "app/cli.h"
@@ -6,13 +7,21 @@
 #include "res/strings.h"
 #include "update/download.h"
 #include "update/import.h"
+#include "update/keyring.h"
 
 namespace {
 
 int RunDownload(CliContext& context) {
     if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
     FtpSettings settings = ReadFtpSettings(*App().profile);
-    settings.password = FtpPasswordFromEnvironment();
+    // The environment first (scripts), then the keyring the window stores the password in.
+    if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
+        settings.password = FtpPasswordFromEnvironment();
+    } else if (!settings.user.empty()) {
+        std::string secret;
+        const std::string key = CFtpPasswordSource::KeyringKey(settings.user + "@" + settings.host);
+        if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
+    }
     const std::string target = HistoryTargetPath();
     DownloadResult result = DownloadHistoryFile(settings, target);
     if (!result.ok) {
@@ -43,7 +52,7 @@ int RunImport(CliContext& context) {
 
 const CliRegistrar download({"download", "download",
                              "replaces the history file by /LOTO from the server of section [FTP] "
-                             "(password: TIRELUNE_FTP_PASSWORD)",
+                             "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring)",
                              RunDownload});
 const CliRegistrar import({"import", "import FILE [--output PATH]",
                            "writes the history file from the lottery operator's archive FILE", RunImport});
