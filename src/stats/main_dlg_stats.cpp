@@ -50,9 +50,9 @@ void CMainDlg::ShowStatList(StatTable table, bool reversed) {
     const bool totals = table == StatTable::Numbers;
     CListCtrl* view = totals ? numberTable : resultTable;
     const CNumberRefList& list = totals ? numberList : resultList;
-    view->setUpdatesEnabled(false);
+
     // The rows of a redraw are the same records in another order: their texts are rewritten in
-    // place rather than the rows made anew, which keeps a column click quick.
+    // place rather than the rows made anew, and only the cells that changed are painted again.
     const int rows = static_cast<int>(list.Count());
     if (view->GetItemCount() != rows) {
         view->DeleteAllItems();
@@ -63,7 +63,6 @@ void CMainDlg::ShowStatList(StatTable table, bool reversed) {
         for (auto it = list.rbegin(); it != list.rend(); ++it) SetRow(view, row++, **it, totals);
     else
         for (const CNumberStat* n : list) SetRow(view, row++, *n, totals);
-    view->setUpdatesEnabled(true);
 }
 
 namespace {
