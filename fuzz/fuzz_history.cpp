@@ -11,29 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/profile.h"
 #include "framework/services.h"
 #include "history/history.h"
 
 namespace {
-
-class MapProfile : public IProfile {
-public:
-    std::string GetProfileString(const std::string& section, const std::string& key,
-                                 const std::string& fallback) override {
-        auto it = values.find(section + "/" + key);
-        return it == values.end() ? fallback : it->second;
-    }
-    int GetProfileInt(const std::string& section, const std::string& key, int fallback) override {
-        auto it = values.find(section + "/" + key);
-        return it == values.end() ? fallback : std::atoi(it->second.c_str());
-    }
-    bool WriteProfileString(const std::string& section, const std::string& key,
-                            const std::string& value) override {
-        values[section + "/" + key] = value;
-        return true;
-    }
-    std::map<std::string, std::string> values;
-};
 
 class CountingMessages : public IMessageService {
 public:
@@ -168,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(g_path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    MapProfile profile;
-    profile.values["GENERAL/SOURCE"] = g_path;
+    CMemoryProfile profile;
+    profile.WriteProfileString("GENERAL", "SOURCE", g_path);
     CountingMessages messages;
     FixedClock clock;
     NoBeep beep;
@@ -188,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check((all.skippedLines == 0) == (all.firstSkippedLine == 0), "first skipped line");
 
     // Leaving out the last two lines gives a prefix of the full load.
-    profile.values["GAME/IGNORE"] = "1";
+    profile.WriteProfileInt("GAME", "IGNORE", 1);
     CHistory some;
     Check(some.LoadHistory(false) && some.ignoreLastTwo == 1, "load without the last two");
     CheckRecords(some);

@@ -3,7 +3,6 @@
 #include "pickers/flash_dlg.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,17 +12,6 @@
 #include "res/templates.h"
 
 namespace {
-
-// The private message, posted to the window's queue.
-class UserMessageEvent : public QEvent {
-public:
-    static QEvent::Type Kind() {
-        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return kind;
-    }
-    explicit UserMessageEvent(int message) : QEvent(Kind()), message(message) {}
-    int message;
-};
 
 struct Column {
     int stringId;
@@ -177,12 +165,4 @@ void CMainDlg::ReportSkippedLines() {
 
 void CMainDlg::OnUserMessage(int message) {
     if (message == WM_USER_UPDATE) OnUpdateData();
-}
-
-bool CMainDlg::event(QEvent* e) {
-    if (e->type() == UserMessageEvent::Kind()) {
-        OnUserMessage(static_cast<UserMessageEvent*>(e)->message);
-        return true;
-    }
-    return CDialog::event(e);
 }

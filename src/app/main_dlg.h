@@ -114,7 +114,7 @@ public:
     void OnFlash();
     void OnWebSite();
 
-    // A private message sent to the window; WM_USER_UPDATE runs the update command.
+    // A private message to the window, as a direct call; WM_USER_UPDATE runs the update command.
     void OnUserMessage(int message);
 
     // Enter never closes the main window.
@@ -124,7 +124,6 @@ protected:
     void DoDataExchange(DataExchange& dx) override;
     void BuildMessageMap(MessageMap& map) override;
     bool OnInitDialog() override;
-    bool event(QEvent* event) override;
 
 private:
     // The grid rule: "&Valider" for 6 to 10 ticks, "E&ffacer" for one or more.

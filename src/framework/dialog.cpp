@@ -143,7 +143,6 @@ void CDialog::Create() {
                                          [this, id] { id == IDOK ? OnOK() : OnCancel(); }));
     MessageMap map(*this);
     BuildMessageMap(map);
-    created_ = true;
     OnInitDialog();
 }
 

@@ -61,7 +61,6 @@ public:
     int DoModal();
     // The first half of DoModal: the window built and initialised, not shown.
     void Create();
-    bool IsCreated() const { return created_; }
 
     bool UpdateData(bool saveAndValidate = true);
     void EndDialog(int result);
@@ -127,7 +126,6 @@ private:
     QHash<QObject*, std::function<void()>> killFocus_;
     QHash<int, QMetaObject::Connection> commands_;  // the default OK and cancel of buttons 1 and 2
     QSet<int> readOnlyEdits_;
-    bool created_ = false;
     bool pushing_ = false;  // members being written into the controls
 };
 

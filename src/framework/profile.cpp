@@ -213,3 +213,20 @@ std::string CIniProfile::DefaultPath() {
     }
     return base + "/tirelune/tirelune.ini";
 }
+
+std::string CMemoryProfile::GetProfileString(const std::string& section, const std::string& key,
+                                             const std::string& fallback) {
+    auto it = values_.find(section + "\n" + key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+int CMemoryProfile::GetProfileInt(const std::string& section, const std::string& key, int fallback) {
+    auto it = values_.find(section + "\n" + key);
+    return it == values_.end() ? fallback : IntegerValue(it->second);
+}
+
+bool CMemoryProfile::WriteProfileString(const std::string& section, const std::string& key,
+                                        const std::string& value) {
+    values_[section + "\n" + key] = value;
+    return true;
+}

@@ -3,6 +3,7 @@
 // program does not touch (other sections, keys, comments, line ends) stays as it was.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "framework/services.h"
@@ -27,23 +28,18 @@ private:
     std::string path_;
 };
 
-// The same reads, with every write dropped: for runs that must not change the user's profile.
-class CReadOnlyProfile : public IProfile {
+// A profile held in memory only: the default before the program installs its file, and a
+// stand-in where no file must be touched.
+class CMemoryProfile : public IProfile {
 public:
-    explicit CReadOnlyProfile(IProfile& inner) : inner_(inner) {}
     std::string GetProfileString(const std::string& section, const std::string& key,
-                                 const std::string& fallback = {}) override {
-        return inner_.GetProfileString(section, key, fallback);
-    }
-    int GetProfileInt(const std::string& section, const std::string& key, int fallback) override {
-        return inner_.GetProfileInt(section, key, fallback);
-    }
-    bool WriteProfileString(const std::string&, const std::string&, const std::string&) override {
-        return true;
-    }
+                                 const std::string& fallback = {}) override;
+    int GetProfileInt(const std::string& section, const std::string& key, int fallback) override;
+    bool WriteProfileString(const std::string& section, const std::string& key,
+                            const std::string& value) override;
 
 private:
-    IProfile& inner_;
+    std::map<std::string, std::string> values_;  // by "section\nkey"
 };
 
 // Text form of an INI file, exposed for the parser's tests and fuzzing.

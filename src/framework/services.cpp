@@ -1,8 +1,8 @@
 #include "framework/services.h"
 
+#include "framework/profile.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 
 namespace {
 
@@ -12,27 +12,6 @@ public:
         std::fprintf(stderr, "%s\n", text.c_str());
         return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
     }
-};
-
-class MemoryProfile : public IProfile {
-public:
-    std::string GetProfileString(const std::string& section, const std::string& key,
-                                 const std::string& fallback) override {
-        auto it = values_.find(section + "\n" + key);
-        return it == values_.end() ? fallback : it->second;
-    }
-    int GetProfileInt(const std::string& section, const std::string& key, int fallback) override {
-        auto it = values_.find(section + "\n" + key);
-        return it == values_.end() ? fallback : std::atoi(it->second.c_str());
-    }
-    bool WriteProfileString(const std::string& section, const std::string& key,
-                            const std::string& value) override {
-        values_[section + "\n" + key] = value;
-        return true;
-    }
-
-private:
-    std::map<std::string, std::string> values_;
 };
 
 class SystemClock : public IClock {
@@ -52,7 +31,7 @@ public:
 
 AppServices MakeDefaults() {
     static StderrMessages messages;
-    static MemoryProfile profile;
+    static CMemoryProfile profile;
     static SystemClock clock;
     static SilentBeep beep;
     static NoBrowser urls;
