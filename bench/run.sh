@@ -22,8 +22,8 @@ done
 # Five repetitions by default (other programs on the machine disturb single runs); the
 # caller's arguments come after, so they win.
 set -- --benchmark_repetitions=5 "$@"
-if [ -f "$root/../shared/data/loto" ]; then
-    set -- "--real=$root/../shared/data/loto" "$@"
+if [ -f "$root/data/loto" ]; then
+    set -- "--real=$root/data/loto" "$@"
 fi
 
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -32,11 +32,11 @@ TZ=${TZ:-Europe/Paris} "$build/bench/bench_core" --data-dir="$data" "$@" || stat
 
 # The window: start-up with and without the real history against a blank dialog, then the
 # column clicks and the draws list with a million draws (offscreen).
-if [ -f "$root/../shared/data/loto" ]; then
+if [ -f "$root/data/loto" ]; then
     echo
     echo "== start-up (process start to the main window painted)"
     TZ=${TZ:-Europe/Paris} "$build/bench/bench_startup" "$build/bench/tirelune-startup-probe" \
-        "$root/../shared/data/loto" 25 2>/dev/null
+        "$root/data/loto" 25 2>/dev/null
 fi
 echo
 echo "== the window with 1,000,000 draws"

@@ -97,8 +97,7 @@ TEST_F(Cli, UsageErrors) {
 }
 
 TEST_F(Cli, RealHistoryStats) {
-    REQUIRE_SHARED_DATA("loto");
-    ProcessResult r = Run({"--history", SharedDataPath("loto"), "stats"});
+    ProcessResult r = Run({"--history", RealHistoryPath(), "stats"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 50u);

@@ -269,8 +269,7 @@ TEST_F(MainDlg, SkippedLinesAreToldOnce) {
 }
 
 TEST_F(MainDlg, RealHistory) {
-    REQUIRE_SHARED_DATA("loto");
-    env.profile.WriteProfileString("GENERAL", "SOURCE", SharedDataPath("loto"));
+    env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
     CMainDlg dlg;
     dlg.Create();
     EXPECT_EQ(dlg.drawCount, 4858);

@@ -79,9 +79,8 @@ TEST_F(CheckCli, BadGridIsAUsageError) {
 }
 
 TEST_F(CheckCli, RealHistory) {
-    REQUIRE_SHARED_DATA("loto");
     std::vector<std::string> full{
-        "--profile", dir.File("tirelune.ini"), "--history", SharedDataPath("loto"), "check",
+        "--profile", dir.File("tirelune.ini"), "--history", RealHistoryPath(), "check",
         "--grid",    "3,12,25,31,33,7"};
     ProcessResult r = RunCli(full);
     ASSERT_EQ(r.exitCode, 0) << r.err;

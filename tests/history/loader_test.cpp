@@ -210,8 +210,7 @@ TEST_F(Loader, DeleteRecordsEmptiesEveryList) {
 }
 
 TEST_F(Loader, RealHistory) {
-    REQUIRE_SHARED_DATA("loto");
-    env.profile.WriteProfileString("GENERAL", "SOURCE", SharedDataPath("loto"));
+    env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
     ASSERT_TRUE(history.LoadHistory(false));
     EXPECT_EQ(history.drawCount, 4858);
     EXPECT_EQ(history.skippedLines, 0);

@@ -185,8 +185,7 @@ TEST_F(Pool, WeightsFollowCountAndAbsence) {
 }
 
 TEST_F(Pool, RealHistoryPoolStaysSmall) {
-    REQUIRE_SHARED_DATA("loto");
-    env.profile.WriteProfileString("GENERAL", "SOURCE", SharedDataPath("loto"));
+    env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
     ASSERT_TRUE(history.LoadHistory(false));
     RefreshTotals(history.numberList);
     std::vector<std::int32_t> pool = BuildPool(history);

@@ -71,6 +71,8 @@ ScopedCwd::~ScopedCwd() {
     fs::current_path(saved_, ec);
 }
 
+std::string RealHistoryPath() { return std::string(TIRELUNE_REAL_HISTORY); }
+
 std::string SharedDataPath(const std::string& name) {
     std::string path = std::string(TIRELUNE_SHARED_DATA) + "/" + name;
     return fs::exists(path) ? path : std::string();

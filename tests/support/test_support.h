@@ -98,7 +98,10 @@ private:
     std::string saved_;
 };
 
-// The real history of 4,858 draws, when the shared data folder is beside the checkout.
+// The real history of 4,858 draws that ships with the program (data/loto).
+std::string RealHistoryPath();
+
+// A file of the operator's archives, when the shared data folder is beside the checkout.
 std::string SharedDataPath(const std::string& name);
 #define REQUIRE_SHARED_DATA(name)                                                           \
     do {                                                                                    \

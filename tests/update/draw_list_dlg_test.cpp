@@ -110,8 +110,7 @@ TEST_F(DrawList, SaysSoWhenNoDrawIsLoaded) {
 }
 
 TEST_F(DrawList, TheWholeRealHistoryFits) {
-    REQUIRE_SHARED_DATA("loto");
-    Use(SharedDataPath("loto"));
+    Use(RealHistoryPath());
     OpenFromMainWindow([](CDrawListDlg& dlg) {
         QTreeView& view = *dlg.drawView;
         ASSERT_EQ(view.model()->rowCount(), 4858);

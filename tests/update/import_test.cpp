@@ -91,14 +91,13 @@ TEST(Import, RowThatIsNotADrawStopsWithItsLineNumberAndWritesNothing) {
 }
 
 TEST(Import, OperatorArchiveGivesTheRealHistory) {
-    REQUIRE_SHARED_DATA("loto");
     REQUIRE_SHARED_DATA("operator/loto_1976_2008.csv");
     TestServices env;
     const std::string output = env.dir.File("loto");
     ImportResult r = ImportOperatorArchive(SharedDataPath("operator/loto_1976_2008.csv"), output);
     ASSERT_TRUE(r.ok) << "line " << r.lineNumber << ": " << r.message;
     EXPECT_EQ(r.draws, 4858);
-    EXPECT_TRUE(ReadFile(output) == ReadFile(SharedDataPath("loto")))
+    EXPECT_TRUE(ReadFile(output) == ReadFile(RealHistoryPath()))
         << "not the history file, byte for byte";
 }
 
