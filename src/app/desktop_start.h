@@ -21,7 +21,8 @@ enum class SeedOutcome { Present, Copied, Failed };
 // When nothing is at target (not even a broken link), puts a copy of the history file
 // shipped there; the copy appears whole or not at all, and a file that is there, or that
 // appears meanwhile, is never touched. Failed says why in error.
-SeedOutcome SeedHistoryFile(const std::filesystem::path& target, const std::string& shipped, std::string& error);
+SeedOutcome SeedHistoryFile(const std::filesystem::path& target, const std::string& shipped,
+                            std::string& error);
 
 // The first start from the desktop: the history file as the program will read it (a relative
 // GENERAL/SOURCE or "loto", in the current directory) seeded from the shipped history. An

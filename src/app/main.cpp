@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     CMainApp app(argc, argv);
     if (desktop) {
         std::string error;
-        if (SeedDesktopHistory(error) == SeedOutcome::Failed) std::fprintf(stderr, "tirelune: %s\n", error.c_str());
+        if (SeedDesktopHistory(error) == SeedOutcome::Failed)
+            std::fprintf(stderr, "tirelune: %s\n", error.c_str());
     }
     return app.Run();
 }

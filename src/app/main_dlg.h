@@ -141,6 +141,7 @@ private:
     void ReportSkippedLines();
     // After the history file changed on disk: offers to load it again.
     void OfferReload();
+
 public:
     // Empties what shows the loaded history, then loads it again.
     void ReloadHistory();

@@ -10,19 +10,23 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
     menus.Item(LoadString(IDS_MENU_IMPORT), [this] { OnImportArchive(); });
     menus.Item(LoadString(IDS_MENU_UPDATE), [this] { OnUpdateData(); });
     menus.Separator();
-    menus.Item(LoadString(IDS_MENU_QUIT), [this] { OnQuit(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    menus.Item(
+        LoadString(IDS_MENU_QUIT), [this] { OnQuit(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     menus.Menu(LoadString(IDS_MENU_TOOLS));
     menus.Item(LoadString(IDS_MENU_FTP), [this] { OnFtpSettings(); });
 
     menus.Menu(LoadString(IDS_MENU_HELP));
-    menus.Item(LoadString(IDS_MENU_GUIDE), [this] { OnUserGuide(); }, QKeySequence(Qt::Key_F1));
+    menus.Item(
+        LoadString(IDS_MENU_GUIDE), [this] { OnUserGuide(); }, QKeySequence(Qt::Key_F1));
     menus.Separator();
     menus.Item(LoadString(IDS_MENU_ABOUT), [this] { OnInformation(); });
 }
 
 // As Escape and the close box do.
-void CMainDlg::OnQuit() { OnCancel(); }
+void CMainDlg::OnQuit() {
+    OnCancel();
+}
 
 // The guide installed with the program (or in the source tree of a build), whatever the web
 // site's setting says.

@@ -321,7 +321,8 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::Edit: {
-            QLineEdit* edit = readOnlyEdits_.contains(c.id) ? new CReadOnlyEdit(client_) : new QLineEdit(client_);
+            QLineEdit* edit =
+                readOnlyEdits_.contains(c.id) ? new CReadOnlyEdit(client_) : new QLineEdit(client_);
             edit->setFrame(c.style & Style::Border);
             if (c.style & Style::Center) edit->setAlignment(Qt::AlignCenter);
             if (c.style & Style::Number)
@@ -476,13 +477,16 @@ void CDialog::MessageMap::OnSelChange(int id, std::function<void()> handler) {
         QObject::connect(combo, &QComboBox::currentIndexChanged, &dialog_, [handler] { handler(); });
 }
 
-void MenuBarBuilder::Menu(const std::string& title) { menu_ = bar_.addMenu(QString::fromStdString(title)); }
+void MenuBarBuilder::Menu(const std::string& title) {
+    menu_ = bar_.addMenu(QString::fromStdString(title));
+}
 
 QAction* MenuBarBuilder::Item(const std::string& text, std::function<void()> handler) {
     return Item(text, std::move(handler), QKeySequence());
 }
 
-QAction* MenuBarBuilder::Item(const std::string& text, std::function<void()> handler, const QKeySequence& keys) {
+QAction* MenuBarBuilder::Item(const std::string& text, std::function<void()> handler,
+                              const QKeySequence& keys) {
     if (!menu_) Menu("");
     QAction* action = menu_->addAction(QString::fromStdString(text));
     action->setShortcut(keys);

@@ -2,11 +2,15 @@
 
 namespace {
 
-const DialogTemplate kFtpSettingsTemplate{300, "Serveur FTP", 200, 60,
-                                          {
-                                              {1, Ctl::DefPushButton, "OK", {40, 38, 50, 14}, Style::TabStop},
-                                              {2, Ctl::PushButton, "Annuler", {110, 38, 50, 14}, Style::TabStop},
-                                          }};
+const DialogTemplate kFtpSettingsTemplate{
+    300,
+    "Serveur FTP",
+    200,
+    60,
+    {
+        {1, Ctl::DefPushButton, "OK", {40, 38, 50, 14}, Style::TabStop},
+        {2, Ctl::PushButton, "Annuler", {110, 38, 50, 14}, Style::TabStop},
+    }};
 
 }  // namespace
 

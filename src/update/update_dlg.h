@@ -12,9 +12,9 @@ public:
 
     void OnDownload();
     void OnManualEntry();
-    void OnImport();           // 1167 "&Importer ..."
-    void OnShippedHistory();   // 1168 "&Historique fourni"
-    void OnFtpSettings();      // 1169 "&Serveur FTP ..."
+    void OnImport();          // 1167 "&Importer ..."
+    void OnShippedHistory();  // 1168 "&Historique fourni"
+    void OnFtpSettings();     // 1169 "&Serveur FTP ..."
 
 protected:
     void BuildMessageMap(MessageMap& map) override;

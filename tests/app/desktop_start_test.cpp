@@ -110,7 +110,8 @@ TEST(SeedHistory, NoShippedHistoryOrNoRoomIsReportedAndLeavesNothing) {
     EXPECT_EQ(SeedHistoryFile(fs::path(dir.path()) / "loto", dir.File("absent"), error), SeedOutcome::Failed);
     EXPECT_NE(error.find("absent"), std::string::npos) << error;
     error.clear();
-    EXPECT_EQ(SeedHistoryFile(fs::path(dir.path()) / "no" / "loto", RealHistoryPath(), error), SeedOutcome::Failed);
+    EXPECT_EQ(SeedHistoryFile(fs::path(dir.path()) / "no" / "loto", RealHistoryPath(), error),
+              SeedOutcome::Failed);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(EntriesIn(dir.path()), 0u);
 }

@@ -39,8 +39,8 @@ QAction* ItemOf(CMainDlg& dlg, int title, int item) {
 class MainMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        env.profile.WriteProfileString("GENERAL", "SOURCE",
-                                       env.dir.Write("loto", HistoryText({"2000XXX;20001206;1;1;2;3;4;5;6;7"})));
+        env.profile.WriteProfileString(
+            "GENERAL", "SOURCE", env.dir.Write("loto", HistoryText({"2000XXX;20001206;1;1;2;3;4;5;6;7"})));
         dlg.Create();
     }
     void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
@@ -72,10 +72,11 @@ TEST_F(MainMenu, MenusItemsAndShortcuts) {
 
 // From a window without a usable history: the import, then the reload it offers.
 TEST_F(MainMenu, ImportThenReload) {
-    env.files.script.push_back(env.dir.Write(
-        "archive.csv",
-        "annee_numero_de_tirage;boule_complementaire;date_de_tirage;1er_ou_2eme_tirage;boule_1;boule_2;boule_3;"
-        "boule_4;boule_5;boule_6\n2000053;9;20000708;1;3;8;17;22;30;49\n1976002;31;19760603;1;10;26;42;1;4;14\n"));
+    env.files.script.push_back(env.dir.Write("archive.csv",
+                                             "annee_numero_de_tirage;boule_complementaire;date_de_tirage;1er_"
+                                             "ou_2eme_tirage;boule_1;boule_2;boule_3;"
+                                             "boule_4;boule_5;boule_6\n2000053;9;20000708;1;3;8;17;22;30;"
+                                             "49\n1976002;31;19760603;1;10;26;42;1;4;14\n"));
     ASSERT_EQ(dlg.drawCount, 1);
     env.messages.Answer(IDOK);
     env.messages.Answer(IDYES);

@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 #include "app/main_dlg.h"

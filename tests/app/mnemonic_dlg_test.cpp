@@ -30,7 +30,9 @@ char MnemonicOf(const char* text) {
     return 0;
 }
 
-char MnemonicOf(const QString& text) { return MnemonicOf(text.toUtf8().constData()); }
+char MnemonicOf(const QString& text) {
+    return MnemonicOf(text.toUtf8().constData());
+}
 
 // The letters of the window's controls.
 std::set<char> ControlLetters() {
@@ -118,7 +120,8 @@ TEST_F(MainDlgKeys, MenuLettersAreFreeAndOpenTheirMenus) {
         ASSERT_NE(menu, nullptr);
         if (!letter) {
             for (QChar ch : title->text().toLower())
-                EXPECT_TRUE(taken.count(ch.toLatin1())) << title->text().toStdString() << " could use " << ch.toLatin1();
+                EXPECT_TRUE(taken.count(ch.toLatin1()))
+                    << title->text().toStdString() << " could use " << ch.toLatin1();
         } else {
             EXPECT_FALSE(taken.count(letter)) << title->text().toStdString();
             EXPECT_TRUE(titles.insert(letter).second) << title->text().toStdString();

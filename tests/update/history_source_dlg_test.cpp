@@ -55,8 +55,14 @@ protected:
 // The chooser's own controls first, as they were; the new commands after them, inside the box.
 TEST_F(Sources, ChooserKeepsItsControlsAndAddsTheOtherWays) {
     const std::vector<std::pair<int, const char*>> first = {
-        {1125, "Télécharger ..."}, {1153, "Saisie manuelle !"}, {1165, ""}, {kNoId, nullptr}, {1166, ""},
-        {kNoId, "Cette mise à jour"}, {kNoId, "Vous pouvez aussi"}, {2, "Annuler"},
+        {1125, "Télécharger ..."},
+        {1153, "Saisie manuelle !"},
+        {1165, ""},
+        {kNoId, nullptr},
+        {1166, ""},
+        {kNoId, "Cette mise à jour"},
+        {kNoId, "Vous pouvez aussi"},
+        {2, "Annuler"},
     };
     const auto& controls = kUpdateTemplate.controls;
     ASSERT_GT(controls.size(), first.size());
@@ -66,7 +72,8 @@ TEST_F(Sources, ChooserKeepsItsControlsAndAddsTheOtherWays) {
             EXPECT_EQ(std::string(controls[i].text).rfind(first[i].second, 0), 0u) << i;
         }
     }
-    for (auto [id, text] : {std::pair{1167, "&Importer ..."}, {1168, "&Historique fourni"}, {1169, "&Serveur FTP ..."}}) {
+    for (auto [id, text] :
+         {std::pair{1167, "&Importer ..."}, {1168, "&Historique fourni"}, {1169, "&Serveur FTP ..."}}) {
         auto* button = dlg.control<QPushButton>(id);
         ASSERT_NE(button, nullptr) << id;
         EXPECT_EQ(button->text().toStdString(), text);
@@ -106,7 +113,9 @@ TEST_F(Sources, ImportGivenUpOrFailedLeavesTheFileAndTheChooser) {
     Press(1167);
     ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_EQ(env.messages.shown[0].text.rfind("L'archive \"bad.csv\" n'a pas pu être importée.\nLigne 4 : ", 0), 0u)
+    EXPECT_EQ(
+        env.messages.shown[0].text.rfind("L'archive \"bad.csv\" n'a pas pu être importée.\nLigne 4 : ", 0),
+        0u)
         << env.messages.shown[0].text;
     Press(1167);
     ASSERT_EQ(env.messages.shown.size(), 2u);
