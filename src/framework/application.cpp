@@ -16,13 +16,16 @@ static void InitResources() { Q_INIT_RESOURCE(tirelune); }
 
 namespace {
 
-// Tooltips show after 300 ms.
+// Tooltips show after 300 ms; Alt alone reaches the menu bar.
 class TireluneStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 300;
+        // Alt pressed and released alone takes the keyboard into the menu bar, as on the system
+        // the dialogs come from: a menu whose letters are all taken by controls is still reached.
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };

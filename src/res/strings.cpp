@@ -72,7 +72,8 @@ const std::map<int, std::string>& Table() {
         {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres \"%s\" !"},
         {162, "Statistiques du Loto français"},
         // The main window's menu bar. No title or item shares a mnemonic with a control of the
-        // window: every letter of "Aide" is taken, so that menu has none (F1 opens the guide).
+        // window: every letter of "Aide" is taken, so that menu has none (Alt alone then the
+        // arrows reach it; F1 opens the guide).
         {200, "Fi&chier"},
         {201, "Im&porter l'archive officielle ..."},
         {202, "&Mise à jour de vos données ..."},

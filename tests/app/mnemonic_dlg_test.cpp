@@ -150,3 +150,18 @@ TEST_F(MainDlgKeys, F1OpensTheGuideAndCtrlQQuits) {
     EXPECT_EQ(dlg.result(), IDCANCEL);
     EXPECT_FALSE(dlg.isVisible());
 }
+
+// Alt alone, then the arrow keys: the way to the menu without a letter.
+TEST_F(MainDlgKeys, AltAloneThenArrowsReachTheHelpMenu) {
+    QMenuBar* bar = dlg.MenuBar();
+    QTest::keyPress(&dlg, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&dlg, Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_Left);  // from the first menu round to the last
+    QAction* help = bar->actions().last();
+    EXPECT_EQ(bar->activeAction(), help);
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_TRUE(help->menu()->isVisible());
+    help->menu()->hide();
+    QTest::keyClick(bar, Qt::Key_Escape);
+}
