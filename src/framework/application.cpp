@@ -21,6 +21,8 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 300;
+        // A drop-down list opens as a short list with a scroll bar, not as a menu of every entry.
+        if (hint == SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -48,7 +50,7 @@ void InstallUiDefaults(QApplication& app) {
         "QPushButton:checked { background: #1f3fa8; color: white; border: 1px solid #10226b; border-radius: 2px; }"
         "QPushButton:checked:disabled { background: #8a97c9; }");
     app.setApplicationName("tirelune");
-    app.setApplicationDisplayName("Tirelune");
+    // No display name: Qt would append it to the caption of every window.
     app.setDesktopFileName("tirelune");
 }
 
@@ -65,7 +67,7 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
     if ((type & 0xF) == MB_YESNO) {
         QPushButton* yes = box.addButton("&Oui", QMessageBox::YesRole);
         QPushButton* no = box.addButton("&Non", QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(type & MB_DEFBUTTON2 ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;

@@ -200,15 +200,17 @@ TEST_F(Dashboard, WebSiteOpensOnlyWebAndFileAddresses) {
     ASSERT_EQ(env.urls.opened.size(), 1u);
     EXPECT_EQ(env.urls.opened[0], "https://example.org/loto");
 
-    env.urls.succeed = false;
+    env.urls.succeed = false;  // no browser, or one that cannot start
     dlg.OnWebSite();
     EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_START));
+    EXPECT_NE(env.messages.shown.back().text.find("navigateur"), std::string::npos);  // in French
 
     env.profile.WriteProfileString("GENERAL", "WebSite", "javascript:alert(1)");
     env.urls.opened.clear();
     dlg.OnWebSite();
     EXPECT_TRUE(env.urls.opened.empty());
     EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_SETTING));
+    EXPECT_NE(env.messages.shown.back().text.find("adresse du site Web"), std::string::npos);
 }
 
 TEST(WebSite, ResolvesTheSettingOrTheGuide) {
