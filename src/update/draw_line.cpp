@@ -142,7 +142,8 @@ bool DrawKey(std::string_view line, int currentYear, int& date, char& drawOfDay)
     if (!IsValidDrawLine(line, currentYear)) return false;
     const std::size_t first = line.find(';');
     const std::size_t second = line.find(';', first + 1);
-    if (first == std::string_view::npos || second == std::string_view::npos || second - first != 9) return false;
+    if (first == std::string_view::npos || second == std::string_view::npos || second - first != 9)
+        return false;
     date = 0;
     for (char c : line.substr(first + 1, 8)) {
         if (c < '0' || c > '9') return false;
@@ -187,8 +188,10 @@ DrawFileScan ScanDrawFile(const std::string& fileName, int date, DrawOfDay drawO
                 if (!line.empty() || tooLong) take();
                 continue;
             }
-            if (line.size() < kLongest) line += c;
-            else tooLong = true;
+            if (line.size() < kLongest)
+                line += c;
+            else
+                tooLong = true;
         }
     }
     const bool failed = std::ferror(file) != 0;

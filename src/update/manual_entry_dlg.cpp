@@ -204,14 +204,17 @@ bool CManualEntryDlg::ConfirmAgainstFile(const std::string& name) {
         return App().messages->MessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     };
     auto shown = [](int yyyymmdd) {
-        return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100).toString("dd/MM/yyyy").toStdString();
+        return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100)
+            .toString("dd/MM/yyyy")
+            .toStdString();
     };
     if (scan.duplicate) {
         const int which = SelectedDrawOfDay() == DrawOfDay::Second ? IDS_SECOND_DRAW : IDS_FIRST_DRAW;
         return ask(FormatString(IDS_DRAW_ALREADY_SAVED, LoadString(which).c_str(), shown(key).c_str()));
     }
     if (scan.newestDate > key)
-        return ask(FormatString(IDS_DRAW_OLDER_THAN_FILE, shown(key).c_str(), shown(scan.newestDate).c_str()));
+        return ask(
+            FormatString(IDS_DRAW_OLDER_THAN_FILE, shown(key).c_str(), shown(scan.newestDate).c_str()));
     return true;
 }
 

@@ -2,14 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QScrollBar>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include "app/main_dlg.h"

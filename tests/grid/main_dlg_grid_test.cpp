@@ -165,11 +165,13 @@ TEST_F(GridDlg, OptionBoxesKeepTheUsersChoiceThroughEveryPushOfTheData) {
         void (*run)(CMainDlg&, FakeMessages&);
     } actions[] = {
         {"Effacer", [](CMainDlg& dlg, FakeMessages&) { QTest::mouseClick(dlg.clearButton, Qt::LeftButton); }},
-        {"Restaurer", [](CMainDlg& dlg, FakeMessages&) {
+        {"Restaurer",
+         [](CMainDlg& dlg, FakeMessages&) {
              dlg.canRestore = true;
              dlg.OnRestoreGrid();
          }},
-        {"reload", [](CMainDlg& dlg, FakeMessages& messages) {
+        {"reload",
+         [](CMainDlg& dlg, FakeMessages& messages) {
              messages.Answer(IDYES);
              dlg.OnRefresh();
          }},
@@ -207,5 +209,6 @@ TEST_F(GridDlg, OptionBoxesKeepTheUsersChoiceThroughEveryPushOfTheData) {
     QTest::mouseClick(dlg.clearButton, Qt::LeftButton);
     for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
     QTest::mouseClick(dlg.checkButton, Qt::LeftButton);
-    EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;2;16/12/2000", "4;1;06/12/2000", "5;1;13/12/2000", "6;0;"}));
+    EXPECT_EQ(WinRows(dlg),
+              (std::vector<std::string>{"3;2;16/12/2000", "4;1;06/12/2000", "5;1;13/12/2000", "6;0;"}));
 }

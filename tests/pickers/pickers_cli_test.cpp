@@ -50,7 +50,8 @@ TEST_F(PickCli, PrognosticRepeatsWithASeedAndOtherwiseTakesTheClock) {
     ExpectPick(fresh, 8);
     bool fromTheClock = false;
     for (std::time_t t = before; t <= after && !fromTheClock; ++t)
-        fromTheClock = Run({"pick", "prognostic", "--count", "8", "--seed", std::to_string(t)}).out == fresh.out;
+        fromTheClock =
+            Run({"pick", "prognostic", "--count", "8", "--seed", std::to_string(t)}).out == fresh.out;
     EXPECT_TRUE(fromTheClock) << fresh.out;
 }
 

@@ -216,13 +216,14 @@ TEST(ScanDrawFile, FindsTheDrawAndTheNewestDateInAnyFileItCanRead) {
         {"CR LF", "TIRAGES\r\n" + draw + "\r\n1999XXX;19990106;2;1;2;3;4;5;6;7\r\n", true, 20000705},
         {"lone CR, no end", "TIRAGES\r" + draw, true, 20000705},
         {"other draw of the day", "TIRAGES\n2000XXX;20000705;2;1;2;3;4;5;6;7\n", false, 20000705},
-        {"a line of 4 KB first", "TIRAGES\n" + std::string(4096, '9') + ";\n1999XXX;19990106;1;1;2;3;4;5;6;7\n",
-         false, 19990106},
+        {"a line of 4 KB first",
+         "TIRAGES\n" + std::string(4096, '9') + ";\n1999XXX;19990106;1;1;2;3;4;5;6;7\n", false, 19990106},
         {"a bad line is no draw", "TIRAGES\n2000XXX;20000705;1;1;2;3;4;5;6;70\n", false, 0},
         {"header only", "TIRAGES\r\n", false, 0},
     };
     for (const Case& c : cases) {
-        const DrawFileScan scan = ScanDrawFile(dir.Write("loto", c.content), 20000705, DrawOfDay::First, 2001);
+        const DrawFileScan scan =
+            ScanDrawFile(dir.Write("loto", c.content), 20000705, DrawOfDay::First, 2001);
         EXPECT_TRUE(scan.read) << c.name;
         EXPECT_EQ(scan.duplicate, c.duplicate) << c.name;
         EXPECT_EQ(scan.newestDate, c.newest) << c.name;

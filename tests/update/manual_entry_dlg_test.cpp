@@ -377,8 +377,10 @@ TEST_F(ManualEntryDlg, ASavedDrawIsFollowedByNoMessage) {
         const char* name;
         void (*save)(CManualEntryDlg&);
     } cases[] = {
-        {"click", [](CManualEntryDlg& dlg) { QTest::mouseClick(dlg.control<QPushButton>(3), Qt::LeftButton); }},
-        {"Enter", [](CManualEntryDlg& dlg) { QTest::keyClick(dlg.control<QLineEdit>(1158), Qt::Key_Return); }},
+        {"click",
+         [](CManualEntryDlg& dlg) { QTest::mouseClick(dlg.control<QPushButton>(3), Qt::LeftButton); }},
+        {"Enter",
+         [](CManualEntryDlg& dlg) { QTest::keyClick(dlg.control<QLineEdit>(1158), Qt::Key_Return); }},
     };
     for (const Case& c : cases) {
         WriteFile(history, kHistory);
@@ -435,9 +437,10 @@ TEST_F(ManualEntryDlg, EnterDoesWhatTheButtonDrawnAsDefaultDoes) {
 TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) {
     // The file: 1 and 2 on Saturday 1 July 2000, 1 on Wednesday 5 July (its newest), then a
     // line typed in late, older than the others; lines a load skips count for nothing.
-    const std::string file = "TIRAGES\r\n2000XXX;20000701;1;1;2;3;4;5;6;7\r\n2000XXX;20000701;2;8;9;10;11;12;13;14\r\n"
-                             "2000XXX;20000705;1;1;2;3;4;5;6;7\r\n2000XXX;20000628;1;1;2;3;4;5;6;7\r\n"
-                             "2000XXX;20000624;1;1;2;3;4;5;6;77\r\n";
+    const std::string file =
+        "TIRAGES\r\n2000XXX;20000701;1;1;2;3;4;5;6;7\r\n2000XXX;20000701;2;8;9;10;11;12;13;14\r\n"
+        "2000XXX;20000705;1;1;2;3;4;5;6;7\r\n2000XXX;20000628;1;1;2;3;4;5;6;7\r\n"
+        "2000XXX;20000624;1;1;2;3;4;5;6;77\r\n";
     const std::string dupText = FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "01/07/2000");
     const std::string olderText = FormatString(IDS_DRAW_OLDER_THAN_FILE, "24/06/2000", "05/07/2000");
     struct Case {
@@ -447,8 +450,10 @@ TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) 
         std::string question;  // empty: none asked
     } cases[] = {
         {"same day, same draw", QDate(2000, 7, 1), 1156, dupText},
-        {"same draw, second", QDate(2000, 7, 1), 1157, FormatString(IDS_DRAW_ALREADY_SAVED, "second", "01/07/2000")},
-        {"the newest, again", QDate(2000, 7, 5), 1156, FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "05/07/2000")},
+        {"same draw, second", QDate(2000, 7, 1), 1157,
+         FormatString(IDS_DRAW_ALREADY_SAVED, "second", "01/07/2000")},
+        {"the newest, again", QDate(2000, 7, 5), 1156,
+         FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "05/07/2000")},
         {"the typed-in-late line, again", QDate(2000, 6, 28), 1156,
          FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "28/06/2000")},
         {"older than the newest", QDate(2000, 6, 24), 1156, olderText},
@@ -465,8 +470,8 @@ TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) 
             env.messages.Answer(answer);
             Click(dlg, 3);
             const char drawOfDay = c.radio == 1156 ? '1' : '2';
-            const std::string line = "2000XXX;" + c.date.toString("yyyyMMdd").toStdString() + ";" + drawOfDay +
-                                     ";3;8;17;22;30;41;9\r\n";
+            const std::string line = "2000XXX;" + c.date.toString("yyyyMMdd").toStdString() + ";" +
+                                     drawOfDay + ";3;8;17;22;30;41;9\r\n";
             if (c.question.empty()) {
                 EXPECT_TRUE(env.messages.shown.empty()) << c.name;
                 EXPECT_EQ(ReadFile(history), file + line) << c.name;
