@@ -4,11 +4,15 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QUrl>
+
+#include "res/strings.h"
 
 static void InitResources() { Q_INIT_RESOURCE(tirelune); }
 
@@ -81,8 +85,35 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
 
 void QtBeep::MessageBeep(unsigned) { QApplication::beep(); }
 
+DesktopUrlOpener::DesktopUrlOpener() : openers_(std::make_unique<QObject>()) {}
+
+DesktopUrlOpener::~DesktopUrlOpener() {
+    // At the end of the program nobody is left to tell; the browser itself lives on.
+    for (QProcess* process : openers_->findChildren<QProcess*>()) {
+        process->disconnect();
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+}
+
 bool DesktopUrlOpener::OpenUrl(const std::string& url) {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    auto* process = new QProcess(openers_.get());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            App().messages->MessageBox(LoadString(IDS_BROWSER_START), MB_OK | MB_ICONEXCLAMATION);
+    });
+    process->start(opener, {QString::fromStdString(url)});
+    if (process->waitForStarted()) return true;
+    process->disconnect();
+    delete process;
+    return false;
 }
 
 CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
