@@ -52,11 +52,11 @@ void CMainDlg::ShowStatList(StatTable table, bool reversed) {
     CListCtrl* view = totals ? numberTable : resultTable;
     const CNumberRefList& list = totals ? numberList : resultList;
 
-    // The rows of a redraw are the same records in another order: their texts are rewritten in
-    // place rather than the rows made anew, and only the cells that changed are painted again.
     // The selection goes with the number it was on, not with the row.
     const QTreeWidgetItem* current = view->currentItem();
     const QString selectedNumber = current && current->isSelected() ? current->text(0) : QString();
+    // The rows of a redraw are the same records in another order: their texts are rewritten in
+    // place rather than the rows made anew, and only the cells that changed are painted again.
     const int rows = static_cast<int>(list.Count());
     if (view->GetItemCount() != rows) {
         view->DeleteAllItems();
