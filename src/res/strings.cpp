@@ -63,9 +63,11 @@ const std::map<int, std::string>& Table() {
         {147, "Impossible d'écrire vos données ... \nVérifiez que le fichier %s est bien dans le "
               "meme répertoire que\ncette application et qu'il n'est pas utilisé (ouvert) par "
               "ailleurs !"},
-        {149, "The web browser could not be started to open the web site."},
-        {150, "The web site's address could not be read from the settings: it must be an http, "
-              "https or file address (setting WebSite of section GENERAL)."},
+        {149, "Impossible de lancer votre navigateur Internet pour ouvrir le site Web !\n"
+              "Vérifiez qu'un navigateur est bien installé sur votre ordinateur."},
+        {150, "Impossible de trouver l'adresse du site Web !\nDans votre fichier de paramètres, "
+              "la clé WebSite de la section GENERAL doit donner une adresse http://, https:// ou "
+              "file://."},
         // Our own: the history file had lines that could not be read as draws.
         {160, "%i ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
               "été ignorées.\nPremière ligne ignorée : %i."},
@@ -103,6 +105,16 @@ const std::map<int, std::string>& Table() {
         {218, "Importe l'archive officielle (fichier CSV) des tirages du Loto publiée par la Française des Jeux."},
         {219, "Remplace votre fichier de données par l'historique complet du Loto 6/49 fourni avec Tirelune "
               "(4858 tirages, du 19/05/1976 au 04/10/2008)."},
+        // Our own: the manual entry of a draw that the file holds already, or that is older
+        // than its newest draw.
+        {190, "Attention, le %s tirage du %s est déjà présent dans votre fichier de données !\n"
+              "L'enregistrer une seconde fois fausserait vos statistiques.\n\n"
+              "Voulez vous vraiment l'enregistrer à nouveau ?"},
+        {191, "Attention, le tirage que vous avez saisi (%s) est plus ancien que le dernier tirage "
+              "de votre fichier de données (%s) !\nIl sera ajouté à la fin du fichier, après ce "
+              "dernier tirage.\n\nVoulez vous continuer ?"},
+        {192, "premier"},
+        {193, "second"},
     };
     return table;
 }
