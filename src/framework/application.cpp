@@ -65,7 +65,7 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
     if ((type & 0xF) == MB_YESNO) {
         QPushButton* yes = box.addButton("&Oui", QMessageBox::YesRole);
         QPushButton* no = box.addButton("&Non", QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton((type & MB_DEFBUTTON2) ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;
