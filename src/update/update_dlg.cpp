@@ -93,6 +93,8 @@ void CUpdateDlg::OnDownload() {
         const std::string question = FormatString(IDS_FEWER_DRAWS, GroupThousands(result.draws).c_str(),
                                                   GroupThousands(result.currentDraws).c_str());
         if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    }
+    if (result.ok || result.error == DownloadError::FewerDraws) {
         CWaitCursor wait;
         result = download.Commit();
     }
