@@ -84,19 +84,19 @@ const std::map<int, std::string>& Table() {
         {177, "Le compte sur ce serveur ; laissez vide pour une connexion anonyme."},
         {178, "Gardé dans le trousseau de clés de votre session, jamais dans le fichier de "
               "réglages. Laissez vide pour garder celui qui y est déjà."},
-        {179, "Toujours : le serveur doit chiffrer la connexion (TLS).\nSi le serveur le propose : "
+        {179, "Toujours : le serveur doit chiffrer la connexion (TLS).\nSi proposé : "
               "chiffré quand il le peut, mais une connexion avec mot de passe est toujours "
               "chiffrée.\nJamais : tout passe en clair, mot de passe compris."},
         {180, "Se connecte au serveur avec ces réglages et vérifie que le fichier /LOTO s'y trouve."},
         {181, "Toujours"},
-        {182, "Si le serveur le propose (connexion anonyme)"},
+        {182, "Si proposé (connexion anonyme)"},
         {183, "Jamais (mot de passe en clair)"},
         {184, "Test en cours ..."},
         {185, "Connexion réussie : le fichier /LOTO est présent sur le serveur."},
         {186, "Le nom du serveur FTP doit être un nom ou une adresse, suivi au besoin de :port "
               "(par exemple ftp.example.org:2121)."},
         {187, "Le mot de passe n'a pas pu être enregistré dans le trousseau de clés."},
-        {188, "Laissez vide pour garder le mot de passe enregistré"},
+        {188, "Inchangé si laissé vide"},
     };
     return table;
 }

@@ -72,7 +72,7 @@ size_t WriteToSink(char* data, size_t size, size_t count, void* user) {
         sink->tooLarge = true;
         return 0;  // makes curl stop with CURLE_WRITE_ERROR
     }
-    if (!sink->file) return 0;
+    if (!sink->file) return n;  // the check of the server: curl tells the size as text
     if (!sink->file->Write(data, n)) {
         sink->error = errno;
         return 0;
