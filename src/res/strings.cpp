@@ -115,6 +115,32 @@ const std::map<int, std::string>& Table() {
               "dernier tirage.\n\nVoulez vous continuer ?"},
         {192, "premier"},
         {193, "second"},
+        // The download and its server's settings.
+        {170, "Le fichier reçu ne contient que %s tirages, alors que votre fichier de données en "
+              "contient %s.\nVoulez-vous quand même remplacer votre fichier de données ?"},
+        {171, "Téléchargement du fichier de données depuis le serveur FTP « %s » ..."},
+        {172, "Connexion au serveur ..."},
+        {173, "%s octets reçus"},
+        {174, "%s octets reçus sur %s"},
+        {175, "Arrête le téléchargement : votre fichier de données reste tel qu'il est."},
+        {176, "Le nom du serveur FTP, par exemple ftp.example.org, suivi au besoin de :port "
+              "(ftp.example.org:2121)."},
+        {177, "Le compte sur ce serveur ; laissez vide pour une connexion anonyme."},
+        {178, "Gardé dans le trousseau de clés de votre session, jamais dans le fichier de "
+              "réglages. Laissez vide pour garder celui qui y est déjà."},
+        {179, "Toujours : le serveur doit chiffrer la connexion (TLS).\nSi proposé : "
+              "chiffré quand il le peut, mais une connexion avec mot de passe est toujours "
+              "chiffrée.\nJamais : tout passe en clair, mot de passe compris."},
+        {180, "Se connecte au serveur avec ces réglages et vérifie que le fichier /LOTO s'y trouve."},
+        {181, "Toujours"},
+        {182, "Si proposé (connexion anonyme)"},
+        {183, "Jamais (mot de passe en clair)"},
+        {184, "Test en cours ..."},
+        {185, "Connexion réussie : le fichier /LOTO est présent sur le serveur."},
+        {186, "Le nom du serveur FTP doit être un nom ou une adresse, suivi au besoin de :port "
+              "(par exemple ftp.example.org:2121)."},
+        {187, "Le mot de passe n'a pas pu être enregistré dans le trousseau de clés."},
+        {188, "Inchangé si laissé vide"},
     };
     return table;
 }
