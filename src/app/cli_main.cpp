@@ -61,8 +61,9 @@ bool CliContext::Load(CHistory& history) {
     if (ignoreLastTwo) history.ignoreLastTwo = 1;
     if (!history.LoadHistory(ignoreLastTwo)) return false;
     if (history.skippedLines > 0)
-        *err << FormatString(IDS_SKIPPED_LINES, history.skippedLines,
-                             CHistory::HistoryFileName().c_str(), history.firstSkippedLine)
+        *err << FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history.skippedLines),
+                             CHistory::HistoryFileName().c_str(),
+                             static_cast<long long>(history.firstSkippedLine))
              << '\n';
     return true;
 }

@@ -67,10 +67,15 @@ const std::map<int, std::string>& Table() {
         {150, "The web site's address could not be read from the settings: it must be an http, "
               "https or file address (setting WebSite of section GENERAL)."},
         // Our own: the history file had lines that could not be read as draws.
-        {160, "%i ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
-              "été ignorées.\nPremière ligne ignorée : %i."},
+        {160, "%lli ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
+              "été ignorées.\nPremière ligne ignorée : %lli."},
         {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres \"%s\" !"},
         {162, "Statistiques du Loto français"},
+        // Our own: why the history file could not be read.
+        {195, "La mémoire manque pour charger le fichier de données \"%s\" !\nFermez d'autres "
+              "programmes puis rechargez les données."},
+        {196, "Ce nom est celui d'un répertoire, pas d'un fichier."},
+        {197, "Ce nom n'est pas celui d'un fichier ordinaire (tube, périphérique ...)."},
     };
     return table;
 }

@@ -60,7 +60,7 @@ TEST_F(Cli, IgnoreLastTwoAndSkippedLines) {
     ProcessResult r = Run({"--history", "h", "--ignore-last-two", "draws"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 2u);
-    EXPECT_EQ(r.err, FormatString(IDS_SKIPPED_LINES, 1, "h", 3) + "\n");
+    EXPECT_EQ(r.err, FormatString(IDS_SKIPPED_LINES, 1LL, "h", 3LL) + "\n");
 }
 
 TEST_F(Cli, ReadsTheProfileButNeverWritesIt) {
