@@ -25,7 +25,7 @@ int RunDownload(CliContext& context) {
     const std::string target = HistoryTargetPath();
     DownloadResult result = DownloadHistoryFile(settings, target);
     if (!result.ok) {
-        *context.err << LoadString(IDS_DOWNLOAD_FAILED) << '\n' << result.cause << '\n';
+        *context.err << LoadString(IDS_DOWNLOAD_FAILED) << '\n' << PrintableText(result.cause) << '\n';
         return kCliFailure;
     }
     *context.out << result.bytes << " bytes written to " << target << '\n';
@@ -43,7 +43,7 @@ int RunImport(CliContext& context) {
     if (!result.ok) {
         *context.err << "tirelune-cli import: " << args[0];
         if (result.lineNumber > 0) *context.err << ", line " << result.lineNumber;
-        *context.err << ": " << result.message << "; nothing written\n";
+        *context.err << ": " << PrintableText(result.message) << "; nothing written\n";
         return kCliFailure;
     }
     *context.out << result.draws << " draws written to " << output << '\n';
