@@ -26,21 +26,28 @@ enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
 // line is no draw, and is skipped without being held in memory.
 constexpr std::size_t kLongestLine = 4096;
 
-// Index of the first CR or LF of p[0..n), or n.
+// Index of the first CR or LF of p[0..n), or n. The 32 bytes after p[n - 1] must be
+// readable: the block is scanned 32 bytes at a time, a line of a draw in one or two steps.
 std::size_t FindLineEnd(const char* p, std::size_t n) {
-    std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
-        if (mask) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    for (std::size_t i = 0; i < n; i += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        const unsigned mask =
+            static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lf), _mm_cmpeq_epi8(low, cr)))) |
+            static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, lf), _mm_cmpeq_epi8(high, cr))))
+                << 16;
+        if (mask) return std::min(n, i + static_cast<std::size_t>(__builtin_ctz(mask)));
     }
-#endif
-    for (; i < n; ++i)
+    return n;
+#else
+    for (std::size_t i = 0; i < n; ++i)
         if (p[i] == '\n' || p[i] == '\r') return i;
     return n;
+#endif
 }
 
 // Reads one line at a time without its line end (LF, CR LF or a lone CR). The file is read
@@ -121,8 +128,8 @@ public:
         }
     }
 
-    // Every line handed out is followed by this many bytes that can be read (their content
-    // is of no meaning).
+    // Every line handed out, and the end of what was read, is followed by this many bytes
+    // that can be read (their content is of no meaning).
     static constexpr std::size_t kReadableTail = 64;
 
 private:
