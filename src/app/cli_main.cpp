@@ -147,6 +147,7 @@ namespace {
 class OutputBuffer : public std::streambuf {
 public:
     OutputBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~OutputBuffer() override { Drain(); }  // what a command printed before it threw
     int Error() const { return error_; }
 
 protected:
