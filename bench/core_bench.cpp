@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/services.h"
+#include "base/services.h"
 #include "grid/grid.h"
 #include "history/history.h"
 #include "history_generator.h"

@@ -11,7 +11,7 @@
 
 #include "app/main_dlg.h"
 #include "framework/application.h"
-#include "framework/profile.h"
+#include "base/profile.h"
 #include "update/draw_list_dlg.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/profile.h"
-#include "framework/services.h"
+#include "base/profile.h"
+#include "base/services.h"
 #include "history/history.h"
 
 namespace {

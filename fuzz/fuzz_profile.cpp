@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/profile.h"
+#include "base/profile.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "res/messages.h"
 #include "res/resources.h"
 #include "res/strings.h"
 #include "res/templates.h"
@@ -149,7 +150,7 @@ bool CMainDlg::OnInitDialog() {
     canRestore = !App().profile->GetProfileString("GAME", "LISTNUM").empty();
     restoreButton->setEnabled(canRestore);
 
-    if (LoadHistory(false)) {
+    if (LoadHistoryAndSay(*this, false)) {
         InitStatistics();
         RestoreSavedChoices();
         UpdateData(false);
@@ -164,10 +165,7 @@ bool CMainDlg::OnInitDialog() {
 
 void CMainDlg::ReportSkippedLines() {
     if (skippedLines == 0) return;
-    App().messages->MessageBox(
-        FormatString(IDS_SKIPPED_LINES, static_cast<long long>(skippedLines), HistoryFileName().c_str(),
-                     static_cast<long long>(firstSkippedLine)),
-        MB_OK | MB_ICONINFORMATION);
+    App().messages->MessageBox(SkippedLinesText(*this), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainDlg::OnUserMessage(int message) {

@@ -7,8 +7,9 @@
 #include "app/about_dlg.h"
 #include "app/main_dlg.h"
 #include "app/web_site.h"
-#include "framework/profile.h"
+#include "base/profile.h"
 #include "grid/grid.h"
+#include "res/messages.h"
 #include "res/strings.h"
 
 void CMainDlg::OnRefresh() {
@@ -41,7 +42,7 @@ void CMainDlg::ReloadHistory() {
     summaryMost.clear();
     summaryLeast.clear();
     summaryRecent.clear();
-    const bool loaded = LoadHistory(true);
+    const bool loaded = LoadHistoryAndSay(*this, true);
     if (loaded) InitStatistics();
     UpdateData(false);
     if (loaded) ReportSkippedLines();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "framework/dialog_template.h"
-#include "framework/services.h"
+#include "base/services.h"
 
 class QButtonGroup;
 class QLineEdit;

@@ -6,6 +6,7 @@
 
 #include "app/main_dlg.h"
 #include "grid/grid.h"
+#include "res/messages.h"
 #include "res/strings.h"
 
 void CMainDlg::OnGridClick() {
@@ -53,9 +54,8 @@ void CMainDlg::OnCheckGrid() {
     UpdateData(true);
     int limit = drawCount;
     if (useLastDraws != 0) {
-        std::string refusal;
-        if (!CheckLastDrawsLimit(*this, lastDraws, refusal)) {
-            App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        if (const auto allowed = CheckLastDrawsLimit(*this, lastDraws); !allowed) {
+            App().messages->MessageBox(DrawsRangeText(allowed.error()), MB_OK | MB_ICONEXCLAMATION);
             FocusAndSelect(1133);
             return;
         }

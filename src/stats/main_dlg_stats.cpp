@@ -5,6 +5,7 @@
 #include <QTreeWidgetItem>
 
 #include "app/main_dlg.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "stats/statistics.h"
 
@@ -159,13 +160,15 @@ bool CMainDlg::ComputePeriod(int mode) {
     resultList.RemoveAll();
     lastPeriodMode = 0;
 
-    std::string refusal;
-    bool computed = mode == 1   ? ComputePeriodLastDraws(*this, n, resultList, refusal)
-                    : mode == 2 ? ComputePeriodLastYears(*this, n, resultList, refusal)
-                                : ComputePeriodOneYear(*this, n, resultList, refusal);
+    const PeriodResult computed = mode == 1   ? ComputePeriodLastDraws(*this, n, resultList)
+                                  : mode == 2 ? ComputePeriodLastYears(*this, n, resultList)
+                                              : ComputePeriodOneYear(*this, n, resultList);
     if (!computed) {
+        // A year outside the list is refused without a word: the list offers the valid ones.
         if (mode != 3) {
-            App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+            App().messages->MessageBox(
+                mode == 1 ? DrawsRangeText(computed.error()) : YearsRangeText(computed.error()),
+                MB_OK | MB_ICONEXCLAMATION);
             FocusAndSelect(mode == 1 ? 1105 : 1110);
         }
         return false;

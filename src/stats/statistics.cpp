@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "res/strings.h"
+#include "base/game.h"
+#include "base/text.h"
 
 namespace {
 
@@ -20,10 +21,8 @@ void SortBy(CNumberRefList& list, Key key) {
 template <class It>
 std::string JoinNumbers(It first, It last) {
     std::string text;
-    for (int taken = 0; first != last && taken < 10; ++first, ++taken) {
-        if (taken) text += " - ";
-        text += std::to_string((*first)->number);
-    }
+    for (int taken = 0; first != last && taken < 10; ++first, ++taken)
+        AppendJoined(text, std::to_string((*first)->number));
     return text;
 }
 
@@ -101,7 +100,7 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
 }
 
 void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result) {
-    if (result.Count() == 49) return;
+    if (result.Count() == kHighestNumber) return;
     CNumberRefList missing;
     for (CNumberStat* n : numberList) {
         if (result.Contains(n)) continue;
@@ -111,25 +110,19 @@ void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result
     for (CNumberStat* n : missing) result.Append(n);
 }
 
-bool ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
+PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result) {
     result.RemoveAll();
-    if (n < 1 || n > history.drawCount) {
-        refusal = FormatString(IDS_DRAWS_RANGE, history.drawCount);
-        return false;
-    }
+    if (n < 1 || n > history.drawCount) return Fail(OutOfRange{1, history.drawCount});
     const auto& draws = history.drawList;
     // drawCount may lag behind the list only if the list grew after the load; count from its end.
     AccumulatePeriod(draws.end() - std::min<long>(n, static_cast<long>(draws.Count())), draws.end(), result);
     Finish(history, result);
-    return true;
+    return {};
 }
 
-bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
+PeriodResult ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result) {
     result.RemoveAll();
-    if (n < 1 || n > history.yearSpan) {
-        refusal = FormatString(IDS_YEARS_RANGE, history.yearSpan);
-        return false;
-    }
+    if (n < 1 || n > history.yearSpan) return Fail(OutOfRange{1, history.yearSpan});
     const auto& years = history.yearList;
     long first = static_cast<long>(years.Count()) - n;
     for (long i = std::max(0L, first); i < static_cast<long>(years.Count()); ++i) {
@@ -137,19 +130,16 @@ bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& resu
         AccumulatePeriod(year->draws.begin(), year->draws.end(), result);
     }
     Finish(history, result);
-    return true;
+    return {};
 }
 
-bool ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal) {
+PeriodResult ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result) {
     result.RemoveAll();
     // A year beyond 16 bits must not wrap around onto one of the records.
     const CDrawYear* record =
         year >= INT16_MIN && year <= INT16_MAX ? history.FindYear(static_cast<std::int16_t>(year)) : nullptr;
-    if (!record) {
-        refusal = FormatString(IDS_YEAR_RANGE, 1976, history.currentYear);
-        return false;
-    }
+    if (!record) return Fail(OutOfRange{kFirstYear, history.currentYear});
     AccumulatePeriod(record->draws.begin(), record->draws.end(), result);
     Finish(history, result);
-    return true;
+    return {};
 }

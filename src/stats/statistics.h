@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "history/history.h"
 
 // Which statistics give the key of an ordering: the totals or those of the chosen period.
@@ -28,9 +29,10 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
 // Appends, cleared, every record of numberList that result lacks, in numberList's order.
 void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result);
 
-// The three periods: the last n draws, the last n years (1976 never included), one year.
-// Each fills result (emptied first) with the 49 records in number order, or gives false
-// with the text of the refusal (strings 107 and 106).
-bool ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal);
-bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result, std::string& refusal);
-bool ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal);
+// The three periods: the last n draws, the last n years (the first year never included), one
+// year. Each fills result (emptied first) with the 49 records in number order, or gives the
+// bounds that n or year lies outside of.
+using PeriodResult = Result<void, OutOfRange>;
+PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result);
+PeriodResult ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result);
+PeriodResult ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result);

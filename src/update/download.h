@@ -53,7 +53,9 @@ enum class DownloadError {
 struct DownloadResult {
     bool ok = false;
     DownloadError error = DownloadError::None;
-    std::string detail;  // file name and system error of a local failure
+    // File name and system error of a local failure; curl's words for a broken transfer;
+    // the setting at fault for bad settings or an unreadable certificate authority.
+    std::string detail;
     std::string host;
     bool password = false;  // the login carried a password
     bool usedTls = false;   // the whole session ran over TLS
@@ -80,12 +82,6 @@ DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* pro
 
 // "name", "name:port", "[v6]" or "[v6]:port", and nothing that could change the URL.
 bool IsValidFtpHost(const std::string& host);
-
-// 1234567 as "1 234 567" (with no-break spaces).
-std::string GroupThousands(long long n);
-
-// The cause of a failure in one line of French, for the window and the companion alike.
-std::string DownloadFailureCause(const DownloadResult& result);
 
 // One download: Fetch() brings "/LOTO" into a temporary file beside the target and checks that
 // it is a history; Commit() puts it in place. On failure or without Commit() the target is left

@@ -13,9 +13,6 @@
 #include "history/history.h"
 #include "history/records.h"
 
-CFileException::CFileException(std::string fileName, int osError, const std::string& what)
-    : std::runtime_error(what), fileName_(std::move(fileName)), osError_(osError) {}
-
 namespace {
 
 [[noreturn]] void Fail(const std::string& fileName, const char* action, int error) {

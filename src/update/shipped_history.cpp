@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "update/draw_line.h"
-#include "update/replace_file.h"
+#include "base/replace_file.h"
 
 namespace fs = std::filesystem;
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <future>
 
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
 #include "update/download.h"
@@ -12,7 +13,7 @@
 #include "update/history_source_dlg.h"
 #include "update/download_progress_dlg.h"
 #include "update/manual_entry_dlg.h"
-#include "update/password_store_qt.h"
+#include "update/password_prompt_dlg.h"
 
 namespace {
 

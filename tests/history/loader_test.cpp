@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "history/history.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "support/test_support.h"
 
@@ -214,7 +215,7 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
 
 TEST_F(Loader, MissingFileShowsMessage102AndKeepsEmptyRecords) {
     ScopedCwd cwd(env.dir.path());
-    EXPECT_FALSE(history.LoadHistory(false));
+    EXPECT_FALSE(LoadHistoryAndSay(history, false));
     ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FILE_NOT_FOUND, "loto"));
     EXPECT_NE(env.messages.shown[0].text.find("\"loto\""), std::string::npos);

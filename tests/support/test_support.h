@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/profile.h"
-#include "framework/services.h"
+#include "base/profile.h"
+#include "base/services.h"
 
 // A fresh directory under the system's temporary folder, removed with its contents at the end.
 class TempDir {

@@ -1,7 +1,7 @@
 // Command "summary": the four top-ten texts of the main window.
 #include <ostream>
 
-#include "app/cli.h"
+#include "cli/cli.h"
 #include "stats/statistics.h"
 
 namespace {
@@ -19,8 +19,8 @@ int RunSummary(CliContext& context) {
     return kCliOk;
 }
 
-const CliRegistrar summary({"summary", "summary",
-                            "the ten most and least frequent numbers, the ten most recent and oldest",
-                            RunSummary});
-
 }  // namespace
+
+extern const CliCommand kSummaryCommand{"summary", "summary",
+                                        "the ten most and least frequent numbers, the ten most recent and oldest",
+                                        RunSummary};

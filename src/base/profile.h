@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "framework/services.h"
+#include "base/services.h"
 
 class CIniProfile : public IProfile {
 public:

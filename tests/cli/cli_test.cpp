@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 
-#include "res/strings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -93,7 +92,9 @@ TEST_F(Cli, IgnoreLastTwoAndSkippedLines) {
     ProcessResult r = Run({"--history", "h", "--ignore-last-two", "draws"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 2u);
-    EXPECT_EQ(r.err, FormatString(IDS_SKIPPED_LINES, 1LL, "h", 3LL) + "\n");
+    EXPECT_EQ(r.err,
+              "tirelune-cli draws: 1 line of the history file \"h\" is not a valid draw and was left out "
+              "(the first is line 3)\n");
 }
 
 TEST_F(Cli, ReadsTheProfileButNeverWritesIt) {
@@ -109,11 +110,11 @@ TEST_F(Cli, ReadsTheProfileButNeverWritesIt) {
     EXPECT_EQ(dir.Read("tirelune.ini"), ini);
 }
 
-TEST_F(Cli, MissingHistoryPrintsMessage102AndFails) {
+TEST_F(Cli, MissingHistorySaysWhyAndFails) {
     ProcessResult r = Run({"stats"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, FormatString(IDS_FILE_NOT_FOUND, "loto") + "\n");
+    EXPECT_EQ(r.err, "tirelune-cli stats: cannot read the history file \"loto\": No such file or directory\n");
     EXPECT_FALSE(std::ifstream(profile).good());
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/profile.h"
+#include "base/profile.h"
 #include "support/test_support.h"
 
 TEST(Profile, MissingFileGivesDefaultsAndFirstWriteCreatesIt) {
