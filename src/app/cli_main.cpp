@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -61,8 +62,8 @@ bool CliContext::Load(CHistory& history) {
     if (ignoreLastTwo) history.ignoreLastTwo = 1;
     if (!history.LoadHistory(ignoreLastTwo)) return false;
     if (history.skippedLines > 0)
-        *err << FormatString(IDS_SKIPPED_LINES, history.skippedLines,
-                             CHistory::HistoryFileName().c_str(), history.firstSkippedLine)
+        *err << FormatString(IDS_SKIPPED_LINES, history.skippedLines, CHistory::HistoryFileName().c_str(),
+                             history.firstSkippedLine)
              << '\n';
     return true;
 }
@@ -92,6 +93,22 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
         return true;
     }
     return false;
+}
+
+void TakePeriodOption(std::vector<std::string>& args, int& mode, int& value) {
+    mode = 0;
+    value = 0;
+    std::string text;
+    const char* const names[] = {"--last-draws", "--last-years", "--year"};
+    for (int i = 0; i < 3; ++i) {
+        if (!TakeOption(args, names[i], text)) continue;
+        if (mode != 0) throw std::invalid_argument("give one period only");
+        long n = 0;
+        if (!ParseInt(text, n) || n < INT_MIN || n > INT_MAX)
+            throw std::invalid_argument(std::string(names[i]) + " needs a whole number");
+        mode = i + 1;
+        value = static_cast<int>(n);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -127,8 +144,7 @@ int main(int argc, char** argv) {
     context.command = args[i];
     auto it = Commands().find(context.command);
     if (it == Commands().end()) {
-        std::cerr << "tirelune-cli: unknown command " << context.command
-                  << "\nTry 'tirelune-cli --help'.\n";
+        std::cerr << "tirelune-cli: unknown command " << context.command << "\nTry 'tirelune-cli --help'.\n";
         return kCliUsage;
     }
     context.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());

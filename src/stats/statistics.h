@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "history/history.h"
 
@@ -27,6 +28,15 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
                       CNumberRefList& result);
 // Appends, cleared, every record of numberList that result lacks, in numberList's order.
 void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result);
+
+// The periods of the customisable statistics, and the whole history beside them.
+enum class PeriodMode { Whole = 0, LastDraws = 1, LastYears = 2, OneYear = 3 };
+
+// The draws of a period in history order, oldest first: the last n draws, the draws of the
+// last n years (1976 never included), those of year n, or every draw (n unused). Gives false
+// with the text of the refusal (strings 107, 106 and 108) when n is out of range.
+bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
+                       std::string& refusal);
 
 // The three periods: the last n draws, the last n years (1976 never included), one year.
 // Each fills result (emptied first) with the 49 records in number order, or gives false
