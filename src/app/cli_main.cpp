@@ -62,8 +62,8 @@ bool CliContext::Load(CHistory& history) {
     if (ignoreLastTwo) history.ignoreLastTwo = 1;
     if (!history.LoadHistory(ignoreLastTwo)) return false;
     if (history.skippedLines > 0)
-        *err << FormatString(IDS_SKIPPED_LINES, history.skippedLines, CHistory::HistoryFileName().c_str(),
-                             history.firstSkippedLine)
+        *err << FormatString(IDS_SKIPPED_LINES, history.skippedLines,
+                             CHistory::HistoryFileName().c_str(), history.firstSkippedLine)
              << '\n';
     return true;
 }
@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
     context.command = args[i];
     auto it = Commands().find(context.command);
     if (it == Commands().end()) {
-        std::cerr << "tirelune-cli: unknown command " << context.command << "\nTry 'tirelune-cli --help'.\n";
+        std::cerr << "tirelune-cli: unknown command " << context.command
+                  << "\nTry 'tirelune-cli --help'.\n";
         return kCliUsage;
     }
     context.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());

@@ -1,11 +1,13 @@
 #include "framework/application.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QUrl>
@@ -83,6 +85,27 @@ bool DesktopUrlOpener::OpenUrl(const std::string& url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
+std::string QtFileDialog::SaveFileName(const std::string& title, const std::string& suggested,
+                                       const std::vector<std::string>& filters) {
+    QStringList names;
+    for (const std::string& f : filters) names << QString::fromStdString(f);
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(names);
+    dialog.selectFile(QString::fromStdString(suggested));
+    // The extension of the filter in force, for a name typed without one.
+    auto suffixOf = [](const QString& filter) {
+        const qsizetype dot = filter.indexOf("(*.");
+        return dot < 0 ? QString() : filter.mid(dot + 3).section(QRegularExpression("[ )]"), 0, 0);
+    };
+    if (!names.isEmpty()) dialog.setDefaultSuffix(suffixOf(names.front()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
 CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
     InstallUiDefaults(qt_);
     profile_ = std::make_unique<CIniProfile>(CIniProfile::DefaultPath());
@@ -91,6 +114,7 @@ CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
     services.profile = profile_.get();
     services.beep = &beep_;
     services.urls = &urls_;
+    services.files = &files_;
     services_ = std::make_unique<ScopedServices>(services);
 }
 

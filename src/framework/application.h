@@ -27,6 +27,12 @@ public:
     bool OpenUrl(const std::string& url) override;
 };
 
+class QtFileDialog : public IFileDialog {
+public:
+    std::string SaveFileName(const std::string& title, const std::string& suggested,
+                             const std::vector<std::string>& filters) override;
+};
+
 class CWinApp {
 public:
     CWinApp(int& argc, char** argv);
@@ -46,5 +52,6 @@ private:
     QtMessageService messages_;
     QtBeep beep_;
     DesktopUrlOpener urls_;
+    QtFileDialog files_;
     std::unique_ptr<ScopedServices> services_;
 };

@@ -29,13 +29,22 @@ public:
     bool OpenUrl(const std::string&) override { return false; }
 };
 
+class NoFileDialog : public IFileDialog {
+public:
+    std::string SaveFileName(const std::string&, const std::string&,
+                             const std::vector<std::string>&) override {
+        return {};
+    }
+};
+
 AppServices MakeDefaults() {
     static StderrMessages messages;
     static CMemoryProfile profile;
     static SystemClock clock;
     static SilentBeep beep;
     static NoBrowser urls;
-    return {&messages, &profile, &clock, &beep, &urls};
+    static NoFileDialog files;
+    return {&messages, &profile, &clock, &beep, &urls, &files};
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The services the program asks of its platform, behind interfaces so that tests can stand
-// in for them: message boxes, the profile, the clock, the beep and the browser.
+// in for them: message boxes, the profile, the clock, the beep, the browser and the file dialog.
 #pragma once
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 // Message box styles and answers, with the values the dialogs are written against.
 enum : unsigned {
@@ -53,6 +54,16 @@ public:
     virtual bool OpenUrl(const std::string& url) = 0;
 };
 
+class IFileDialog {
+public:
+    virtual ~IFileDialog() = default;
+    // The path chosen to save a file under, or empty when the user gave up. suggested is the
+    // file name offered; filters are "Description (*.ext)" lines, the first one chosen at
+    // first; a name typed without an extension gets the chosen filter's.
+    virtual std::string SaveFileName(const std::string& title, const std::string& suggested,
+                                     const std::vector<std::string>& filters) = 0;
+};
+
 // The services in force. Every pointer is set (defaults print to standard error, use the
 // real clock and a profile in memory); the window and the tests install their own.
 struct AppServices {
@@ -61,6 +72,7 @@ struct AppServices {
     IClock* clock;
     IBeep* beep;
     IUrlOpener* urls;
+    IFileDialog* files;
 };
 
 AppServices& App();

@@ -52,7 +52,8 @@ int RunDraws(CliContext& context) {
 }
 
 const CliRegistrar stats({"stats", "stats [--last-draws N | --last-years N | --year Y]",
-                          "each number's count and last date, over the whole history or a period", RunStats});
+                          "each number's count and last date, over the whole history or a period",
+                          RunStats});
 const CliRegistrar draws({"draws", "draws", "every loaded draw with its date, numbers and complementary",
                           RunDraws});
 

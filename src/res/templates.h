@@ -10,6 +10,7 @@ extern const DialogTemplate kFlashTemplate;       // 147
 extern const DialogTemplate kPronosticTemplate;   // 150
 extern const DialogTemplate kDrawListTemplate;    // 151
 extern const DialogTemplate kManualEntryTemplate; // 154
+extern const DialogTemplate kAnalysisTemplate;    // 310
 
 // Id of the grid box of number k (1..49), the same in the main window and the manual entry.
 constexpr int GridBoxId(int k) { return k <= 19 ? 1028 + k : 1037 + k; }

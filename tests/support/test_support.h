@@ -70,6 +70,22 @@ public:
     bool succeed = true;
 };
 
+// Answers each save dialog with the next path of the script (empty: the user gave up) and
+// records what was asked.
+class FakeFileDialog : public IFileDialog {
+public:
+    struct Asked {
+        std::string title, suggested;
+        std::vector<std::string> filters;
+    };
+    std::string SaveFileName(const std::string& title, const std::string& suggested,
+                             const std::vector<std::string>& filters) override;
+    void Answer(std::string path) { script.push_back(std::move(path)); }
+
+    std::vector<Asked> asked;
+    std::deque<std::string> script;
+};
+
 // Installs stand-ins for every service, with a real INI profile in a temporary directory,
 // for the life of the object.
 class TestServices {
@@ -83,6 +99,7 @@ public:
     FakeClock clock;
     CountingBeep beep;
     RecordingUrls urls;
+    FakeFileDialog files;
 
 private:
     std::unique_ptr<ScopedServices> scope_;
