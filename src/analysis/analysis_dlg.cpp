@@ -257,7 +257,7 @@ void CAnalysisDlg::BuildPages() {
     // The chart and its two views.
     auto* chartPage = new QWidget;
     countsRadio = new QRadioButton("&Histogramme des sorties", chartPage);
-    gapsRadio = new QRadioButton("É&carts actuels et maximaux", chartPage);
+    gapsRadio = new QRadioButton("Écarts actuels et ma&ximaux", chartPage);
     countsRadio->setChecked(true);
     connect(countsRadio, &QRadioButton::toggled, this, [this](bool on) {
         if (on) ShowChart(0);
