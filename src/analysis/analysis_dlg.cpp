@@ -468,8 +468,9 @@ QChart* CAnalysisDlg::MakeCountsChart() const {
     const double expected = ExpectedCount(a.draws), spread = 2 * CountDeviation(a.draws);
     auto* line = new QLineSeries;
     line->setName("Attendu");
-    auto* upper = new QLineSeries;
-    auto* lower = new QLineSeries;
+    // The edges of the band: the area series does not own them, the chart does.
+    auto* upper = new QLineSeries(chart);
+    auto* lower = new QLineSeries(chart);
     for (double x : {0.5, 49.5}) {
         line->append(x, expected);
         upper->append(x, expected + spread);
