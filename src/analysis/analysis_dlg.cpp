@@ -110,7 +110,8 @@ bool ParseGridNumbers(const std::string& text, GridTicks& ticks) {
             continue;
         }
         int n = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 100) n = n * 10 + (text[i++] - '0');
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            n = std::min(n * 10 + (text[i] - '0'), 1000);
         if (n < 1 || n > 49 || !seen.insert(n).second) return false;
         ticks[static_cast<std::size_t>(n - 1)] = 1;
     }

@@ -188,6 +188,7 @@ TEST_F(AnalysisDlg, AGridTypedIn) {
                      {"1 - 2 - 3 - 4 - 5 - 6", true},
                      {"1 2 3 4 5", false},
                      {"1 2 3 4 5 50", false},
+                     {"1 2 3 4 5 123", false},
                      {"1 2 3 4 5 5", false},
                      {"1 2 3 4 5 x", false}};
         for (const Case& c : cases) {
