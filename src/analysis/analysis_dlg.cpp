@@ -238,7 +238,6 @@ void CAnalysisDlg::BuildPages() {
     evaluate->setToolTip(Text(243));
     evaluate->setAutoDefault(false);
     connect(evaluate, &QPushButton::clicked, this, [this] { OnEvaluateGrid(); });
-    connect(gridEdit, &QLineEdit::returnPressed, this, [this] { OnEvaluateGrid(); });
     oddsModel_ = MakeModel(this, {{"Bons numéros", Text(257)},
                                   {"Tirages", Text(258)},
                                   {"Attendu", Text(259)},
@@ -381,7 +380,8 @@ void CAnalysisDlg::ShowFigures() {
     fill(leastModel_, least.begin(), least.end());
     pairsNote->setText(QString::fromStdString(FormatString(249, pairExpected.toStdString().c_str())));
 
-    ShowOdds();
+    // The grid as typed: Enter in its field runs "&Calculer", which comes here.
+    OnEvaluateGrid();
     ShowChart(chartShown_);
 }
 

@@ -196,8 +196,11 @@ TEST_F(AnalysisDlg, AGridTypedIn) {
             dlg.OnEvaluateGrid();
             EXPECT_EQ(dlg.oddsView->model()->rowCount(), c.valid ? 4 : 0) << c.text;
         }
+        // Enter in the field computes again, with the grid as typed.
         dlg.gridEdit->setText("1 2 3 8 9 10 14 15 16 17");
-        dlg.OnEvaluateGrid();
+        QTest::keyClick(dlg.gridEdit, Qt::Key_Return);
+        dlg.WaitForFigures();
+        ASSERT_EQ(dlg.oddsView->model()->rowCount(), 4);
         EXPECT_EQ(Row(dlg.oddsView, 1), "4;1;0,03;0,0111279");
     });
 }
