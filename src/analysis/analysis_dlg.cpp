@@ -526,6 +526,7 @@ QChart* CAnalysisDlg::MakeGapsChart() const {
     Paint(longest, kMaxGapColour);
     auto* yAxis = new QValueAxis;
     yAxis->setRange(0, std::max(1, high + high / 10 + 1));
+    yAxis->applyNiceNumbers();
     yAxis->setTitleText("Tirages");
     AddNumberAxes(chart, bars, yAxis);
     return chart;
