@@ -107,13 +107,13 @@ void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result
     for (CNumberStat* n : missing) result.Append(n);
 }
 
-bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
-                       std::string& refusal) {
-    draws.clear();
-    const auto& all = history.drawList.Items();
+bool SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges,
+                  std::string& refusal) {
+    ranges.clear();
+    const auto& all = history.drawList;
     switch (mode) {
         case PeriodMode::Whole:
-            draws = all;
+            ranges.push_back({all.begin(), all.end()});
             return true;
         case PeriodMode::LastDraws:
             if (n < 1 || n > history.drawCount) {
@@ -121,7 +121,7 @@ bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vec
                 return false;
             }
             // drawCount may lag behind the list only if the list grew after the load; count from its end.
-            draws.assign(all.end() - std::min<long>(n, static_cast<long>(all.size())), all.end());
+            ranges.push_back({all.end() - std::min<long>(n, static_cast<long>(all.Count())), all.end()});
             return true;
         case PeriodMode::LastYears: {
             if (n < 1 || n > history.yearSpan) {
@@ -129,10 +129,10 @@ bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vec
                 return false;
             }
             const auto& years = history.yearList;
-            for (long i = std::max(0L, static_cast<long>(years.Count()) - n);
-                 i < static_cast<long>(years.Count()); ++i) {
-                const auto& yearDraws = years.At(static_cast<std::size_t>(i))->draws.Items();
-                draws.insert(draws.end(), yearDraws.begin(), yearDraws.end());
+            long first = static_cast<long>(years.Count()) - n;
+            for (long i = std::max(0L, first); i < static_cast<long>(years.Count()); ++i) {
+                const CDrawYear* year = years.At(static_cast<std::size_t>(i));
+                ranges.push_back({year->draws.begin(), year->draws.end()});
             }
             return true;
         }
@@ -144,11 +144,20 @@ bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vec
                 refusal = FormatString(IDS_YEAR_RANGE, 1976, history.currentYear);
                 return false;
             }
-            draws = record->draws.Items();
+            ranges.push_back({record->draws.begin(), record->draws.end()});
             return true;
         }
     }
     return false;
+}
+
+bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
+                       std::string& refusal) {
+    draws.clear();
+    std::vector<DrawRange> ranges;
+    if (!SelectPeriod(history, mode, n, ranges, refusal)) return false;
+    for (const DrawRange& r : ranges) draws.insert(draws.end(), r.first, r.second);
+    return true;
 }
 
 namespace {
@@ -156,9 +165,9 @@ namespace {
 bool ComputePeriod(const CHistory& history, PeriodMode mode, int n, CNumberRefList& result,
                    std::string& refusal) {
     result.RemoveAll();
-    std::vector<CDraw*> draws;
-    if (!SelectPeriodDraws(history, mode, n, draws, refusal)) return false;
-    AccumulatePeriod(draws.begin(), draws.end(), result);
+    std::vector<DrawRange> ranges;
+    if (!SelectPeriod(history, mode, n, ranges, refusal)) return false;
+    for (const DrawRange& r : ranges) AccumulatePeriod(r.first, r.second, result);
     Finish(history, result);
     return true;
 }
