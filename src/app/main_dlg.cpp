@@ -93,6 +93,8 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
     dx.ComboSelection(1111, periodYear);
     dx.Int(1133, lastDraws);
     dx.Check(1132, useLastDraws);
+    // The option's field is usable exactly while its box is ticked, whoever ticked it.
+    if (!dx.save && lastDrawsEdit) lastDrawsEdit->setEnabled(useLastDraws != 0);
     dx.Check(1049, ignoreLastTwo);
 }
 
@@ -156,6 +158,10 @@ bool CMainDlg::OnInitDialog() {
         RestoreSavedChoices();
         UpdateData(false);
         ReportSkippedLines();
+    } else {
+        // Nothing else is written back after a failed load, but the saved option must show, so
+        // that the next load, which reads the box, still uses it.
+        ignoreButton->setChecked(ignoreLastTwo != 0);
     }
     return true;
 }
@@ -163,7 +169,8 @@ bool CMainDlg::OnInitDialog() {
 void CMainDlg::ReportSkippedLines() {
     if (skippedLines == 0) return;
     App().messages->MessageBox(
-        FormatString(IDS_SKIPPED_LINES, skippedLines, HistoryFileName().c_str(), firstSkippedLine),
+        FormatString(IDS_SKIPPED_LINES, static_cast<long long>(skippedLines), HistoryFileName().c_str(),
+                     static_cast<long long>(firstSkippedLine)),
         MB_OK | MB_ICONINFORMATION);
 }
 

@@ -62,6 +62,7 @@ public:
     int numberSortState = 1;
     int resultSortState = 1;
     int lastPeriodMode = 0;
+    int lastPeriodValue = 0;  // the parameter of the period the result table shows
     bool canRestore = false;
     std::unique_ptr<CAboutDlg> aboutDlg;
     std::unique_ptr<CFlashDlg> flashDlg;
@@ -114,6 +115,12 @@ public:
     void OnFlash();
     void OnWebSite();
 
+    // The menu bar's own commands (the others are the dashboard's).
+    void OnImportArchive();
+    void OnFtpSettings();
+    void OnQuit();
+    void OnUserGuide();
+
     // A private message to the window, as a direct call; WM_USER_UPDATE runs the update command.
     void OnUserMessage(int message);
 
@@ -123,6 +130,7 @@ public:
 protected:
     void DoDataExchange(DataExchange& dx) override;
     void BuildMessageMap(MessageMap& map) override;
+    void BuildMenuBar(MenuBarBuilder& menus) override;
     bool OnInitDialog() override;
 
 private:
@@ -132,6 +140,9 @@ private:
     bool ComputePeriod(int mode);
     // After a load: the skipped lines of the history file, told once.
     void ReportSkippedLines();
+    // After the history file changed on disk: offers to load it again.
+    void OfferReload();
+
 public:
     // Empties what shows the loaded history, then loads it again.
     void ReloadHistory();

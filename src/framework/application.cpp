@@ -1,28 +1,38 @@
 #include "framework/application.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QUrl>
+
+#include "res/strings.h"
 
 static void InitResources() { Q_INIT_RESOURCE(tirelune); }
 
 namespace {
 
-// Tooltips show after 300 ms.
+// Tooltips show after 300 ms; Alt alone reaches the menu bar.
 class TireluneStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 300;
+        // Alt pressed and released alone takes the keyboard into the menu bar, as on the system
+        // the dialogs come from: a menu whose letters are all taken by controls is still reached.
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        // A drop-down list opens as a short list with a scroll bar, not as a menu of every entry.
+        if (hint == SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -50,7 +60,7 @@ void InstallUiDefaults(QApplication& app) {
         "QPushButton:checked { background: #1f3fa8; color: white; border: 1px solid #10226b; border-radius: 2px; }"
         "QPushButton:checked:disabled { background: #8a97c9; }");
     app.setApplicationName("tirelune");
-    app.setApplicationDisplayName("Tirelune");
+    // No display name: Qt would append it to the caption of every window.
     app.setDesktopFileName("tirelune");
 }
 
@@ -67,7 +77,7 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
     if ((type & 0xF) == MB_YESNO) {
         QPushButton* yes = box.addButton("&Oui", QMessageBox::YesRole);
         QPushButton* no = box.addButton("&Non", QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton((type & MB_DEFBUTTON2) ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;
@@ -81,8 +91,41 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
 
 void QtBeep::MessageBeep(unsigned) { QApplication::beep(); }
 
+DesktopUrlOpener::DesktopUrlOpener() : openers_(std::make_unique<QObject>()) {}
+
+DesktopUrlOpener::~DesktopUrlOpener() {
+    // At the end of the program nobody is left to tell; the browser itself lives on.
+    for (QProcess* process : openers_->findChildren<QProcess*>()) {
+        process->disconnect();
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+}
+
 bool DesktopUrlOpener::OpenUrl(const std::string& url) {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    auto* process = new QProcess(openers_.get());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            App().messages->MessageBox(LoadString(IDS_BROWSER_START), MB_OK | MB_ICONEXCLAMATION);
+    });
+    process->start(opener, {QString::fromStdString(url)});
+    if (process->waitForStarted()) return true;
+    process->disconnect();
+    delete process;
+    return false;
+}
+
+std::string QtFileDialog::GetOpenFileName(const std::string& caption, const std::string& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(caption),
+                                        QDir::homePath(), QString::fromStdString(filter))
+        .toStdString();
 }
 
 std::string QtFileDialog::SaveFileName(const std::string& title, const std::string& suggested,

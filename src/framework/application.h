@@ -13,7 +13,7 @@
 // dialogs' looks depend on. The program and the window tests both call it.
 void InstallUiDefaults(QApplication& app);
 
-// Message boxes, beep and browser on Qt.
+// Message boxes, beep, browser and file chooser on Qt.
 class QtMessageService : public IMessageService {
 public:
     int MessageBox(const std::string& text, unsigned type) override;
@@ -22,15 +22,24 @@ class QtBeep : public IBeep {
 public:
     void MessageBeep(unsigned type) override;
 };
+// The browser through xdg-open, whose exit status tells whether a browser took the address. It
+// may stay until the browser ends, so a failure is reported (message 149) when the status comes,
+// without holding the window. Without xdg-open, Qt's own search for a browser.
 class DesktopUrlOpener : public IUrlOpener {
 public:
+    DesktopUrlOpener();
+    ~DesktopUrlOpener() override;
     bool OpenUrl(const std::string& url) override;
+
+private:
+    std::unique_ptr<QObject> openers_;  // parent of the xdg-open processes still running
 };
 
 class QtFileDialog : public IFileDialog {
 public:
     std::string SaveFileName(const std::string& title, const std::string& suggested,
                              const std::vector<std::string>& filters) override;
+    std::string GetOpenFileName(const std::string& caption, const std::string& filter) override;
 };
 
 class CWinApp {

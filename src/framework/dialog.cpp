@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -59,6 +60,12 @@ bool ParseInteger(const QString& text, int& value) {
     if (errno != 0 || v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+bool HasDefaultButton(const DialogTemplate& templ) {
+    for (const ControlTemplate& c : templ.controls)
+        if (c.kind == Ctl::DefPushButton) return true;
+    return false;
 }
 
 }  // namespace
@@ -215,7 +222,7 @@ void CDialog::FocusAndSelect(int id) {
 void CDialog::ReplaceControl(int id, QWidget* replacement) {
     QWidget* old = controls_.value(id, nullptr);
     if (!old || !replacement || old == replacement) return;
-    if (replacement->parentWidget() != this) replacement->setParent(this);
+    if (replacement->parentWidget() != old->parentWidget()) replacement->setParent(old->parentWidget());
     replacement->setGeometry(old->geometry());
     replacement->setEnabled(old->isEnabled());
     QWidget::setTabOrder(old, replacement);
@@ -231,7 +238,23 @@ void CDialog::BuildControls() {
     killFocus_.clear();
     commands_.clear();
     setWindowTitle(FromUtf8(templ_.caption));
-    setFixedSize(DluToPixelsX(templ_.width), DluToPixelsY(templ_.height));
+    const int width = DluToPixelsX(templ_.width), height = DluToPixelsY(templ_.height);
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);  // a global menu elsewhere on the screen would change the window
+    MenuBarBuilder menus(*menuBar_);
+    BuildMenuBar(menus);
+    client_ = this;
+    int top = 0;
+    if (menuBar_->actions().isEmpty()) {
+        delete menuBar_;
+        menuBar_ = nullptr;
+    } else {
+        top = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, width, top);
+        client_ = new QWidget(this);
+        client_->setGeometry(0, top, width, height);
+    }
+    setFixedSize(width, height + top);
 
     QButtonGroup* radioGroup = nullptr;
     QWidget* previous = nullptr;
@@ -272,28 +295,30 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
     switch (c.kind) {
         case Ctl::PushButton:
         case Ctl::DefPushButton: {
-            auto* button = new QPushButton(text, this);
-            button->setAutoDefault(true);
+            auto* button = new QPushButton(text, client_);
+            // A focused button becomes the default one only in a dialog that has a default
+            // button; in one without (the main window) no button is ever drawn as one.
+            button->setAutoDefault(HasDefaultButton(templ_));
             if (c.kind == Ctl::DefPushButton) button->setDefault(true);
             w = button;
             break;
         }
         case Ctl::AutoCheckBox:
             if (c.style & Style::PushLike) {
-                auto* button = new QPushButton(text, this);
+                auto* button = new QPushButton(text, client_);
                 button->setCheckable(true);
                 button->setAutoDefault(false);
                 w = button;
             } else if (c.style & Style::MultiLine) {
-                auto* box = new CMultiLineCheckBox(this);
+                auto* box = new CMultiLineCheckBox(client_);
                 box->SetWrappedText(text, r.width());
                 w = box;
             } else {
-                w = new QCheckBox(text, this);
+                w = new QCheckBox(text, client_);
             }
             break;
         case Ctl::AutoRadioButton: {
-            auto* radio = new QRadioButton(text, this);
+            auto* radio = new QRadioButton(text, client_);
             radio->setAutoExclusive(false);
             if (!radioGroup || (c.style & Style::Group)) {
                 radioGroup = new QButtonGroup(this);
@@ -304,7 +329,8 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::Edit: {
-            QLineEdit* edit = readOnlyEdits_.contains(c.id) ? new CReadOnlyEdit(this) : new QLineEdit(this);
+            QLineEdit* edit =
+                readOnlyEdits_.contains(c.id) ? new CReadOnlyEdit(client_) : new QLineEdit(client_);
             edit->setFrame(c.style & Style::Border);
             if (c.style & Style::Center) edit->setAlignment(Qt::AlignCenter);
             if (c.style & Style::Number)
@@ -323,7 +349,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::GroupBox: {
-            auto* box = new QGroupBox(text, this);
+            auto* box = new QGroupBox(text, client_);
             box->setAlignment((c.style & Style::Center) ? Qt::AlignHCenter : (c.style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft);
             // The application's style sheet places titles on the left; it wins over setAlignment.
             if (c.style & Style::Center)
@@ -336,7 +362,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::Icon: {
-            auto* label = new QLabel(this);
+            auto* label = new QLabel(client_);
             label->setPixmap(LoadIcon(c.resource).pixmap(32, 32));
             if (c.style & Style::Sunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);
@@ -346,13 +372,13 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             return w;
         }
         case Ctl::ListView: {
-            auto* list = new CListCtrl(this);
+            auto* list = new CListCtrl(client_);
             list->SetHeaderClickable(!(c.style & Style::NoSortHeader));
             w = list;
             break;
         }
         case Ctl::ComboBox: {
-            auto* combo = new QComboBox(this);
+            auto* combo = new QComboBox(client_);
             combo->setEditable(false);
             combo->setMaxVisibleItems(std::max(4, (r.height() - combo->sizeHint().height()) / 16));
             w = combo;
@@ -360,10 +386,10 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             return w;
         }
         case Ctl::UpDown:
-            w = new CUpDown(this);
+            w = new CUpDown(client_);
             break;
         case Ctl::MonthCalendar: {
-            auto* calendar = new QCalendarWidget(this);
+            auto* calendar = new QCalendarWidget(client_);
             calendar->setGridVisible(false);
             calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
             calendar->setSelectionMode(QCalendarWidget::SingleSelection);
@@ -387,15 +413,14 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A focused push button, else the default button, else the OK command.
-        auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        if (focused && !focused->isCheckable()) {
-            if (focused->isEnabled()) focused->click();
-            return;
-        }
-        for (const ControlTemplate& c : templ_.controls) {
-            if (c.kind != Ctl::DefPushButton) continue;
-            if (auto* button = control<QPushButton>(c.id); button && button->isEnabled()) button->click();
+        // The button drawn as the default one (the focused button in a dialog that has a
+        // default button, else the template's), or, in a dialog without any, the OK command.
+        if (HasDefaultButton(templ_)) {
+            for (QWidget* w : controls_)
+                if (auto* button = qobject_cast<QPushButton*>(w); button && button->isDefault()) {
+                    if (button->isEnabled()) button->click();
+                    break;
+                }
             return;
         }
         OnOK();
@@ -457,6 +482,27 @@ void CDialog::MessageMap::OnSelChange(int id, std::function<void()> handler) {
         QObject::connect(calendar, &QCalendarWidget::selectionChanged, &dialog_, [handler] { handler(); });
     else if (auto* combo = dialog_.control<QComboBox>(id))
         QObject::connect(combo, &QComboBox::currentIndexChanged, &dialog_, [handler] { handler(); });
+}
+
+void MenuBarBuilder::Menu(const std::string& title) {
+    menu_ = bar_.addMenu(QString::fromStdString(title));
+}
+
+QAction* MenuBarBuilder::Item(const std::string& text, std::function<void()> handler) {
+    return Item(text, std::move(handler), QKeySequence());
+}
+
+QAction* MenuBarBuilder::Item(const std::string& text, std::function<void()> handler,
+                              const QKeySequence& keys) {
+    if (!menu_) Menu("");
+    QAction* action = menu_->addAction(QString::fromStdString(text));
+    action->setShortcut(keys);
+    QObject::connect(action, &QAction::triggered, action, [handler] { handler(); });
+    return action;
+}
+
+void MenuBarBuilder::Separator() {
+    if (menu_) menu_->addSeparator();
 }
 
 CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

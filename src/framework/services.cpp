@@ -35,6 +35,7 @@ public:
                              const std::vector<std::string>&) override {
         return {};
     }
+    std::string GetOpenFileName(const std::string&, const std::string&) override { return {}; }
 };
 
 AppServices MakeDefaults() {

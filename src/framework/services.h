@@ -13,6 +13,7 @@ enum : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONEXCLAMATION = 0x30,
     MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100,  // a question whose default answer is No
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
@@ -62,6 +63,9 @@ public:
     // first; a name typed without an extension gets the chosen filter's.
     virtual std::string SaveFileName(const std::string& title, const std::string& suggested,
                                      const std::vector<std::string>& filters) = 0;
+    // Asks for an existing file to open, offering the files that filter names ("Archives
+    // (*.csv)"); empty when the user gives up.
+    virtual std::string GetOpenFileName(const std::string& caption, const std::string& filter) = 0;
 };
 
 // The services in force. Every pointer is set (defaults print to standard error, use the

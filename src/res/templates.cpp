@@ -150,7 +150,7 @@ const DialogTemplate kAboutTemplate{
 const DialogTemplate kMainTemplate{102, "Tirelune", 510, 335, MainControls(), DialogStyle::MinimizeBox};
 
 const DialogTemplate kUpdateTemplate{
-    141, "Mise à jour de vos données", 250, 127,
+    141, "Mise à jour de vos données", 250, 180,
     {
         {1125, Ctl::DefPushButton, "Télécharger ...", {15, 107, 65, 14}, TabStop},
         {1153, Ctl::PushButton, "Saisie manuelle !", {170, 107, 65, 14}, TabStop},
@@ -165,6 +165,14 @@ const DialogTemplate kUpdateTemplate{
          "derniers résultats. Attention de ne pas saisir un\ntirage déjà enregistré !",
          {5, 74, 240, 26}},
         {2, Ctl::PushButton, "Annuler", {100, 107, 50, 14}, TabStop},
+        // The other ways to a history file, and the server of the download.
+        {kNoId, Ctl::Static,
+         "Sans serveur, importez l'archive officielle des tirages (fichier CSV de la Française des Jeux) "
+         "ou reprenez l'historique complet du Loto 6/49 fourni avec Tirelune (1976 - 2008).",
+         {5, 129, 240, 26}},
+        {1167, Ctl::PushButton, "&Importer ...", {15, 160, 65, 14}, TabStop},
+        {1168, Ctl::PushButton, "&Historique fourni", {92, 160, 66, 14}, TabStop},
+        {1169, Ctl::PushButton, "&Serveur FTP ...", {170, 160, 65, 14}, TabStop},
     }};
 
 const DialogTemplate kFlashTemplate{
@@ -226,4 +234,30 @@ const DialogTemplate kAnalysisTemplate{
         {3110, Ctl::Static, "", {5, 86, 390, 228}},
         {3111, Ctl::Static, "", {5, 321, 300, 10}},
         {2, Ctl::PushButton, "&Fermer", {335, 318, 60, 15}, TabStop},
+    }};
+
+const DialogTemplate kFtpSettingsTemplate{
+    300, "Serveur FTP", 260, 136,
+    {
+        {3000, Ctl::Static, "&Serveur (nom, et :port au besoin) :", {7, 9, 112, 8}},
+        {3001, Ctl::Edit, "", {122, 7, 131, 12}, Border | TabStop | AutoHScroll},
+        {3002, Ctl::Static, "&Compte (vide : anonyme) :", {7, 27, 112, 8}},
+        {3003, Ctl::Edit, "", {122, 25, 131, 12}, Border | TabStop | AutoHScroll},
+        {3004, Ctl::Static, "&Mot de passe :", {7, 45, 112, 8}},
+        {3005, Ctl::Edit, "", {122, 43, 131, 12}, Border | TabStop | AutoHScroll},
+        {3006, Ctl::Static, "C&hiffrement (TLS) :", {7, 63, 112, 8}},
+        {3007, Ctl::ComboBox, "", {122, 61, 131, 60}, TabStop | VScroll},
+        {3008, Ctl::Static, "", {7, 82, 246, 28}},
+        {3009, Ctl::PushButton, "&Tester", {7, 115, 55, 14}, TabStop},
+        {1, Ctl::DefPushButton, "OK", {143, 115, 52, 14}, TabStop},
+        {2, Ctl::PushButton, "Annuler", {201, 115, 52, 14}, TabStop},
+    }};
+
+const DialogTemplate kDownloadProgressTemplate{
+    301, "Téléchargement", 220, 74,
+    {
+        {3010, Ctl::Static, "", {7, 7, 206, 18}},
+        {3011, Ctl::Static, "", {7, 29, 206, 12}},
+        {3012, Ctl::Static, "", {7, 42, 206, 8}},
+        {2, Ctl::DefPushButton, "Annuler", {85, 55, 50, 14}, TabStop},
     }};

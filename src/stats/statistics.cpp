@@ -57,6 +57,10 @@ void RefreshTotals(CNumberRefList& numbers) {
     for (CNumberStat* n : numbers) {
         n->RefreshCount();
         n->RefreshLastDate();
+        // The most recent date, not the date of the last line: a draw typed in late goes to
+        // the end of the file. On ties the later line, so a file in date order gives the last.
+        for (const CDraw* draw : n->draws)
+            if (draw->date >= *n->lastDate) n->lastDate = &draw->date;
     }
 }
 
@@ -91,7 +95,8 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
                 if (n->number >= 0 && n->number < 50) seen[static_cast<std::size_t>(n->number)] = n;
             }
             ++n->periodCount;
-            n->periodLastDate = &draw->date;
+            // The most recent date of the period, whatever the order of the file.
+            if (!n->periodLastDate || draw->date >= *n->periodLastDate) n->periodLastDate = &draw->date;
         }
     }
 }

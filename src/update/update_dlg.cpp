@@ -1,17 +1,23 @@
 #include "update/update_dlg.h"
 
 #include <QLabel>
+#include <chrono>
+#include <ctime>
+#include <future>
 
 #include "res/strings.h"
 #include "res/templates.h"
 #include "update/download.h"
+#include "update/ftp_settings_dlg.h"
+#include "update/history_source_dlg.h"
+#include "update/download_progress_dlg.h"
 #include "update/manual_entry_dlg.h"
 #include "update/password_store_qt.h"
 
 namespace {
 
-// FTP reply "530 Not logged in".
-constexpr long kLoginRefused = 530;
+// A download that ends within this time shows no progress window.
+constexpr int kProgressDelayMs = 300;
 
 std::string WebSiteSentence(const std::string& site) {
     std::string text =
@@ -34,6 +40,9 @@ void CUpdateDlg::BuildMessageMap(MessageMap& map) {
     map.OnClicked(1125, [this] { OnDownload(); });
     map.OnClicked(1153, [this] { OnManualEntry(); });
     map.OnClicked(IDCANCEL, [this] { OnCancel(); });
+    map.OnClicked(1167, [this] { OnImport(); });
+    map.OnClicked(1168, [this] { OnShippedHistory(); });
+    map.OnClicked(1169, [this] { OnFtpSettings(); });
 }
 
 bool CUpdateDlg::OnInitDialog() {
@@ -43,6 +52,8 @@ bool CUpdateDlg::OnInitDialog() {
         QString::fromStdString(WebSiteSentence(profile.GetProfileString("GENERAL", "WebSite"))));
     control<QLabel>(1166)->setText(
         QString::fromStdString(SupportSentence(profile.GetProfileString("GENERAL", "SupportEmail"))));
+    GetDlgItem(1167)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_IMPORT)));
+    GetDlgItem(1168)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_SHIPPED)));
     return true;
 }
 
@@ -51,24 +62,57 @@ void CUpdateDlg::OnDownload() {
     // Asked before the wait cursor: the user may have to type it.
     IFtpPasswordSource& passwords = *FtpPasswordSource();
     std::string account;
-    if (!settings.user.empty()) {
+    if (!settings.host.empty() && !settings.user.empty()) {
         account = settings.user + "@" + settings.host;
         std::optional<std::string> password = passwords.Password(account);
         if (!password) return;  // cancelled: nothing downloaded, the chooser stays
         settings.password = std::move(*password);
     }
 
+    // The transfer runs on its own thread; a quick one ends before any progress window shows.
+    const std::time_t now = App().clock->Now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string host = settings.host;
+    CHistoryDownload download(std::move(settings), HistoryTargetPath(), local.tm_year + 1900);
+    DownloadProgress progress;
+    std::future<DownloadResult> transfer =
+        std::async(std::launch::async, [&download, &progress] { return download.Fetch(&progress); });
     {
         CWaitCursor wait;
-        const DownloadResult result = DownloadHistoryFile(settings, HistoryTargetPath());
-        if (!result.ok) {
-            if (!account.empty() && result.responseCode == kLoginRefused) passwords.Rejected(account);
-            App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED), MB_OK | MB_ICONINFORMATION);
-            return;
-        }
+        transfer.wait_for(std::chrono::milliseconds(kProgressDelayMs));
     }
-    // May offer to keep a typed password in the keyring: a question, so the normal cursor.
-    if (!account.empty()) passwords.Accepted(account);
+    auto done = [&transfer] {
+        return transfer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    if (!done()) {
+        CDownloadProgressDlg progressDlg(progress, done, host, this);
+        progressDlg.DoModal();
+    }
+    DownloadResult result;
+    {
+        // After "Annuler", curl stops within a second.
+        CWaitCursor wait;
+        result = transfer.get();
+    }
+    if (result.error == DownloadError::Cancelled) return;
+    if (result.error == DownloadError::FewerDraws) {
+        const std::string question = FormatString(IDS_FEWER_DRAWS, GroupThousands(result.draws).c_str(),
+                                                  GroupThousands(result.currentDraws).c_str());
+        if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    }
+    if (result.ok || result.error == DownloadError::FewerDraws) {
+        CWaitCursor wait;
+        result = download.Commit();
+    }
+    if (!result.ok) {
+        if (!account.empty() && result.error == DownloadError::LoginRefused) passwords.Rejected(account);
+        App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED) + "\n\n" + DownloadFailureCause(result),
+                                   MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // May offer to keep a typed password in the keyring: only one that went out encrypted.
+    if (!account.empty() && result.usedTls) passwords.Accepted(account);
     EndDialog(IDOK);
 }
 
@@ -76,4 +120,18 @@ void CUpdateDlg::OnManualEntry() {
     CManualEntryDlg dlg(this);
     dlg.DoModal();
     EndDialog(dlg.drawSaved ? IDOK : IDCANCEL);
+}
+
+void CUpdateDlg::OnImport() {
+    if (ImportArchiveCommand()) EndDialog(IDOK);
+}
+
+void CUpdateDlg::OnShippedHistory() {
+    if (ShippedHistoryCommand()) EndDialog(IDOK);
+}
+
+// The settings take effect at the next download; the chooser stays open for it.
+void CUpdateDlg::OnFtpSettings() {
+    CFtpSettingsDlg dlg(this);
+    dlg.DoModal();
 }

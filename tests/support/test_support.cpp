@@ -65,6 +65,10 @@ std::string FakeFileDialog::SaveFileName(const std::string& title, const std::st
     return path;
 }
 
+std::string FakeFileDialog::GetOpenFileName(const std::string& caption, const std::string& filter) {
+    return SaveFileName(caption, {}, {filter});
+}
+
 TestServices::TestServices() : profile(dir.File("tirelune.ini")) {
     scope_ = std::make_unique<ScopedServices>(AppServices{&messages, &profile, &clock, &beep, &urls, &files});
 }

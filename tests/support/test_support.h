@@ -70,16 +70,18 @@ public:
     bool succeed = true;
 };
 
-// Answers each save dialog with the next path of the script (empty: the user gave up) and
+// Answers each save or open dialog with the next path of the script (empty: the user gave up) and
 // records what was asked.
 class FakeFileDialog : public IFileDialog {
 public:
+    // An open dialog is recorded with its one filter and no suggested name.
     struct Asked {
-        std::string title, suggested;
+        std::string caption, suggested;
         std::vector<std::string> filters;
     };
     std::string SaveFileName(const std::string& title, const std::string& suggested,
                              const std::vector<std::string>& filters) override;
+    std::string GetOpenFileName(const std::string& caption, const std::string& filter) override;
     void Answer(std::string path) { script.push_back(std::move(path)); }
 
     std::vector<Asked> asked;
