@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "res/messages.h"
+#include "framework/table_export.h"
 #include "res/resources.h"
 #include "res/strings.h"
 #include "res/templates.h"
@@ -133,6 +134,9 @@ bool CMainDlg::OnInitDialog() {
     CreateColumns(numberTable, 90, stat);
     CreateColumns(winList, 99, win);
     CreateColumns(resultTable, 93, stat);
+    AttachTableExport(numberTable, "numeros");
+    AttachTableExport(winList, "controle-grille");
+    AttachTableExport(resultTable, "statistiques-periode");
 
     toolTip = std::make_unique<CToolTipCtrl>();
     const std::pair<int, int> tools[] = {

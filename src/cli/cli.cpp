@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +17,11 @@
 namespace {
 
 // In the order --help lists them.
-const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDrawsCommand,  &kImportCommand,
-                                       &kPickCommand,   &kStatsCommand,    &kSummaryCommand};
+const CliCommand* const kCommands[] = {
+    &kCheckCommand, &kDownloadCommand, &kDrawsCommand, &kFairnessCommand, &kImportCommand,  &kNumbersCommand,
+    &kOddsCommand,  &kPairsCommand,    &kPickCommand,  &kStatsCommand,    &kSummaryCommand};
+
+const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
 
 const CliCommand* FindCommand(const std::string& name) {
     for (const CliCommand* command : kCommands)
@@ -215,6 +220,27 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
         return true;
     }
     return false;
+}
+
+void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value) {
+    mode = PeriodMode::Whole;
+    value = 0;
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        if (!TakeOption(args, kPeriodOptions[i], text)) continue;
+        if (mode != PeriodMode::Whole) throw std::invalid_argument("give one period only");
+        long n = 0;
+        if (!ParseInt(text, n) || n < INT_MIN || n > INT_MAX)
+            throw std::invalid_argument(std::string(kPeriodOptions[i]) + " needs a whole number");
+        mode = static_cast<PeriodMode>(i + 1);
+        value = static_cast<int>(n);
+    }
+}
+
+std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds) {
+    const int option = std::max(static_cast<int>(mode), 1) - 1;
+    return std::string(kPeriodOptions[option]) + " must be from " + std::to_string(bounds.lowest) + " to " +
+           std::to_string(bounds.highest);
 }
 
 int main(int argc, char** argv) {

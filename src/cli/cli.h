@@ -3,14 +3,17 @@
 // English on standard error (the window's texts stay in the window).
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/game.h"
 #include "base/profile.h"
 #include "base/text.h"
 #include "history/history.h"
+#include "stats/statistics.h"
 
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
 
@@ -64,7 +67,11 @@ struct CliCommand {
 extern const CliCommand kCheckCommand;     // check_command.cpp
 extern const CliCommand kDownloadCommand;  // download_command.cpp
 extern const CliCommand kDrawsCommand;     // draws_command.cpp
+extern const CliCommand kFairnessCommand;  // analysis_command.cpp
 extern const CliCommand kImportCommand;    // import_command.cpp
+extern const CliCommand kNumbersCommand;   // analysis_command.cpp
+extern const CliCommand kOddsCommand;      // analysis_command.cpp
+extern const CliCommand kPairsCommand;     // analysis_command.cpp
 extern const CliCommand kPickCommand;      // pick_command.cpp
 extern const CliCommand kStatsCommand;     // stats_command.cpp
 extern const CliCommand kSummaryCommand;   // summary_command.cpp
@@ -77,3 +84,12 @@ std::string PrintableText(std::string_view text);
 // Takes "--name VALUE" out of args; false when absent, throws std::invalid_argument when the
 // value is missing.
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
+// Takes the period options "--last-draws N", "--last-years N" or "--year Y" out of args:
+// PeriodMode::Whole when none is given. Throws std::invalid_argument for two periods or a
+// value that is not a whole number.
+void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value);
+// What a refused period's option must be, as "--last-draws must be from 1 to 5".
+std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
+// The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 ticked in ticks (element
+// k-1 for number k), or false with the reason why not.
+bool ParseGridOption(const std::string& text, std::array<int, kHighestNumber>& ticks, std::string& problem);

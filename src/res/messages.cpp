@@ -41,6 +41,12 @@ std::string YearRangeText(const OutOfRange& range) {
     return FormatString(IDS_YEAR_RANGE, static_cast<int>(range.lowest), static_cast<int>(range.highest));
 }
 
+std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range) {
+    return mode == PeriodMode::LastYears ? YearsRangeText(range)
+           : mode == PeriodMode::OneYear ? YearRangeText(range)
+                                         : DrawsRangeText(range);
+}
+
 std::string GroupThousands(long long n) {
     std::string digits = std::to_string(n), out;
     for (std::size_t i = 0; i < digits.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include "base/result.h"
 #include "history/history.h"
+#include "stats/statistics.h"
 #include "update/download.h"
 
 // Message 102, with the reason when the name is no regular file, or message 195.
@@ -21,6 +22,8 @@ std::string SkippedLinesText(const CHistory& history);
 std::string DrawsRangeText(const OutOfRange& range);
 std::string YearsRangeText(const OutOfRange& range);
 std::string YearRangeText(const OutOfRange& range);
+// The one of the three for the period's mode.
+std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
 
 // 1234567 as "1 234 567" (with no-break spaces).
 std::string GroupThousands(long long n);

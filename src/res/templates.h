@@ -12,6 +12,7 @@ extern const DialogTemplate kDrawListTemplate;          // 151
 extern const DialogTemplate kManualEntryTemplate;       // 154
 extern const DialogTemplate kFtpSettingsTemplate;       // 300
 extern const DialogTemplate kDownloadProgressTemplate;  // 301
+extern const DialogTemplate kAnalysisTemplate;          // 310
 
 // Id of the grid box of number k (1..49), the same in the main window and the manual entry.
 constexpr int GridBoxId(int k) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "base/game.h"
@@ -110,36 +111,69 @@ void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result
     for (CNumberStat* n : missing) result.Append(n);
 }
 
-PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result) {
+PeriodResult SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges) {
+    ranges.clear();
+    const auto& all = history.drawList;
+    switch (mode) {
+        case PeriodMode::Whole:
+            ranges.push_back({all.begin(), all.end()});
+            return {};
+        case PeriodMode::LastDraws:
+            if (n < 1 || n > history.drawCount) return Fail(OutOfRange{1, history.drawCount});
+            // drawCount may lag behind the list only if the list grew after the load; count from its end.
+            ranges.push_back({all.end() - std::min<long>(n, static_cast<long>(all.Count())), all.end()});
+            return {};
+        case PeriodMode::LastYears: {
+            if (n < 1 || n > history.yearSpan) return Fail(OutOfRange{1, history.yearSpan});
+            const auto& years = history.yearList;
+            long first = static_cast<long>(years.Count()) - n;
+            for (long i = std::max(0L, first); i < static_cast<long>(years.Count()); ++i) {
+                const CDrawYear* year = years.At(static_cast<std::size_t>(i));
+                ranges.push_back({year->draws.begin(), year->draws.end()});
+            }
+            return {};
+        }
+        case PeriodMode::OneYear: {
+            // A year beyond 16 bits must not wrap around onto one of the records.
+            const CDrawYear* record =
+                n >= INT16_MIN && n <= INT16_MAX ? history.FindYear(static_cast<std::int16_t>(n)) : nullptr;
+            if (!record) return Fail(OutOfRange{kFirstYear, history.currentYear});
+            ranges.push_back({record->draws.begin(), record->draws.end()});
+            return {};
+        }
+    }
+    return Fail(OutOfRange{0, -1});
+}
+
+PeriodResult SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws) {
+    draws.clear();
+    std::vector<DrawRange> ranges;
+    if (PeriodResult selected = SelectPeriod(history, mode, n, ranges); !selected) return selected;
+    for (const DrawRange& r : ranges) draws.insert(draws.end(), r.first, r.second);
+    return {};
+}
+
+namespace {
+
+PeriodResult ComputePeriod(const CHistory& history, PeriodMode mode, int n, CNumberRefList& result) {
     result.RemoveAll();
-    if (n < 1 || n > history.drawCount) return Fail(OutOfRange{1, history.drawCount});
-    const auto& draws = history.drawList;
-    // drawCount may lag behind the list only if the list grew after the load; count from its end.
-    AccumulatePeriod(draws.end() - std::min<long>(n, static_cast<long>(draws.Count())), draws.end(), result);
+    std::vector<DrawRange> ranges;
+    if (PeriodResult selected = SelectPeriod(history, mode, n, ranges); !selected) return selected;
+    for (const DrawRange& r : ranges) AccumulatePeriod(r.first, r.second, result);
     Finish(history, result);
     return {};
+}
+
+}  // namespace
+
+PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result) {
+    return ComputePeriod(history, PeriodMode::LastDraws, n, result);
 }
 
 PeriodResult ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result) {
-    result.RemoveAll();
-    if (n < 1 || n > history.yearSpan) return Fail(OutOfRange{1, history.yearSpan});
-    const auto& years = history.yearList;
-    long first = static_cast<long>(years.Count()) - n;
-    for (long i = std::max(0L, first); i < static_cast<long>(years.Count()); ++i) {
-        const CDrawYear* year = years.At(static_cast<std::size_t>(i));
-        AccumulatePeriod(year->draws.begin(), year->draws.end(), result);
-    }
-    Finish(history, result);
-    return {};
+    return ComputePeriod(history, PeriodMode::LastYears, n, result);
 }
 
 PeriodResult ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result) {
-    result.RemoveAll();
-    // A year beyond 16 bits must not wrap around onto one of the records.
-    const CDrawYear* record =
-        year >= INT16_MIN && year <= INT16_MAX ? history.FindYear(static_cast<std::int16_t>(year)) : nullptr;
-    if (!record) return Fail(OutOfRange{kFirstYear, history.currentYear});
-    AccumulatePeriod(record->draws.begin(), record->draws.end(), result);
-    Finish(history, result);
-    return {};
+    return ComputePeriod(history, PeriodMode::OneYear, year, result);
 }

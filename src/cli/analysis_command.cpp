@@ -1,0 +1,99 @@
+// Commands "numbers", "fairness", "pairs" and "odds": what a fair draw would give, against what
+// the draws of the history or of a period gave.
+#include <ostream>
+
+#include "analysis/analysis.h"
+#include "cli/cli.h"
+#include "grid/grid.h"
+#include "stats/statistics.h"
+
+namespace {
+
+// Loads the history and copies the numbers of the period's draws; says why and gives false
+// when the period is out of range.
+bool LoadPeriod(CliContext& context, std::vector<std::string>& args, std::vector<DrawNumbers>& draws) {
+    PeriodMode mode = PeriodMode::Whole;
+    int value = 0;
+    TakePeriodOption(args, mode, value);
+    if (!args.empty()) throw std::invalid_argument("unexpected argument " + args.front());
+    CHistory history;
+    if (!context.Load(history)) return false;
+    std::vector<CDraw*> period;
+    if (const PeriodResult selected = SelectPeriodDraws(history, mode, value, period); !selected) {
+        context.Fail(PeriodRefusal(mode, selected.error()));
+        return false;
+    }
+    draws = CopyDrawNumbers(period);
+    return true;
+}
+
+int RunNumbers(CliContext& context) {
+    std::vector<std::string> args = context.args;
+    std::vector<DrawNumbers> draws;
+    if (!LoadPeriod(context, args, draws)) return kCliFailure;
+    const Analysis a = Analyse(draws);
+    std::ostream& out = *context.out;
+    out << "number;count;expected;z;current_gap;max_gap\n";
+    for (const NumberFigure& f : a.numbers)
+        out << f.number << ';' << f.count << ';' << FormatFixed(f.expected, 2) << ';' << FormatFixed(f.z, 2)
+            << ';' << f.currentGap << ';' << f.maxGap << '\n';
+    return kCliOk;
+}
+
+int RunFairness(CliContext& context) {
+    std::vector<std::string> args = context.args;
+    std::vector<DrawNumbers> draws;
+    if (!LoadPeriod(context, args, draws)) return kCliFailure;
+    const Analysis a = Analyse(draws);
+    if (!a.fairness.valid) {
+        return context.Fail("no draw in the period, nothing to test");
+    }
+    *context.out << "statistic;df;p_value\n"
+                 << FormatFixed(a.fairness.statistic, 3) << ';' << a.fairness.df << ';'
+                 << FormatFixed(a.fairness.pValue, 4) << '\n';
+    return kCliOk;
+}
+
+int RunPairs(CliContext& context) {
+    std::vector<std::string> args = context.args;
+    std::vector<DrawNumbers> draws;
+    if (!LoadPeriod(context, args, draws)) return kCliFailure;
+    const Analysis a = Analyse(draws);
+    std::ostream& out = *context.out;
+    out << "first;second;count;expected\n";
+    const std::string expected = FormatFixed(a.pairExpected, 2);
+    for (const PairFigure& p : a.pairs)
+        out << p.first << ';' << p.second << ';' << p.count << ';' << expected << '\n';
+    return kCliOk;
+}
+
+int RunOdds(CliContext& context) {
+    std::vector<std::string> args = context.args;
+    std::string value, problem;
+    if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
+    GridTicks grid{};
+    if (!ParseGridOption(value, grid, problem)) return context.Usage(problem);
+    std::vector<DrawNumbers> draws;
+    if (!LoadPeriod(context, args, draws)) return kCliFailure;
+    std::ostream& out = *context.out;
+    out << "matches;observed;expected;per_draw\n";
+    for (const OddsRow& row : GridOdds(draws, grid))
+        out << row.matches << ';' << row.observed << ';' << FormatFixed(row.expected, 2) << ';'
+            << FormatProbability(row.perDraw) << '\n';
+    return kCliOk;
+}
+
+}  // namespace
+
+extern const CliCommand kNumbersCommand{
+    "numbers", "numbers [--last-draws N | --last-years N | --year Y]",
+    "each number's count against a fair draw's expectation (z), its current and longest gap", RunNumbers};
+extern const CliCommand kFairnessCommand{
+    "fairness", "fairness [--last-draws N | --last-years N | --year Y]",
+    "chi-square test of the 49 counts against a fair draw (48 df) and its p-value", RunFairness};
+extern const CliCommand kPairsCommand{"pairs", "pairs [--last-draws N | --last-years N | --year Y]",
+                                      "the 1,176 pairs of numbers: draws holding both, most frequent first",
+                                      RunPairs};
+extern const CliCommand kOddsCommand{
+    "odds", "odds --grid a,b,c,d,e,f[,...] [--last-draws N | --last-years N | --year Y]",
+    "draws with 3 to 6 of the grid's numbers, against a fair draw's odds", RunOdds};
