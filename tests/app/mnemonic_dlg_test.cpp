@@ -97,11 +97,11 @@ TEST_F(MainDlgKeys, EveryMnemonicClicksItsEnabledButton) {
 }
 
 TEST_F(MainDlgKeys, AltGRunsTheStatisticsOfThePeriod) {
-    auto* results = dlg.control<CListCtrl>(1113);
+    auto* results = dlg.control<CListCtrl>(IDC_RESULT_TABLE);
     ASSERT_NE(results, nullptr);
     ASSERT_EQ(results->GetItemCount(), 0);
-    dlg.control<QLineEdit>(1105)->setText("2");  // the last two draws, all there are
-    QSignalSpy clicks(dlg.control<QAbstractButton>(1112), &QAbstractButton::clicked);
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("2");  // the last two draws, all there are
+    QSignalSpy clicks(dlg.control<QAbstractButton>(IDC_GO), &QAbstractButton::clicked);
     PressAlt('g');
     ASSERT_TRUE(clicks.wait(5000));
     EXPECT_EQ(results->GetItemCount(), 49);

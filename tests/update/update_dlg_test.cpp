@@ -16,6 +16,7 @@
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
+#include "res/templates.h"
 #include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
@@ -100,8 +101,8 @@ TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
         CUpdateDlg dlg;
         dlg.Create();
         EXPECT_EQ(dlg.windowTitle().toStdString(), "Mise à jour de vos données");
-        EXPECT_EQ(dlg.control<QLabel>(1165)->text().toStdString(), site + c.text1165);
-        EXPECT_EQ(dlg.control<QLabel>(1166)->text().toStdString(), help + c.text1166End);
+        EXPECT_EQ(dlg.control<QLabel>(IDC_WEB_SENTENCE)->text().toStdString(), site + c.text1165);
+        EXPECT_EQ(dlg.control<QLabel>(IDC_SUPPORT_SENTENCE)->text().toStdString(), help + c.text1166End);
     }
 }
 
@@ -114,7 +115,7 @@ TEST_F(Chooser, DownloadReplacesTheFileAndEndsWithOk) {
 
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_TRUE(env.messages.shown.empty());
     EXPECT_TRUE(ReadFile(local) == remote);
@@ -132,7 +133,7 @@ TEST_F(Chooser, AnonymousDownloadAsksNoPassword) {
 
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_TRUE(passwords.asked.empty());
@@ -147,7 +148,7 @@ TEST_F(Chooser, APasswordInClearIsNeverOfferedToTheKeyring) {
     env.profile.WriteProfileString("FTP", "FtpTls", "off");
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(passwords.asked.size(), 1u);
@@ -178,7 +179,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
         CUpdateDlg dlg;
         dlg.Create();
         for (int press = 1; press <= 2; ++press) {
-            Press(dlg, 1125);
+            Press(dlg, IDC_DOWNLOAD);
             ASSERT_EQ(env.messages.shown.size(), static_cast<std::size_t>(press));
             ExpectFailure(c.causeHas);
             EXPECT_EQ(dlg.result(), 0);  // still open
@@ -190,7 +191,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
         // Once the cause is gone, the same chooser gets the file.
         UseServer(server.Host());
         passwords.answer = kFtpPassword;
-        Press(dlg, 1125);
+        Press(dlg, IDC_DOWNLOAD);
         EXPECT_EQ(dlg.result(), IDOK);
         EXPECT_TRUE(ReadFile(local) == remote);
         EXPECT_EQ(env.messages.shown.size(), 2u);
@@ -202,7 +203,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
 TEST_F(Chooser, WithNoServerSetTheCauseSaysWhereToSetIt) {
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     ExpectFailure("FtpHost");
     EXPECT_TRUE(passwords.asked.empty());
     EXPECT_EQ(dlg.result(), 0);
@@ -222,7 +223,7 @@ TEST_F(Chooser, AFileWithFewerDrawsIsAskedAboutAndNoIsTheDefault) {
         env.messages.Answer(answer);
         CUpdateDlg dlg;
         dlg.Create();
-        Press(dlg, 1125);
+        Press(dlg, IDC_DOWNLOAD);
         ASSERT_EQ(env.messages.shown.size(), 1u);
         EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FEWER_DRAWS, "3", "4\u00a0858"));
         EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
@@ -244,7 +245,7 @@ TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
     std::string shown;
     ScriptedModal modal([&](CDialog& progress) {
         // Some bytes in, out of a known total: then Annuler.
-        auto* label = progress.control<QLabel>(3011);
+        auto* label = progress.control<QLabel>(IDC_PROGRESS_RECEIVED);
         EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("sur"); }, 10000));
         shown = label->text().toStdString();
         Press(progress, IDCANCEL);
@@ -252,7 +253,7 @@ TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
     });
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(modal.opened, std::vector<int>{301});
     EXPECT_NE(shown.find("octets reçus sur " + GroupThousands(static_cast<long long>(big.size()))),
               std::string::npos)
@@ -271,7 +272,7 @@ TEST_F(Chooser, CancelledPasswordOrAnnulerTouchNothing) {
     passwords.answer.reset();
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(passwords.asked.size(), 1u);
     EXPECT_TRUE(env.messages.shown.empty());
     EXPECT_EQ(dlg.result(), 0);
@@ -291,7 +292,7 @@ TEST_F(Chooser, ManualEntryEndsWithOkOnlyWhenADrawWasSaved) {
         });
         CUpdateDlg dlg;
         dlg.Create();
-        Press(dlg, 1153);
+        Press(dlg, IDC_MANUAL_ENTRY);
         EXPECT_EQ(modal.opened, std::vector<int>{154});
         EXPECT_EQ(dlg.result(), saved ? IDOK : IDCANCEL) << "drawSaved " << saved;
     }
@@ -317,7 +318,7 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
         EXPECT_TRUE(env.messages.shown.empty());
     }
     ScriptedModal modal([this](CDialog& chooser) {
-        if (chooser.Template().id == 141) Press(chooser, 1125);
+        if (chooser.Template().id == 141) Press(chooser, IDC_DOWNLOAD);
         return 0;
     });
     // Downloaded, and the reload refused: the old draws stay.
