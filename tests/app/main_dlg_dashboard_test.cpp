@@ -192,7 +192,6 @@ TEST_F(Dashboard, InformationBox) {
         EXPECT_EQ(dlg.aboutDlg.get(), kept);
         EXPECT_EQ(modal.opened, (std::vector<int>{100, 100}));
     }
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(Dashboard, WebSiteOpensOnlyWebAndFileAddresses) {

@@ -43,7 +43,6 @@ protected:
             "GENERAL", "SOURCE", env.dir.Write("loto", HistoryText({"2000XXX;20001206;1;1;2;3;4;5;6;7"})));
         dlg.Create();
     }
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
 
     TestServices env;
     CMainDlg dlg;

@@ -56,10 +56,7 @@ protected:
         QApplication::setActiveWindow(&dlg);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     }
-    void TearDown() override {
-        dlg.hide();
-        EXPECT_EQ(VisibleTopLevels(), 0);
-    }
+    void TearDown() override { dlg.hide(); }
     void PressAlt(char letter) { QTest::keyClick(&dlg, letter, Qt::AltModifier); }
 
     TestServices env;

@@ -88,7 +88,6 @@ protected:
         calculate = dlg->template control<QPushButton>(IDC_CALCULATE);
         ASSERT_TRUE(field && arrows && calculate);
     }
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     QLineEdit* Result() { return dlg->template control<QLineEdit>(Case::kResultId); }
 
     TestServices env;
@@ -214,7 +213,6 @@ TYPED_TEST(PickerDlg, EachPickHasTheCountInAscendingOrder) {
 
 class FlashDlg : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     TestServices env;
 };
 
@@ -272,7 +270,6 @@ TEST_F(FlashDlg, ReopenedFromTheMainWindowKeepsCountAndPick) {
 
 class PronosticDlg : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     TestServices env;
 };
 

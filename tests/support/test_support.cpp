@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,11 +110,46 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
     return result;
 }
 
-ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                     const std::string& cwd) {
+namespace {
+
+std::vector<std::string> CliArgv(const std::vector<std::string>& args) {
     std::vector<std::string> argv{TIRELUNE_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess(argv, env, cwd);
+    return argv;
+}
+
+}  // namespace
+
+ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const std::string& cwd) {
+    return RunProcess(CliArgv(args), env, cwd);
+}
+
+// Runs the companion in dir with its standard output on fd (closed here), SIGPIPE ignored when
+// asked; gives the exit code (128 + signal) and what it wrote on standard error.
+ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
+                                 const TempDir& dir) {
+    const std::string errPath = dir.File("stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(err, 2);
+        if (ignoreSigpipe) ::signal(SIGPIPE, SIG_IGN);
+        std::vector<std::string> argv = CliArgv(args);
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ProcessResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = ReadFile(errPath);
+    return r;
 }
 
 std::time_t NoonOf(int year, int month, int day) {

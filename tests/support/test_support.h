@@ -139,8 +139,13 @@ struct ProcessResult {
 // the given working directory (empty: the current one).
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                          const std::string& cwd = {});
+// Every test runs the companion through these: RunCli collects both outputs.
 ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                      const std::string& cwd = {});
+// Runs the companion in dir with its standard output on fd (closed here), SIGPIPE ignored when
+// asked; gives the exit code (128 + signal) and what it wrote on standard error.
+ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
+                                 const TempDir& dir);
 
 // Noon, local time, on the given day: a clock reading for tests that depend on the date.
 std::time_t NoonOf(int year, int month, int day);

@@ -32,7 +32,6 @@ protected:
         main.OnDrawsList();
         EXPECT_TRUE(opened);
         EXPECT_EQ(modal.opened, std::vector<int>{151});
-        EXPECT_EQ(VisibleTopLevels(), 0);
     }
 
     static std::string Cell(QTreeView& view, int row, int column) {

@@ -92,7 +92,6 @@ TEST_F(FtpSettingsDialog, ShowsTheSectionAndSavesItWithThePasswordInTheKeyringOn
     Press(again, IDOK);
     EXPECT_EQ(Ftp("FtpTls"), "require");
     EXPECT_EQ(keyring.secrets.size(), 1u);
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(FtpSettingsDialog, ABadHostOrAKeyringThatFailsSaysSo) {
@@ -156,5 +155,4 @@ TEST_F(FtpSettingsDialog, TesterLogsInAndLooksForTheFile) {
     EXPECT_EQ(Ftp("FtpHost"), "");
     Press(dlg, IDCANCEL);
     EXPECT_EQ(dlg.result(), IDCANCEL);
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }

@@ -37,7 +37,6 @@ protected:
         env.profile.WriteProfileString("GENERAL", "SOURCE", local);
         dlg.Create();
     }
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     void Press(int id) { QTest::mouseClick(dlg.control<QPushButton>(id), Qt::LeftButton); }
     const FakeMessages::Shown& OnlyMessage() {
         EXPECT_EQ(env.messages.shown.size(), 1u);

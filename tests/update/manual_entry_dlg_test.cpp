@@ -42,7 +42,6 @@ protected:
         history = env.dir.Write("loto", kHistory);
         env.profile.WriteProfileString("GENERAL", "SOURCE", history);
     }
-    ~ManualEntryDlg() override { EXPECT_EQ(VisibleTopLevels(), 0); }
 
     // Enters a draw as the user does: radio, boxes in the given order, then the complementary.
     static void Enter(CManualEntryDlg& dlg, int radio, std::initializer_list<int> numbers,

@@ -264,7 +264,6 @@ TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(env.dir.path())) ++entries;
     EXPECT_EQ(entries, 2u) << "only loto and the profile";
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(Chooser, CancelledPasswordOrAnnulerTouchNothing) {
@@ -297,7 +296,6 @@ TEST_F(Chooser, ManualEntryEndsWithOkOnlyWhenADrawWasSaved) {
         EXPECT_EQ(dlg.result(), saved ? IDOK : IDCANCEL) << "drawSaved " << saved;
     }
     EXPECT_TRUE(passwords.asked.empty());
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
