@@ -53,9 +53,7 @@ TEST_F(Dashboard, RefreshLoadsTheNewFileAndForgetsTheOldOne) {
     env.messages.shown.clear();
     env.messages.Answer(IDNO);
     dlg.OnRefresh();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_CONFIRM_REFRESH));
-    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_CONFIRM_REFRESH), MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(dlg.drawCount, 5);
 
     dlg.OnRefresh();  // answered Yes
@@ -74,7 +72,7 @@ TEST_F(Dashboard, RefreshLoadsTheNewFileAndForgetsTheOldOne) {
     EXPECT_FALSE(dlg.aboutDlg);
     // The same value computes again on the new data.
     dlg.OnGo();
-    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_DRAWS_RANGE, 1));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_DRAWS_RANGE, 1)));
 }
 
 TEST_F(Dashboard, RefreshOfAMissingFileLeavesAnEmptyWindow) {
@@ -83,7 +81,7 @@ TEST_F(Dashboard, RefreshOfAMissingFileLeavesAnEmptyWindow) {
     dlg.Create();
     std::remove(env.dir.File("loto").c_str());
     dlg.OnRefresh();
-    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_FILE_NOT_FOUND, env.dir.File("loto").c_str()));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_FILE_NOT_FOUND, env.dir.File("loto").c_str())));
     EXPECT_EQ(dlg.drawCount, 0);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 0);
     EXPECT_TRUE(dlg.control<CReadOnlyEdit>(IDC_MOST)->text().isEmpty());
@@ -103,8 +101,7 @@ TEST_F(Dashboard, IgnoreLastTwoTakesEffectAtTheReload) {
         env.messages.shown.clear();
         env.messages.Answer(IDNO);
         QTest::mouseClick(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO), Qt::LeftButton);
-        ASSERT_EQ(env.messages.shown.size(), 1u);
-        EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_IGNORE_REFRESH));
+        ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_IGNORE_REFRESH)));
         EXPECT_EQ(dlg.drawCount, static_cast<int>(c.lines));  // No: nothing reloaded
         dlg.OnIgnoreLastTwo();                                  // Yes
         EXPECT_EQ(dlg.ignoreLastTwo, 1);
@@ -155,8 +152,7 @@ TEST_F(Dashboard, SaveReportsAnUnwritableProfile) {
     services.profile = &broken;
     ScopedServices scope(services);
     dlg.OnSave();
-    ASSERT_FALSE(env.messages.shown.empty());
-    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_SAVE_FAILED, broken.Path().c_str()));
+    ASSERT_TRUE(ShownLast(env.messages, FormatString(IDS_SAVE_FAILED, broken.Path().c_str())));
 }
 
 TEST_F(Dashboard, InformationBox) {
@@ -205,15 +201,15 @@ TEST_F(Dashboard, WebSiteOpensOnlyWebAndFileAddresses) {
 
     env.urls.succeed = false;  // no browser, or one that cannot start
     dlg.OnWebSite();
-    EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_START));
-    EXPECT_NE(env.messages.shown.back().text.find("navigateur"), std::string::npos);  // in French
+    EXPECT_TRUE(ShownLast(env.messages, LoadString(IDS_BROWSER_START)));
+    EXPECT_TRUE(ShownWith(env.messages, {"navigateur"}));  // in French
 
     env.profile.WriteProfileString("GENERAL", "WebSite", "javascript:alert(1)");
     env.urls.opened.clear();
     dlg.OnWebSite();
     EXPECT_TRUE(env.urls.opened.empty());
-    EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_SETTING));
-    EXPECT_NE(env.messages.shown.back().text.find("adresse du site Web"), std::string::npos);
+    EXPECT_TRUE(ShownLast(env.messages, LoadString(IDS_BROWSER_SETTING)));
+    EXPECT_TRUE(ShownWith(env.messages, {"adresse du site Web"}));
 }
 
 TEST(WebSite, ResolvesTheSettingOrTheGuide) {
@@ -281,8 +277,7 @@ TEST(DesktopBrowser, ABrowserThatFailsOrIsMissingIsReported) {
         }
         if (c.reported) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !env.messages.shown.empty(); }, 5000)) << c.name;
-            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
-            EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_BROWSER_START)) << c.name;
+            ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_BROWSER_START))) << c.name;
         } else {
             QTest::qWait(100);  // the status has come by now
             EXPECT_TRUE(env.messages.shown.empty()) << c.name;

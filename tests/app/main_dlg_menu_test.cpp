@@ -116,6 +116,5 @@ TEST_F(MainMenu, GuideOpensTheUserGuide) {
 
     env.urls.succeed = false;
     ItemOf(dlg, IDS_MENU_HELP, IDS_MENU_GUIDE)->trigger();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_BROWSER_START));
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_BROWSER_START)));
 }

@@ -98,8 +98,7 @@ TEST_F(MainDlg, InitialStates) {
     ScopedCwd cwd(env.dir.path());  // no history: the load fails
     CMainDlg dlg;
     dlg.Create();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FILE_NOT_FOUND, "loto"));
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, "loto")));
 
     EXPECT_TRUE(dlg.IsRadioChecked(IDC_MODE_LAST_DRAWS));
     EXPECT_FALSE(dlg.IsRadioChecked(IDC_MODE_LAST_YEARS));
@@ -329,9 +328,7 @@ TEST_F(MainDlg, BadIntegerStopsTheExchangeThere) {
     env.messages.shown.clear();
 
     EXPECT_FALSE(dlg.UpdateData(true));
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, "Tapez un nombre entier.");
-    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+    ASSERT_TRUE(ShownOnce(env.messages, "Tapez un nombre entier.", MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(dlg.gridTicks[6], 1);    // before the field: fresh
     EXPECT_EQ(dlg.periodYears, 3);
     EXPECT_EQ(dlg.periodDraws, 20);    // the field itself and all after it: unchanged
@@ -372,9 +369,8 @@ TEST_F(MainDlg, SkippedLinesAreToldOnce) {
     UseHistory(lines);
     CMainDlg dlg;
     dlg.Create();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text,
-              FormatString(IDS_SKIPPED_LINES, 2LL, env.dir.File("loto").c_str(), 3LL));
+    ASSERT_TRUE(
+        ShownOnce(env.messages, FormatString(IDS_SKIPPED_LINES, 2LL, env.dir.File("loto").c_str(), 3LL)));
     EXPECT_EQ(dlg.drawCount, 5);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 49);
 }

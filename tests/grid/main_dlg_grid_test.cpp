@@ -95,9 +95,8 @@ TEST_F(GridDlg, RefusedLimitKeepsThePreviousRows) {
         env.messages.shown.clear();
         dlg.control<QLineEdit>(IDC_LAST_DRAWS)->setText(n);
         dlg.OnCheckGrid();
-        ASSERT_EQ(env.messages.shown.size(), 1u) << n;
-        EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_DRAWS_RANGE, 5));
-        EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 5), MB_OK | MB_ICONEXCLAMATION))
+            << n;
         EXPECT_EQ(dlg.focusWidget(), dlg.control<QLineEdit>(IDC_LAST_DRAWS));
         EXPECT_EQ(dlg.control<QLineEdit>(IDC_LAST_DRAWS)->selectedText(), QString(n));
         EXPECT_EQ(WinRows(dlg), before);
@@ -116,8 +115,7 @@ TEST_F(GridDlg, BadIntegerElsewhereStillChecksWithTheHeldValues) {
         ->setText("");  // exchanged before IDC_LAST_DRAWS: stops the pull there
     env.messages.shown.clear();
     dlg.OnCheckGrid();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, "Tapez un nombre entier.");
+    ASSERT_TRUE(ShownOnce(env.messages, "Tapez un nombre entier."));
     EXPECT_EQ(dlg.lastDraws, 2);
     EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;1;16/12/2000", "4;0;", "5;0;", "6;0;"}));
 }

@@ -215,8 +215,7 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
 TEST_F(Loader, MissingFileShowsMessage102AndKeepsEmptyRecords) {
     ScopedCwd cwd(env.dir.path());
     EXPECT_FALSE(history.LoadHistory(false));
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FILE_NOT_FOUND, "loto"));
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, "loto")));
     EXPECT_NE(env.messages.shown[0].text.find("\"loto\""), std::string::npos);
     EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONINFORMATION);
     std::time_t now = std::time(nullptr);

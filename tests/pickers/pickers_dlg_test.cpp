@@ -143,8 +143,7 @@ TYPED_TEST(PickerDlg, CountRule) {
         EXPECT_EQ(this->dlg->pickCount, s.pickCount);
         EXPECT_EQ(this->dlg->countText, s.text);
         if (s.message) {
-            ASSERT_EQ(this->env.messages.shown.size(), 1u);
-            EXPECT_EQ(this->env.messages.shown[0].text, "Tapez un nombre entier.");
+            ASSERT_TRUE(ShownOnce(this->env.messages, "Tapez un nombre entier."));
             EXPECT_EQ(this->dlg->focusWidget(), this->field);
             EXPECT_EQ(this->field->selectedText(), s.text);
         } else {

@@ -158,9 +158,8 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
             if (writer >= 0) ::close(writer);
         }
         EXPECT_FALSE(load.get());
-        ASSERT_EQ(env.messages.shown.size(), 1u);
-        EXPECT_EQ(env.messages.shown[0].text,
-                  FormatString(IDS_FILE_NOT_FOUND, name.c_str()) + "\n\n" + LoadString(c.cause));
+        ASSERT_TRUE(ShownOnce(env.messages,
+                              FormatString(IDS_FILE_NOT_FOUND, name.c_str()) + "\n\n" + LoadString(c.cause)));
         EXPECT_EQ(history.drawCount, 0);
         EXPECT_EQ(history.numberList.Count(), 49u);
         EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), name);

@@ -138,8 +138,7 @@ TEST_F(StatsDlg, GoComparesWithThePeriodTheTableShows) {
         env.messages.shown.clear();
         dlg.OnGo();
         if (c.refusal) {
-            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
-            EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_DRAWS_RANGE, 4)) << c.name;
+            ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 4))) << c.name;
         } else {
             EXPECT_TRUE(env.messages.shown.empty()) << c.name;
         }
@@ -182,9 +181,7 @@ TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
         for (int twice = 0; twice < 2; ++twice) {
             env.messages.shown.clear();
             dlg.OnGo();
-            ASSERT_EQ(env.messages.shown.size(), 1u) << c.value;
-            EXPECT_EQ(env.messages.shown[0].text, c.message);
-            EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+            ASSERT_TRUE(ShownOnce(env.messages, c.message, MB_OK | MB_ICONEXCLAMATION)) << c.value;
             EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
             EXPECT_EQ(dlg.lastPeriodMode, 0);
             EXPECT_EQ(dlg.focusWidget(), c.edit);

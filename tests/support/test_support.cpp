@@ -57,6 +57,51 @@ int FakeMessages::MessageBox(const std::string& text, unsigned type) {
     return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
 }
 
+namespace {
+
+::testing::AssertionResult ListShown(::testing::AssertionResult result, const FakeMessages& messages) {
+    result << "; the boxes shown (" << messages.shown.size() << "):";
+    for (const FakeMessages::Shown& s : messages.shown)
+        result << "\n  [type " << s.type << "] \"" << s.text << "\"";
+    return result;
+}
+
+::testing::AssertionResult IsBox(const FakeMessages::Shown& box, const FakeMessages& messages,
+                                 const std::string& text, std::optional<unsigned> type) {
+    if (box.text != text)
+        return ListShown(::testing::AssertionFailure() << "expected \"" << text << "\"", messages);
+    if (type && box.type != *type)
+        return ListShown(::testing::AssertionFailure()
+                             << "expected type " << *type << " for \"" << text << "\"",
+                         messages);
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult ShownOnce(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type) {
+    if (messages.shown.size() != 1)
+        return ListShown(::testing::AssertionFailure() << "expected one box, \"" << text << "\"", messages);
+    return IsBox(messages.shown.front(), messages, text, type);
+}
+
+::testing::AssertionResult ShownLast(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type) {
+    if (messages.shown.empty())
+        return ::testing::AssertionFailure() << "no box shown, expected \"" << text << "\"";
+    return IsBox(messages.shown.back(), messages, text, type);
+}
+
+::testing::AssertionResult ShownWith(const FakeMessages& messages, std::initializer_list<std::string> words) {
+    if (messages.shown.empty()) return ::testing::AssertionFailure() << "no box shown";
+    for (const std::string& word : words)
+        if (messages.shown.back().text.find(word) == std::string::npos)
+            return ListShown(::testing::AssertionFailure() << "the last box lacks \"" << word << "\"",
+                             messages);
+    return ::testing::AssertionSuccess();
+}
+
 TestServices::TestServices() : profile(dir.File("tirelune.ini")) {
     scope_ = std::make_unique<ScopedServices>(AppServices{&messages, &profile, &clock, &beep, &urls, &files});
 }

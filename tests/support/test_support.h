@@ -5,7 +5,9 @@
 
 #include <ctime>
 #include <deque>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +49,17 @@ public:
     std::vector<Shown> shown;
     std::deque<int> script;
 };
+
+// "This message was shown": checks of the boxes a FakeMessages recorded, listing every box
+// shown when they fail. The type is checked only when given.
+// Exactly one box was shown, with this text.
+::testing::AssertionResult ShownOnce(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type = {});
+// The last box shown has this text.
+::testing::AssertionResult ShownLast(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type = {});
+// The last box shown holds each of these words.
+::testing::AssertionResult ShownWith(const FakeMessages& messages, std::initializer_list<std::string> words);
 
 class FakeClock : public IClock {
 public:

@@ -99,9 +99,7 @@ TEST_F(FtpSettingsDialog, ABadHostOrAKeyringThatFailsSaysSo) {
     dlg.Create();
     Type(dlg, IDC_HOST, "ftp.example.org/LOTO");
     Press(dlg, IDOK);
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_FTP_BAD_HOST));
-    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_FTP_BAD_HOST), MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(Ftp("FtpHost"), "");
 

@@ -226,9 +226,7 @@ TEST_F(ManualEntryDlg, ADayThatIsNoDrawDayIsAskedAbout) {
 
     env.messages.Answer(IDNO);  // asked before any other check
     Click(dlg, IDOK);
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_NOT_DRAW_DAY));
-    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_NOT_DRAW_DAY), MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(ReadFile(history), kHistory);
     EXPECT_EQ(dlg.drawSaved, 0);
     EXPECT_EQ(dlg.result(), 0);  // still open, the entry untouched
@@ -250,9 +248,7 @@ TEST_F(ManualEntryDlg, AComplementaryAmongTheSixIsRefusedOneSharingDigitsIsNot) 
     dlg.Create();
     Enter(dlg, IDC_FIRST_DRAW, {41, 3, 22, 8, 30, 17}, "17");
     Click(dlg, IDC_SAVE_DRAW);
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_COMPLEMENTARY_TWICE));
-    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONINFORMATION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_COMPLEMENTARY_TWICE), MB_OK | MB_ICONINFORMATION));
     EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(IDC_COMPLEMENTARY));
     EXPECT_EQ(dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->selectedText(), "17");
     EXPECT_EQ(ReadFile(history), kHistory);
@@ -271,9 +267,8 @@ TEST_F(ManualEntryDlg, AMissingHistoryFileIsNamedAndNotCreated) {
     dlg.Create();
     Enter(dlg, IDC_SECOND_DRAW, {41, 3, 22, 8, 30, 17}, "9");
     Click(dlg, IDOK);
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_CANNOT_WRITE, missing.c_str()));
-    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+    ASSERT_TRUE(
+        ShownOnce(env.messages, FormatString(IDS_CANNOT_WRITE, missing.c_str()), MB_OK | MB_ICONEXCLAMATION));
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(dlg.drawSaved, 0);
     EXPECT_EQ(dlg.result(), 0);
@@ -332,9 +327,9 @@ TEST_F(ManualEntryDlg, LeavingAnInvalidComplementaryWarnsOnceAndComesBack) {
             EXPECT_TRUE(env.messages.shown.empty());
             EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(GridBoxId(5)));
         } else {
-            ASSERT_EQ(env.messages.shown.size(), 1u) << '"' << text << '"';
-            EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_BAD_COMPLEMENTARY));
-            EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+            ASSERT_TRUE(
+                ShownOnce(env.messages, LoadString(IDS_BAD_COMPLEMENTARY), MB_OK | MB_ICONEXCLAMATION))
+                << '"' << text << '"';
             EXPECT_EQ(QApplication::focusWidget(), edit) << '"' << text << '"';
             EXPECT_EQ(edit->selectedText().toStdString(), text);
         }
@@ -481,9 +476,8 @@ TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) 
                 env.messages.script.clear();
                 break;
             }
-            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
-            EXPECT_EQ(env.messages.shown[0].text, c.question) << c.name;
-            EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) << c.name;
+            ASSERT_TRUE(ShownOnce(env.messages, c.question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2))
+                << c.name;
             // No: nothing written, the entry kept; Yes: appended at the end.
             EXPECT_EQ(ReadFile(history), answer == IDYES ? file + line : file) << c.name;
             EXPECT_EQ(dlg.drawSaved, answer == IDYES ? 1 : 0) << c.name;

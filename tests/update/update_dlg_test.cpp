@@ -224,9 +224,8 @@ TEST_F(Chooser, AFileWithFewerDrawsIsAskedAboutAndNoIsTheDefault) {
         CUpdateDlg dlg;
         dlg.Create();
         Press(dlg, IDC_DOWNLOAD);
-        ASSERT_EQ(env.messages.shown.size(), 1u);
-        EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FEWER_DRAWS, "3", "4\u00a0858"));
-        EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FEWER_DRAWS, "3", "4\u00a0858"),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
         EXPECT_EQ(dlg.result(), answer == IDYES ? IDOK : 0);
         EXPECT_TRUE(ReadFile(local) == (answer == IDYES ? remote : real));
     }
@@ -322,9 +321,7 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
     // Downloaded, and the reload refused: the old draws stay.
     env.messages.Answer(IDNO);
     main.OnUpdateData();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_UPDATE_DONE));
-    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_UPDATE_DONE), MB_YESNO | MB_ICONQUESTION));
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(main.drawCount, 1);
     EXPECT_EQ(main.drawList.Last()->dateText, "19/05/1976");
