@@ -94,6 +94,7 @@ TEST_F(Dashboard, IgnoreLastTwoTakesEffectAtTheReload) {
         int loaded;
     } cases[] = {{5, 3}, {2, 0}, {1, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lines << " lines");
         Use(std::vector<std::string>(kFive.begin(), kFive.begin() + static_cast<long>(c.lines)));
         CMainDlg dlg;
         dlg.Create();
@@ -169,14 +170,15 @@ TEST_F(Dashboard, InformationBox) {
          "03/01/1998", "03/01/2001", "4"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Use(c.lines);
         CMainDlg dlg;
         dlg.Create();
         ScriptedModal modal([&](CDialog& shown) {
             auto& about = static_cast<CAboutDlg&>(shown);
-            EXPECT_EQ(AboutText(about, IDC_FIRST_DATE), c.first) << c.name;
-            EXPECT_EQ(AboutText(about, IDC_LAST_DATE), c.last) << c.name;
-            EXPECT_EQ(AboutText(about, IDC_TOTAL_DRAWS), c.total) << c.name;
+            EXPECT_EQ(AboutText(about, IDC_FIRST_DATE), c.first);
+            EXPECT_EQ(AboutText(about, IDC_LAST_DATE), c.last);
+            EXPECT_EQ(AboutText(about, IDC_TOTAL_DRAWS), c.total);
             EXPECT_EQ(shown.windowTitle(), "A propos de Tirelune ...");
             return IDOK;
         });
@@ -259,6 +261,7 @@ TEST(DesktopBrowser, ABrowserThatFailsOrIsMissingIsReported) {
         {"no xdg-open", nullptr, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempDir bin;
         if (c.status) {
             bin.Write("xdg-open",
@@ -273,14 +276,14 @@ TEST(DesktopBrowser, ABrowserThatFailsOrIsMissingIsReported) {
                 return std::filesystem::exists(bin.File("asked")) &&
                        bin.Read("asked") == "https://example.org/loto\n";
             };
-            EXPECT_TRUE(QTest::qWaitFor(asked, 5000)) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor(asked, 5000));
         }
         if (c.reported) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !env.messages.shown.empty(); }, 5000)) << c.name;
-            ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_BROWSER_START))) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !env.messages.shown.empty(); }, 5000));
+            ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_BROWSER_START)));
         } else {
             QTest::qWait(100);  // the status has come by now
-            EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+            EXPECT_TRUE(env.messages.shown.empty());
         }
     }
     qputenv("PATH", path);

@@ -217,14 +217,15 @@ TEST_F(MainDlg, SelectionStaysWithItsNumberAfterAColumnClick) {
         {"results", dlg.control<CListCtrl>(IDC_RESULT_TABLE), &CMainDlg::OnColumnClickResults},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(c.table->GetItemCount(), 49) << c.name;
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.table->GetItemCount(), 49);
         c.table->setCurrentItem(c.table->topLevelItem(2));  // number 3
         for (int column : {0, 1, 2, 0}) {
             (dlg.*c.click)(column);
             const QList<QTreeWidgetItem*> selected = c.table->selectedItems();
             ASSERT_EQ(selected.size(), 1) << c.name << " column " << column;
             EXPECT_EQ(selected[0]->text(0), "3") << c.name << " column " << column;
-            EXPECT_EQ(c.table->currentItem(), selected[0]) << c.name;
+            EXPECT_EQ(c.table->currentItem(), selected[0]);
         }
     }
     // Nothing selected: nothing is after a click either.

@@ -52,6 +52,7 @@ TEST_F(StatsDlg, RadioButtonsEnableTheirFields) {
         {dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS), true, false, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio->text().toStdString());
         QTest::mouseClick(c.radio, Qt::LeftButton);
         EXPECT_TRUE(c.radio->isChecked());
         EXPECT_EQ(dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->isEnabled(), c.draws);
@@ -128,26 +129,27 @@ TEST_F(StatsDlg, GoComparesWithThePeriodTheTableShows) {
          nullptr, "1;15/12/1999"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QTest::mouseClick(c.radio, Qt::LeftButton);
         dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("1");
         dlg.control<QComboBox>(IDC_YEAR_COMBO)
             ->setCurrentIndex(dlg.control<QComboBox>(IDC_YEAR_COMBO)->findText("2000"));
         dlg.OnGo();
-        ASSERT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 49) << c.name;
+        ASSERT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 49);
         c.change(dlg);
         env.messages.shown.clear();
         dlg.OnGo();
         if (c.refusal) {
-            ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 4))) << c.name;
+            ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 4)));
         } else {
-            EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+            EXPECT_TRUE(env.messages.shown.empty());
         }
-        EXPECT_EQ(Row(1), c.row1) << c.name;
+        EXPECT_EQ(Row(1), c.row1);
         // Unchanged values: the second GO does nothing.
         if (!c.refusal) {
             dlg.OnColumnClickResults(1);
             dlg.OnGo();
-            EXPECT_EQ(dlg.resultSortState, 3) << c.name;
+            EXPECT_EQ(dlg.resultSortState, 3);
         }
     }
 }

@@ -381,6 +381,7 @@ TEST_F(ManualEntryDlg, ASavedDrawIsFollowedByNoMessage) {
          }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         WriteFile(history, kHistory);
         env.messages.shown.clear();
         CManualEntryDlg dlg;
@@ -391,18 +392,18 @@ TEST_F(ManualEntryDlg, ASavedDrawIsFollowedByNoMessage) {
         auto* edit = dlg.control<QLineEdit>(IDC_COMPLEMENTARY);
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(edit, "9");
-        ASSERT_TRUE(SaveEnabled(dlg)) << c.name;
+        ASSERT_TRUE(SaveEnabled(dlg));
         c.save(dlg);
         QTest::qWait(50);  // a check of the field left behind would have run by now
-        EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;1;3;8;17;22;30;41;9\r\n") << c.name;
-        EXPECT_TRUE(dlg.isVisible()) << c.name;  // saved, not closed
-        EXPECT_EQ(dlg.result(), 0) << c.name;
-        EXPECT_EQ(edit->text(), "") << c.name;
+        EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;1;3;8;17;22;30;41;9\r\n");
+        EXPECT_TRUE(dlg.isVisible());  // saved, not closed
+        EXPECT_EQ(dlg.result(), 0);
+        EXPECT_EQ(edit->text(), "");
         // Moving on to the next draw brings no message either.
         QTest::mouseClick(dlg.control<QPushButton>(GridBoxId(5)), Qt::LeftButton);
         QTest::mouseClick(dlg.control<QRadioButton>(IDC_SECOND_DRAW), Qt::LeftButton);
         QTest::qWait(50);
-        EXPECT_EQ(Texts(), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
         dlg.hide();
     }
 }

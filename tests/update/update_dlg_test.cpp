@@ -96,6 +96,7 @@ TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
          "contactez moi : aide@tirelune.example."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.webSite << "\", \"" << c.mail << '"');
         env.profile.WriteProfileString("GENERAL", "WebSite", c.webSite);
         env.profile.WriteProfileString("GENERAL", "SupportEmail", c.mail);
         CUpdateDlg dlg;
