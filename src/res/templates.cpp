@@ -24,48 +24,26 @@ void AddGrid(std::vector<ControlTemplate>& controls, int left, int top, unsigned
                             PushLike | TabStop | extra | (k == 1 ? Group : None)});
 }
 
+// The tables keep one control a line, as they are read side by side with the dialogs.
+// clang-format off
 std::vector<ControlTemplate> MainControls() {
     std::vector<ControlTemplate> c = {
         {IDC_UPDATE, Ctl::PushButton, "Mise à jour de vos &données", {10, 273, 120, 14}, TabStop | Group},
         {IDC_SAVE, Ctl::PushButton, "&Enregistrer", {180, 273, 55, 14}, TabStop},
         {IDC_PROGNOSTIC, Ctl::PushButton, "&Le pronostic ...", {245, 273, 55, 14}, TabStop},
-        {IDC_IGNORE_LAST_TWO,
-         Ctl::AutoCheckBox,
-         "&Ignorer les 2 derniers tirages ...",
-         {10, 292, 120, 14},
-         TabStop | PushLike},
+        {IDC_IGNORE_LAST_TWO, Ctl::AutoCheckBox, "&Ignorer les 2 derniers tirages ...", {10, 292, 120, 14}, TabStop | PushLike},
         {IDC_INFORMATION, Ctl::PushButton, "Inf&ormations", {180, 292, 55, 14}, TabStop},
         {IDC_DRAWS, Ctl::PushButton, "&Tirages", {245, 292, 55, 14}, TabStop},
         {IDC_REFRESH, Ctl::PushButton, "&Rafraîchir les données ...", {10, 311, 120, 14}, TabStop},
         {IDC_WEB_SITE, Ctl::PushButton, "Site Web", {180, 311, 55, 14}, TabStop},
         {IDC_FLASH, Ctl::PushButton, "Système Flash !", {245, 311, 55, 14}, TabStop | MultiLine},
-        {IDC_MODE_LAST_DRAWS,
-         Ctl::AutoRadioButton,
-         "Sur les \"n\" derniers tirages",
-         {320, 131, 99, 10},
-         TabStop | Group},
+        {IDC_MODE_LAST_DRAWS, Ctl::AutoRadioButton, "Sur les \"n\" derniers tirages", {320, 131, 99, 10}, TabStop | Group},
         {IDC_PERIOD_DRAWS, Ctl::Edit, "", {435, 129, 40, 12}, TabStop | Number | Border | AutoHScroll},
-        {IDC_MODE_LAST_YEARS,
-         Ctl::AutoRadioButton,
-         "Sur les \"n\" dernières années",
-         {320, 149, 106, 10},
-         TabStop},
-        {IDC_PERIOD_YEARS,
-         Ctl::Edit,
-         "",
-         {435, 147, 40, 12},
-         TabStop | Number | Border | AutoHScroll | Disabled},
-        {IDC_MODE_ONE_YEAR,
-         Ctl::AutoRadioButton,
-         "Sur tout une année seulement",
-         {320, 167, 111, 10},
-         TabStop},
+        {IDC_MODE_LAST_YEARS, Ctl::AutoRadioButton, "Sur les \"n\" dernières années", {320, 149, 106, 10}, TabStop},
+        {IDC_PERIOD_YEARS, Ctl::Edit, "", {435, 147, 40, 12}, TabStop | Number | Border | AutoHScroll | Disabled},
+        {IDC_MODE_ONE_YEAR, Ctl::AutoRadioButton, "Sur tout une année seulement", {320, 167, 111, 10}, TabStop},
         {IDC_YEAR_COMBO, Ctl::ComboBox, "", {435, 165, 40, 83}, TabStop | Sort | VScroll | Disabled},
-        {IDC_GO,
-         Ctl::PushButton,
-         "&GO\n\n&GO\n\n&GO",
-         {480, 129, 18, 48},
-         TabStop | MultiLine | Center | VCenter},
+        {IDC_GO, Ctl::PushButton, "&GO\n\n&GO\n\n&GO", {480, 129, 18, 48}, TabStop | MultiLine | Center | VCenter},
         {IDC_RESULT_TABLE, Ctl::ListView, "", {320, 182, 180, 143}, TabStop | ShowSelAlways | Border},
         {IDC_CLEAR_GRID, Ctl::PushButton, "E&ffacer", {250, 125, 50, 14}, TabStop | Disabled | Group},
     };
@@ -76,43 +54,25 @@ std::vector<ControlTemplate> MainControls() {
         {kNoId, Ctl::GroupBox, "Statistiques sur les nombres de sorties depuis 1976", {315, 5, 190, 50}},
         {kNoId, Ctl::GroupBox, "Faites vos jeux !", {165, 5, 145, 249}},
         {IDC_WIN_LIST, Ctl::ListView, "", {170, 190, 130, 59}, TabStop | NoSortHeader | Border},
-        {kNoId,
-         Ctl::Static,
-         "Sélectionnez de 6 à 10 numéros dans la grille, et valider pour savoir si ces numéros ont déjà fait "
-         "des "
+        {kNoId, Ctl::Static,
+         "Sélectionnez de 6 à 10 numéros dans la grille, et valider pour savoir si ces numéros ont déjà fait des "
          "heureux !",
-         {245, 19, 60, 50},
-         Center},
+         {245, 19, 60, 50}, Center},
         {IDC_MOST, Ctl::Edit, "", {355, 19, 145, 12}, Center | MultiLine | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Les plus", {320, 21, 31, 8}},
         {IDC_LEAST, Ctl::Edit, "", {355, 37, 145, 12}, Center | MultiLine | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Les moins", {320, 39, 35, 8}},
         {kNoId, Ctl::GroupBox, "Statistiques sur les dates de dernière sortie", {315, 60, 190, 50}},
-        {IDC_RECENT,
-         Ctl::Edit,
-         "",
-         {355, 74, 145, 12},
-         Center | MultiLine | AutoHScroll | Border | NoTabStop},
+        {IDC_RECENT, Ctl::Edit, "", {355, 74, 145, 12}, Center | MultiLine | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Récents", {320, 76, 31, 8}},
-        {IDC_OLDEST,
-         Ctl::Edit,
-         "",
-         {355, 92, 145, 12},
-         Center | MultiLine | AutoHScroll | Border | NoTabStop},
+        {IDC_OLDEST, Ctl::Edit, "", {355, 92, 145, 12}, Center | MultiLine | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Anciens", {320, 94, 29, 8}},
         {kNoId, Ctl::Icon, nullptr, {264, 99, 20, 20}, None, 139},
         {kNoId, Ctl::GroupBox, "Statistiques personalisables", {315, 115, 190, 215}},
         {kNoId, Ctl::GroupBox, "Tableau de bord", {5, 259, 300, 71}},
-        {IDC_USE_LAST_DRAWS,
-         Ctl::AutoCheckBox,
-         "Utiliser seulement les \"n\" derniers tirages :",
-         {171, 165, 82, 18},
+        {IDC_USE_LAST_DRAWS, Ctl::AutoCheckBox, "Utiliser seulement les \"n\" derniers tirages :", {171, 165, 82, 18},
          TabStop | MultiLine | Top},
-        {IDC_LAST_DRAWS,
-         Ctl::Edit,
-         "",
-         {261, 170, 40, 12},
-         TabStop | Number | Border | AutoHScroll | Disabled},
+        {IDC_LAST_DRAWS, Ctl::Edit, "", {261, 170, 40, 12}, TabStop | Number | Border | AutoHScroll | Disabled},
         {kNoId, Ctl::GroupBox, "Qui, combien, quand ?", {5, 5, 155, 249}},
         {kNoId, Ctl::Icon, nullptr, {141, 286, 20, 20}, RealSize | Sunken, 152},
         {IDC_RESTORE_GRID, Ctl::PushButton, "Rest&aurer", {250, 145, 50, 14}, TabStop | Disabled},
@@ -140,18 +100,13 @@ std::vector<ControlTemplate> ManualEntryControls() {
         {IDC_CLEAR_ENTRY, Ctl::PushButton, "Effacer", {95, 210, 40, 14}, TabStop},
         {kNoId, Ctl::GroupBox, "", {5, 200, 135, 50}},
         {kNoId, Ctl::GroupBox, "Informations importantes", {5, 5, 230, 65}, Center},
-        {kNoId,
-         Ctl::Static,
-         " Les fonctions ci-dessous vous permettent de mettre à jour manuellement votre fichier de données. "
-         "\n "
-         "Cependant, afin d'éviter les erreurs \"humaines\" je vous conseille fortement d'utiliser la "
-         "fonction de "
+        {kNoId, Ctl::Static,
+         " Les fonctions ci-dessous vous permettent de mettre à jour manuellement votre fichier de données. \n "
+         "Cependant, afin d'éviter les erreurs \"humaines\" je vous conseille fortement d'utiliser la fonction de "
          "mise à jour automatique.",
          {10, 16, 220, 35}},
-        {kNoId,
-         Ctl::Static,
-         " Cette derniere REMPLACE le fichier dans son intégralité en l'alignant parfaitement sur les "
-         "derniers "
+        {kNoId, Ctl::Static,
+         " Cette derniere REMPLACE le fichier dans son intégralité en l'alignant parfaitement sur les derniers "
          "résultats publiés.",
          {10, 50, 220, 17}},
     };
@@ -162,10 +117,7 @@ std::vector<ControlTemplate> ManualEntryControls() {
 }  // namespace
 
 const DialogTemplate kAboutTemplate{
-    100,
-    "A propos de Tirelune ...",
-    285,
-    153,
+    100, "A propos de Tirelune ...", 285, 153,
     {
         {1, Ctl::DefPushButton, "OK", {188, 112, 50, 14}, TabStop},
         {IDC_WEB_SITE, Ctl::PushButton, "Site Web", {188, 134, 50, 14}, TabStop},
@@ -200,30 +152,23 @@ const DialogTemplate kAboutTemplate{
 const DialogTemplate kMainTemplate{102, "Tirelune", 510, 335, MainControls(), DialogStyle::MinimizeBox};
 
 const DialogTemplate kUpdateTemplate{
-    141,
-    "Mise à jour de vos données",
-    250,
-    180,
+    141, "Mise à jour de vos données", 250, 180,
     {
         {IDC_DOWNLOAD, Ctl::DefPushButton, "Télécharger ...", {15, 107, 65, 14}, TabStop},
         {IDC_MANUAL_ENTRY, Ctl::PushButton, "Saisie manuelle !", {170, 107, 65, 14}, TabStop},
         {IDC_WEB_SENTENCE, Ctl::Static, "", {5, 5, 240, 18}},
         {kNoId, Ctl::Icon, nullptr, {209, 24, 20, 20}, None, 143},
         {IDC_SUPPORT_SENTENCE, Ctl::Static, "", {5, 51, 240, 18}},
-        {kNoId,
-         Ctl::Static,
-         "Cette mise à jour s'effectue via \"ftp\". Elle peut prendre\nquelques minutes suivant votre "
-         "connection.",
+        {kNoId, Ctl::Static,
+         "Cette mise à jour s'effectue via \"ftp\". Elle peut prendre\nquelques minutes suivant votre connection.",
          {5, 28, 174, 18}},
-        {kNoId,
-         Ctl::Static,
+        {kNoId, Ctl::Static,
          "Vous pouvez aussi mettre à jour manuellement votre fichier de données en saisissant vous même les "
          "derniers résultats. Attention de ne pas saisir un\ntirage déjà enregistré !",
          {5, 74, 240, 26}},
         {2, Ctl::PushButton, "Annuler", {100, 107, 50, 14}, TabStop},
         // The other ways to a history file, and the server of the download.
-        {kNoId,
-         Ctl::Static,
+        {kNoId, Ctl::Static,
          "Sans serveur, importez l'archive officielle des tirages (fichier CSV de la Française des Jeux) "
          "ou reprenez l'historique complet du Loto 6/49 fourni avec Tirelune (1976 - 2008).",
          {5, 129, 240, 26}},
@@ -233,75 +178,45 @@ const DialogTemplate kUpdateTemplate{
     }};
 
 const DialogTemplate kFlashTemplate{
-    147,
-    "Système flash !",
-    160,
-    73,
+    147, "Système flash !", 160, 73,
     {
-        {kNoId,
-         Ctl::Static,
-         "Entrez le nombre de numéros que\nvous désirez (entre 6 et 10) :",
-         {5, 5, 105, 16}},
+        {kNoId, Ctl::Static, "Entrez le nombre de numéros que\nvous désirez (entre 6 et 10) :", {5, 5, 105, 16}},
         {IDC_PICK_COUNT, Ctl::Edit, "", {120, 7, 30, 14}, Border | TabStop | AutoHScroll},
         {IDC_PICK_ARROWS, Ctl::UpDown, "", {149, 7, 11, 14}, BuddyInt | AlignRight | ArrowKeys | Wrap},
         {IDC_CALCULATE, Ctl::DefPushButton, "Calculer", {55, 31, 50, 14}, TabStop},
-        {IDC_FLASH_RESULT,
-         Ctl::Edit,
-         "",
-         {5, 55, 150, 12},
-         Border | TabStop | Center | MultiLine | AutoHScroll},
+        {IDC_FLASH_RESULT, Ctl::Edit, "", {5, 55, 150, 12}, Border | TabStop | Center | MultiLine | AutoHScroll},
         {kNoId, Ctl::Icon, nullptr, {15, 28, 20, 20}, None, 137},
         {kNoId, Ctl::Icon, nullptr, {125, 28, 20, 20}, None, 139},
     }};
 
 const DialogTemplate kPronosticTemplate{
-    150,
-    "Pronostic Tirelune",
-    190,
-    156,
+    150, "Pronostic Tirelune", 190, 156,
     {
-        {kNoId,
-         Ctl::Static,
-         "Ce pronostic tient compte des dernières sorties des\nnuméros et de leur nombre total d'apparition "
-         "...\n"
+        {kNoId, Ctl::Static,
+         "Ce pronostic tient compte des dernières sorties des\nnuméros et de leur nombre total d'apparition ...\n"
          "... sans oublier le \"hasard\".\nC'est pourquoi deux calculs consécutifs ne donnent\npas le même "
          "résultat, mais la plupart des\nnuméros se répeterons !",
-         {5, 5, 180, 55},
-         Center},
+         {5, 5, 180, 55}, Center},
         {kNoId, Ctl::Static, "", {5, 65, 180, 85}},
-        {kNoId,
-         Ctl::Static,
-         "Entrez le nombre de numéros que\nvous désirez (entre 6 et 10) :",
-         {17, 75, 105, 16}},
+        {kNoId, Ctl::Static, "Entrez le nombre de numéros que\nvous désirez (entre 6 et 10) :", {17, 75, 105, 16}},
         {IDC_PICK_COUNT, Ctl::Edit, "", {132, 77, 30, 14}, Border | TabStop | AutoHScroll},
         {IDC_PICK_ARROWS, Ctl::UpDown, "", {161, 77, 11, 14}, BuddyInt | AlignRight | ArrowKeys | Wrap},
         {IDC_CALCULATE, Ctl::DefPushButton, "Calculer", {67, 101, 50, 14}, TabStop},
-        {IDC_PROGNOSTIC_RESULT,
-         Ctl::Edit,
-         "",
-         {17, 125, 150, 12},
-         Border | TabStop | Center | MultiLine | AutoHScroll},
+        {IDC_PROGNOSTIC_RESULT, Ctl::Edit, "", {17, 125, 150, 12}, Border | TabStop | Center | MultiLine | AutoHScroll},
         {kNoId, Ctl::Icon, nullptr, {27, 98, 20, 20}, None, 153},
         {kNoId, Ctl::Icon, nullptr, {137, 98, 20, 20}, None, 152},
     }};
 
-const DialogTemplate kDrawListTemplate{
-    151,
-    "Liste des Tirages depuis 1976",
-    210,
-    310,
-    {
-        {IDC_DRAW_LIST, Ctl::ListView, "", {5, 5, 200, 300}, NoSortHeader | Border | TabStop},
-    }};
+const DialogTemplate kDrawListTemplate{151, "Liste des Tirages depuis 1976", 210, 310,
+                                       {
+                                           {IDC_DRAW_LIST, Ctl::ListView, "", {5, 5, 200, 300}, NoSortHeader | Border | TabStop},
+                                       }};
 
 const DialogTemplate kManualEntryTemplate{154, "Mise à jour manuelle de vos données", 240, 255,
                                           ManualEntryControls()};
 
 const DialogTemplate kFtpSettingsTemplate{
-    300,
-    "Serveur FTP",
-    260,
-    136,
+    300, "Serveur FTP", 260, 136,
     {
         {IDC_HOST_LABEL, Ctl::Static, "&Serveur (nom, et :port au besoin) :", {7, 9, 112, 8}},
         {IDC_HOST, Ctl::Edit, "", {122, 7, 131, 12}, Border | TabStop | AutoHScroll},
@@ -318,13 +233,11 @@ const DialogTemplate kFtpSettingsTemplate{
     }};
 
 const DialogTemplate kDownloadProgressTemplate{
-    301,
-    "Téléchargement",
-    220,
-    74,
+    301, "Téléchargement", 220, 74,
     {
         {IDC_PROGRESS_FROM, Ctl::Static, "", {7, 7, 206, 18}},
         {IDC_PROGRESS_RECEIVED, Ctl::Static, "", {7, 29, 206, 12}},
         {IDC_PROGRESS_BAR, Ctl::Static, "", {7, 42, 206, 8}},
         {2, Ctl::DefPushButton, "Annuler", {85, 55, 50, 14}, TabStop},
     }};
+// clang-format on
