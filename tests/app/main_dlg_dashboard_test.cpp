@@ -283,7 +283,7 @@ TEST(DesktopBrowser, ABrowserThatFailsOrIsMissingIsReported) {
             ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_BROWSER_START)));
         } else {
             QTest::qWait(100);  // the status has come by now
-            EXPECT_TRUE(env.messages.shown.empty());
+            EXPECT_TRUE(NoneShown(env.messages));
         }
     }
     qputenv("PATH", path);

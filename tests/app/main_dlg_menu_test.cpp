@@ -98,7 +98,7 @@ TEST_F(MainMenu, ItemsOpenTheirWindows) {
     ItemOf(dlg, IDS_MENU_TOOLS, IDS_MENU_FTP)->trigger();
     ItemOf(dlg, IDS_MENU_HELP, IDS_MENU_ABOUT)->trigger();
     EXPECT_EQ(modal.opened, (std::vector<int>{141, 300, 100}));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
 
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_QUIT)->trigger();

@@ -133,7 +133,7 @@ TEST_F(MainDlg, InitialStates) {
     dlg.OnColumnClickNumbers(1);
     dlg.OnColumnClickNumbers(1);
     ASSERT_EQ(env.messages.shown.size(), 3u);
-    EXPECT_EQ(env.messages.shown[2].text, "Aucune données à analyser !");
+    EXPECT_TRUE(ShownLast(env.messages, "Aucune données à analyser !"));
     dlg.OnColumnClickResults(0);
     EXPECT_EQ(env.messages.shown.size(), 3u);
 }
@@ -239,7 +239,7 @@ TEST_F(MainDlg, NumberTableAndSummaries) {
     UseHistory(kSmallHistory);
     CMainDlg dlg;
     dlg.Create();
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     ASSERT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 49);
     std::vector<std::string> rows = Rows(dlg.control<CListCtrl>(IDC_NUMBER_TABLE));
     EXPECT_EQ(rows[0], "1;3;13/12/2000");

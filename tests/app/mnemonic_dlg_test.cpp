@@ -103,7 +103,7 @@ TEST_F(MainDlgKeys, AltGRunsTheStatisticsOfThePeriod) {
     ASSERT_TRUE(clicks.wait(5000));
     EXPECT_EQ(results->GetItemCount(), 49);
     EXPECT_EQ(dlg.lastPeriodMode, 1);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 // A menu's letter opens it and clashes with no control's; the items of a menu have letters of

@@ -63,7 +63,7 @@ TEST_F(GridDlg, ButtonsFollowTheNumberOfTicks) {
         EXPECT_EQ(dlg.IsControlEnabled(IDC_CLEAR_GRID), s.clear) << "after clicking " << s.tick;
         EXPECT_FALSE(dlg.IsControlEnabled(IDC_RESTORE_GRID));
     }
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(GridDlg, CheckCountsTheNewestDrawOfEachRank) {

@@ -60,7 +60,7 @@ TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
     EXPECT_EQ(twice->numbers.At(0), twice->numbers.At(1));
 
     EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), env.dir.File("loto.txt"));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(Loader, HeaderOnlyLoadsNoDraw) {

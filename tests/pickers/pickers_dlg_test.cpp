@@ -110,7 +110,7 @@ TYPED_TEST(PickerDlg, OpensWithSixAndAReadOnlyResult) {
     EXPECT_EQ(this->dlg->resultField, this->Result());
     EXPECT_EQ(this->Result()->text(), "");
     EXPECT_EQ(this->env.beep.beeps, 0);
-    EXPECT_TRUE(this->env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(this->env.messages));
 }
 
 TYPED_TEST(PickerDlg, CountRule) {
@@ -147,7 +147,7 @@ TYPED_TEST(PickerDlg, CountRule) {
             EXPECT_EQ(this->dlg->focusWidget(), this->field);
             EXPECT_EQ(this->field->selectedText(), s.text);
         } else {
-            EXPECT_TRUE(this->env.messages.shown.empty());
+            EXPECT_TRUE(NoneShown(this->env.messages));
         }
     }
     // Typing key by key goes through the same rule: "1" beeps, "10" does not.

@@ -68,7 +68,7 @@ TEST_F(HistoryFaults, FileReplacedWhileRunningLoadsTheNewContent) {
         EXPECT_EQ(Dates(after), (std::vector<std::string>{"10/01/2001", "05/07/2000", "08/07/2000"}));
         EXPECT_EQ(Dates(before), (std::vector<std::string>{"05/07/2000", "08/07/2000"}));
         EXPECT_EQ(before.drawList.Last()->numbers.Last()->number, 5);
-        EXPECT_TRUE(env.messages.shown.empty());
+        EXPECT_TRUE(NoneShown(env.messages));
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(HistoryFaults, OddFilesLoadTheirValidDrawsOnly) {
             held += d->numbersText.size() + d->complementaryText.size();
         }
         EXPECT_LT(held, 100u * c.dates.size() + 1);
-        EXPECT_TRUE(env.messages.shown.empty());
+        EXPECT_TRUE(NoneShown(env.messages));
     }
 }
 
@@ -245,5 +245,5 @@ TEST(HistoryFaultsProfile, UnusableProfileLoadsTheDefaultFile) {
     ASSERT_TRUE(history.LoadHistory(false));
     EXPECT_EQ(history.drawCount, 1);
     EXPECT_TRUE(fs::is_directory(other.File("p.ini")));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }

@@ -142,7 +142,7 @@ TEST_F(StatsDlg, GoComparesWithThePeriodTheTableShows) {
         if (c.refusal) {
             ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 4)));
         } else {
-            EXPECT_TRUE(env.messages.shown.empty());
+            EXPECT_TRUE(NoneShown(env.messages));
         }
         EXPECT_EQ(Row(1), c.row1);
         // Unchanged values: the second GO does nothing.
@@ -210,6 +210,6 @@ TEST_F(StatsDlg, GoWithoutHistoryDoesNothing) {
     bare.Create();
     empty.messages.shown.clear();
     bare.OnGo();
-    EXPECT_TRUE(empty.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(empty.messages));
     EXPECT_EQ(bare.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
 }

@@ -79,6 +79,11 @@ namespace {
 
 }  // namespace
 
+::testing::AssertionResult NoneShown(const FakeMessages& messages) {
+    if (messages.shown.empty()) return ::testing::AssertionSuccess();
+    return ListShown(::testing::AssertionFailure() << "expected no box", messages);
+}
+
 ::testing::AssertionResult ShownOnce(const FakeMessages& messages, const std::string& text,
                                      std::optional<unsigned> type) {
     if (messages.shown.size() != 1)

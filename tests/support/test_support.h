@@ -58,6 +58,8 @@ public:
 // The last box shown has this text.
 ::testing::AssertionResult ShownLast(const FakeMessages& messages, const std::string& text,
                                      std::optional<unsigned> type = {});
+// No box was shown.
+::testing::AssertionResult NoneShown(const FakeMessages& messages);
 // The last box shown holds each of these words.
 ::testing::AssertionResult ShownWith(const FakeMessages& messages, std::initializer_list<std::string> words);
 

@@ -81,7 +81,7 @@ TEST_F(FtpSettingsDialog, ShowsTheSectionAndSavesItWithThePasswordInTheKeyringOn
     EXPECT_EQ(keyring.secrets,
               (std::map<std::string, std::string>{{"ftp:loto@ftp.loto.example:2121", kFtpPassword}}));
     EXPECT_EQ(ReadFile(env.profile.Path()).find(kFtpPassword), std::string::npos);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
     // Reopened: the password field is empty and, left so, keeps the keyring's.
     CFtpSettingsDlg again;
@@ -109,7 +109,7 @@ TEST_F(FtpSettingsDialog, ABadHostOrAKeyringThatFailsSaysSo) {
     Type(dlg, IDC_PASSWORD, "pw");
     Press(dlg, IDOK);
     ASSERT_EQ(env.messages.shown.size(), 2u);
-    EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_KEYRING_WRITE_FAILED));
+    EXPECT_TRUE(ShownLast(env.messages, LoadString(IDS_KEYRING_WRITE_FAILED)));
     EXPECT_EQ(dlg.result(), IDOK);  // the rest is saved
     EXPECT_EQ(Ftp("FtpHost"), "ftp.example.org");
     EXPECT_EQ(ReadFile(env.profile.Path()).find("pw\r"), std::string::npos);

@@ -106,7 +106,7 @@ TEST_F(Sources, ImportGivenUpOrFailedLeavesTheFileAndTheChooser) {
     WriteFile(local, old);
     Press(IDC_IMPORT);
     EXPECT_EQ(env.files.asked.size(), 1u);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
     env.files.script = {env.dir.Write("bad.csv", kArchive + "2000054;41;20000708;2;1;2;3;4;5;60;eur\n"),
                         env.dir.File("absent.csv")};
@@ -142,7 +142,7 @@ TEST_F(Sources, ShippedHistoryWithoutQuestionWhenNothingIsLost) {
         CUpdateDlg chooser;
         chooser.Create();
         QTest::mouseClick(chooser.control<QPushButton>(IDC_SHIPPED_HISTORY), Qt::LeftButton);
-        EXPECT_TRUE(env.messages.shown.empty());
+        EXPECT_TRUE(NoneShown(env.messages));
         EXPECT_EQ(chooser.result(), IDOK);
         EXPECT_TRUE(ReadFile(local) == ReadFile(RealHistoryPath()));
         fs::remove(local);
@@ -185,5 +185,5 @@ TEST_F(Sources, ServerSettingsOpenAndTheChooserStays) {
     Press(IDC_FTP_SETTINGS);
     EXPECT_EQ(modal.opened, std::vector<int>{300});
     EXPECT_EQ(dlg.result(), 0);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }

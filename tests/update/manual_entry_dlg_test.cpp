@@ -105,7 +105,7 @@ TEST_F(ManualEntryDlg, OpensOnTodayInAFrenchCalendarLimitedToThePast) {
     EXPECT_FALSE(dlg.IsRadioChecked(IDC_FIRST_DRAW));
     EXPECT_FALSE(dlg.IsRadioChecked(IDC_SECOND_DRAW));
     EXPECT_FALSE(SaveEnabled(dlg));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
     // Frame titles where the template puts them: centred, and on the right.
     for (QGroupBox* box : dlg.findChildren<QGroupBox*>()) {
@@ -171,7 +171,7 @@ TEST_F(ManualEntryDlg, SaveButtonsNeedSixNumbersADrawOfTheDayAndAValidComplement
     EXPECT_TRUE(SaveEnabled(dlg));
     dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setText("95");
     EXPECT_FALSE(SaveEnabled(dlg));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, NumbersAreWrittenInAscendingOrderAndSavingAgainNeedsAFreshEntry) {
@@ -198,7 +198,7 @@ TEST_F(ManualEntryDlg, NumbersAreWrittenInAscendingOrderAndSavingAgainNeedsAFres
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.drawSaved, 1);
     EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;2;3;8;17;22;30;41;9\r\n");
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, SaveAndCloseEndsWithOkAndUsesLotoInTheWorkingDirectory) {
@@ -214,7 +214,7 @@ TEST_F(ManualEntryDlg, SaveAndCloseEndsWithOkAndUsesLotoInTheWorkingDirectory) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.drawSaved, 1);
     EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;1;10;20;30;40;45;49;5\r\n");
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, ADayThatIsNoDrawDayIsAskedAbout) {
@@ -282,7 +282,7 @@ TEST_F(ManualEntryDlg, AMissingHistoryFileIsNamedAndNotCreated) {
     ScopedCwd cwd(empty);
     Click(dlg, IDC_SAVE_DRAW);
     ASSERT_EQ(env.messages.shown.size(), 2u);
-    EXPECT_EQ(env.messages.shown[1].text, FormatString(IDS_CANNOT_WRITE, "loto"));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_CANNOT_WRITE, "loto")));
     EXPECT_FALSE(std::filesystem::exists(empty + "/loto"));
 }
 
@@ -309,7 +309,7 @@ TEST_F(ManualEntryDlg, ClearGoesBackToTodayAndEmptiesEverything) {
     EXPECT_EQ(dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->text(), "");
     EXPECT_EQ(dlg.complementaryText, "");
     EXPECT_FALSE(SaveEnabled(dlg));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, LeavingAnInvalidComplementaryWarnsOnceAndComesBack) {
@@ -324,7 +324,7 @@ TEST_F(ManualEntryDlg, LeavingAnInvalidComplementaryWarnsOnceAndComesBack) {
         dlg.GetDlgItem(GridBoxId(5))->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 5; ++i) QTest::qWait(10);  // the check runs once the move is done
         if (std::string(text) == "7") {
-            EXPECT_TRUE(env.messages.shown.empty());
+            EXPECT_TRUE(NoneShown(env.messages));
             EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(GridBoxId(5)));
         } else {
             ASSERT_TRUE(
@@ -354,14 +354,14 @@ TEST_F(ManualEntryDlg, AnEmptyComplementaryNeverKeepsTheUserFromCancelling) {
     dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(dlg.control<QPushButton>(IDC_CLEAR_ENTRY), Qt::LeftButton);  // "Effacer"
     QTest::qWait(30);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
     dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(dlg.control<QPushButton>(IDCANCEL), Qt::LeftButton);
     QTest::qWait(30);
     EXPECT_EQ(dlg.result(), IDCANCEL);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, ASavedDrawIsFollowedByNoMessage) {
@@ -472,7 +472,7 @@ TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) 
             const std::string line = "2000XXX;" + c.date.toString("yyyyMMdd").toStdString() + ";" +
                                      drawOfDay + ";3;8;17;22;30;41;9\r\n";
             if (c.question.empty()) {
-                EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+                EXPECT_TRUE(NoneShown(env.messages)) << c.name;
                 EXPECT_EQ(ReadFile(history), file + line) << c.name;
                 env.messages.script.clear();
                 break;

@@ -118,7 +118,7 @@ TEST_F(Chooser, DownloadReplacesTheFileAndEndsWithOk) {
     dlg.Create();
     Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(dlg.result(), IDOK);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(passwords.asked, std::vector<std::string>{account});
     EXPECT_EQ(passwords.accepted, std::vector<std::string>{account});
@@ -258,7 +258,7 @@ TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
     EXPECT_NE(shown.find("octets reçus sur " + GroupThousands(static_cast<long long>(big.size()))),
               std::string::npos)
         << shown;
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_TRUE(ReadFile(local) == kOldHistory);
     std::size_t entries = 0;
@@ -273,13 +273,13 @@ TEST_F(Chooser, CancelledPasswordOrAnnulerTouchNothing) {
     dlg.Create();
     Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(passwords.asked.size(), 1u);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
 
     Press(dlg, IDCANCEL);
     EXPECT_EQ(dlg.result(), IDCANCEL);
     EXPECT_EQ(passwords.asked.size(), 1u);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_TRUE(ReadFile(local) == kOldHistory);
 }
 
@@ -313,7 +313,7 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
         ScriptedModal modal([](CDialog&) { return IDCANCEL; });
         main.OnUpdateData();
         EXPECT_EQ(modal.opened, std::vector<int>{141});
-        EXPECT_TRUE(env.messages.shown.empty());
+        EXPECT_TRUE(NoneShown(env.messages));
     }
     ScriptedModal modal([this](CDialog& chooser) {
         if (chooser.Template().id == 141) Press(chooser, IDC_DOWNLOAD);
