@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "framework/table_export.h"
 #include "res/resources.h"
 #include "res/strings.h"
 #include "res/templates.h"
@@ -132,6 +133,9 @@ bool CMainDlg::OnInitDialog() {
     CreateColumns(numberTable, 90, stat);
     CreateColumns(winList, 99, win);
     CreateColumns(resultTable, 93, stat);
+    AttachTableExport(numberTable, "numeros");
+    AttachTableExport(winList, "controle-grille");
+    AttachTableExport(resultTable, "statistiques-periode");
 
     toolTip = std::make_unique<CToolTipCtrl>();
     const std::pair<int, int> tools[] = {

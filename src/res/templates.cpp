@@ -215,6 +215,29 @@ const DialogTemplate kDrawListTemplate{151, "Liste des Tirages depuis 1976", 210
 const DialogTemplate kManualEntryTemplate{154, "Mise à jour manuelle de vos données", 240, 255,
                                           ManualEntryControls()};
 
+// The statistical analysis: the period, the verdict of the test, then the pages of figures
+// (built by the dialog in place of 3110).
+const DialogTemplate kAnalysisTemplate{
+    310,
+    "Analyse statistique",
+    400,
+    340,
+    {
+        {kNoId, Ctl::GroupBox, "Période analysée", {5, 3, 390, 46}},
+        {3101, Ctl::AutoRadioButton, "&Tout l'historique", {12, 16, 100, 10}, TabStop | Group},
+        {3102, Ctl::AutoRadioButton, "Les \"n\" &derniers tirages :", {12, 32, 100, 10}, TabStop},
+        {3105, Ctl::Edit, "", {114, 30, 34, 12}, Border | TabStop | Number | AutoHScroll},
+        {3103, Ctl::AutoRadioButton, "Les \"n\" dernières &années :", {160, 16, 102, 10}, TabStop},
+        {3106, Ctl::Edit, "", {264, 14, 34, 12}, Border | TabStop | Number | AutoHScroll},
+        {3104, Ctl::AutoRadioButton, "Une &seule année :", {160, 32, 80, 10}, TabStop},
+        {3107, Ctl::ComboBox, "", {246, 30, 52, 120}, TabStop | VScroll | Sort},
+        {3108, Ctl::DefPushButton, "&Calculer", {316, 22, 70, 15}, TabStop},
+        {3109, Ctl::Static, "", {5, 53, 390, 30}},
+        {3110, Ctl::Static, "", {5, 86, 390, 228}},
+        {3111, Ctl::Static, "", {5, 321, 300, 10}},
+        {2, Ctl::PushButton, "&Fermer", {335, 318, 60, 15}, TabStop},
+    }};
+
 const DialogTemplate kFtpSettingsTemplate{
     300, "Serveur FTP", 260, 136,
     {

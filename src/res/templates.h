@@ -12,6 +12,7 @@ extern const DialogTemplate kDrawListTemplate;          // 151
 extern const DialogTemplate kManualEntryTemplate;       // 154
 extern const DialogTemplate kFtpSettingsTemplate;       // 300
 extern const DialogTemplate kDownloadProgressTemplate;  // 301
+extern const DialogTemplate kAnalysisTemplate;          // 310
 
 // Control ids, named once by template; the number is the control's own. A control that is the
 // same in two templates (the grid, "Site Web") has one name.

@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "framework/table_export.h"
 #include "res/strings.h"
 #include "res/templates.h"
 
@@ -89,6 +90,7 @@ bool CDrawListDlg::OnInitDialog() {
     emptyLabel->setVisible(draws_.IsEmpty());
 
     SizeColumns();
+    AttachTableExport(drawView, "tirages");
     if (!draws_.IsEmpty()) drawView->setCurrentIndex(model_->index(0, 0));
     return true;
 }

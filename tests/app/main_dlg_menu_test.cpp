@@ -18,7 +18,7 @@ struct MenuItems {
 };
 const std::vector<MenuItems> kMenus = {
     {IDS_MENU_FILE, {IDS_MENU_IMPORT, IDS_MENU_UPDATE, IDS_MENU_QUIT}},
-    {IDS_MENU_TOOLS, {IDS_MENU_FTP}},
+    {IDS_MENU_TOOLS, {IDS_MENU_ANALYSIS, IDS_MENU_FTP}},
     {IDS_MENU_HELP, {IDS_MENU_GUIDE, IDS_MENU_ABOUT}},
 };
 
@@ -95,9 +95,10 @@ TEST_F(MainMenu, ImportThenReload) {
 TEST_F(MainMenu, ItemsOpenTheirWindows) {
     ScriptedModal modal([](CDialog&) { return IDCANCEL; });
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_UPDATE)->trigger();
+    ItemOf(dlg, IDS_MENU_TOOLS, IDS_MENU_ANALYSIS)->trigger();
     ItemOf(dlg, IDS_MENU_TOOLS, IDS_MENU_FTP)->trigger();
     ItemOf(dlg, IDS_MENU_HELP, IDS_MENU_ABOUT)->trigger();
-    EXPECT_EQ(modal.opened, (std::vector<int>{141, 300, 100}));
+    EXPECT_EQ(modal.opened, (std::vector<int>{141, 310, 300, 100}));
     EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
 

@@ -107,6 +107,19 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+std::string FakeFileDialog::SaveFileName(const std::string& title, const std::string& suggested,
+                                         const std::vector<std::string>& filters) {
+    asked.push_back({title, suggested, filters});
+    if (script.empty()) return {};
+    std::string path = script.front();
+    script.pop_front();
+    return path;
+}
+
+std::string FakeFileDialog::GetOpenFileName(const std::string& caption, const std::string& filter) {
+    return SaveFileName(caption, {}, {filter});
+}
+
 TestServices::TestServices() : profile(dir.File("tirelune.ini")) {
     scope_ = std::make_unique<ScopedServices>(AppServices{&messages, &profile, &clock, &beep, &urls, &files});
 }

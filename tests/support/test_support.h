@@ -85,20 +85,20 @@ public:
     bool succeed = true;
 };
 
-// Answers the file chooser from a script (empty, the user giving up, when it runs out) and
-// records each question.
-class ScriptedFiles : public IFileChooser {
+// Answers each save or open dialog with the next path of the script (empty: the user gave up) and
+// records what was asked.
+class FakeFileDialog : public IFileDialog {
 public:
+    // An open dialog is recorded with its one filter and no suggested name.
     struct Asked {
-        std::string caption, filter;
+        std::string caption, suggested;
+        std::vector<std::string> filters;
     };
-    std::string GetOpenFileName(const std::string& caption, const std::string& filter) override {
-        asked.push_back({caption, filter});
-        if (script.empty()) return {};
-        std::string answer = script.front();
-        script.pop_front();
-        return answer;
-    }
+    std::string SaveFileName(const std::string& title, const std::string& suggested,
+                             const std::vector<std::string>& filters) override;
+    std::string GetOpenFileName(const std::string& caption, const std::string& filter) override;
+    void Answer(std::string path) { script.push_back(std::move(path)); }
+
     std::vector<Asked> asked;
     std::deque<std::string> script;
 };
@@ -116,7 +116,7 @@ public:
     FakeClock clock;
     CountingBeep beep;
     RecordingUrls urls;
-    ScriptedFiles files;
+    FakeFileDialog files;
 
 private:
     std::unique_ptr<ScopedServices> scope_;

@@ -92,7 +92,7 @@ TEST_F(Sources, ImportReplacesTheHistoryAndEndsWithOk) {
     Press(IDC_IMPORT);
     ASSERT_EQ(env.files.asked.size(), 1u);
     EXPECT_EQ(env.files.asked[0].caption, LoadString(IDS_IMPORT_CAPTION));
-    EXPECT_NE(env.files.asked[0].filter.find("(*.csv)"), std::string::npos);
+    EXPECT_NE(env.files.asked[0].filters.at(0).find("(*.csv)"), std::string::npos);
     EXPECT_EQ(ReadFile(local), kImported);
     EXPECT_EQ(OnlyMessage().text, FormatString(IDS_IMPORT_DONE, "archive.csv", 2, local.c_str()));
     EXPECT_EQ(OnlyMessage().type, MB_OK | MB_ICONINFORMATION);
