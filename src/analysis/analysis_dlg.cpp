@@ -575,14 +575,19 @@ void OpenAnalysisWindow(CMainDlg& mainDlg) {
     auto number = [](QLineEdit* edit, int fallback) {
         return edit && !edit->text().isEmpty() ? IntegerValue(edit->text().toStdString()) : fallback;
     };
-    dlg.periodDraws = number(mainDlg.periodDrawsEdit, mainDlg.periodDraws);
-    dlg.periodYears = number(mainDlg.periodYearsEdit, mainDlg.periodYears);
-    dlg.periodYear = mainDlg.yearCombo ? mainDlg.yearCombo->currentText().toStdString() : mainDlg.periodYear;
+    auto* year = mainDlg.control<QComboBox>(IDC_YEAR_COMBO);
+    auto checked = [&](int id) {
+        auto* radio = mainDlg.control<QRadioButton>(id);
+        return radio && radio->isChecked();
+    };
+    dlg.periodDraws = number(mainDlg.control<QLineEdit>(IDC_PERIOD_DRAWS), mainDlg.periodDraws);
+    dlg.periodYears = number(mainDlg.control<QLineEdit>(IDC_PERIOD_YEARS), mainDlg.periodYears);
+    dlg.periodYear = year ? year->currentText().toStdString() : mainDlg.periodYear;
     if (mainDlg.lastPeriodMode != 0)
-        dlg.periodMode = mainDlg.lastDrawsRadio && mainDlg.lastDrawsRadio->isChecked()   ? 1
-                         : mainDlg.lastYearsRadio && mainDlg.lastYearsRadio->isChecked() ? 2
-                         : mainDlg.oneYearRadio && mainDlg.oneYearRadio->isChecked()     ? 3
-                                                                                         : 0;
+        dlg.periodMode = checked(IDC_MODE_LAST_DRAWS)   ? 1
+                         : checked(IDC_MODE_LAST_YEARS) ? 2
+                         : checked(IDC_MODE_ONE_YEAR)   ? 3
+                                                        : 0;
     dlg.grid = mainDlg.gridTicks;
     dlg.DoModal();
 }

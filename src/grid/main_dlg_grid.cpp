@@ -8,6 +8,7 @@
 #include "grid/grid.h"
 #include "res/messages.h"
 #include "res/strings.h"
+#include "res/templates.h"
 
 void CMainDlg::OnGridClick() {
     UpdateData(true);
@@ -56,7 +57,7 @@ void CMainDlg::OnCheckGrid() {
     if (useLastDraws != 0) {
         if (const auto allowed = CheckLastDrawsLimit(*this, lastDraws); !allowed) {
             App().messages->MessageBox(DrawsRangeText(allowed.error()), MB_OK | MB_ICONEXCLAMATION);
-            FocusAndSelect(1133);
+            FocusAndSelect(IDC_LAST_DRAWS);
             return;
         }
         limit = lastDraws;

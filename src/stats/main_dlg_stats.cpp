@@ -7,6 +7,7 @@
 #include "app/main_dlg.h"
 #include "res/messages.h"
 #include "res/strings.h"
+#include "res/templates.h"
 #include "stats/statistics.h"
 
 namespace {
@@ -169,7 +170,7 @@ bool CMainDlg::ComputePeriod(int mode) {
             App().messages->MessageBox(
                 mode == 1 ? DrawsRangeText(computed.error()) : YearsRangeText(computed.error()),
                 MB_OK | MB_ICONEXCLAMATION);
-            FocusAndSelect(mode == 1 ? 1105 : 1110);
+            FocusAndSelect(mode == 1 ? IDC_PERIOD_DRAWS : IDC_PERIOD_YEARS);
         }
         return false;
     }

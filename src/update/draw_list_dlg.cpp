@@ -65,7 +65,7 @@ bool CDrawListDlg::OnInitDialog() {
     // built in place and given its model last, as each change of parent or style lays out
     // every row again.
     drawView = new QTreeView(this);
-    ReplaceControl(1147, drawView);
+    ReplaceControl(IDC_DRAW_LIST, drawView);
     model_ = new CDrawListModel(draws_, drawView);
     drawView->setRootIsDecorated(false);
     drawView->setItemsExpandable(false);

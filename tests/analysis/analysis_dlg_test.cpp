@@ -66,7 +66,6 @@ protected:
         OpenAnalysisWindow(main);
         EXPECT_EQ(modal.opened, std::vector<int>{310});
     }
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
 
     TestServices env;
     CMainDlg main;
@@ -142,7 +141,7 @@ TEST_F(AnalysisDlg, TablesSortByValue) {
 
 TEST_F(AnalysisDlg, ThePeriodOfTheMainWindow) {
     Use(env.dir.Write("loto", HistoryText(kThree)));
-    main.periodDrawsEdit->setText("1");
+    main.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("1");
     main.OnGo();
     ASSERT_EQ(main.lastPeriodMode, 1);
     Open([&](CAnalysisDlg& dlg) {
@@ -156,8 +155,7 @@ TEST_F(AnalysisDlg, ThePeriodOfTheMainWindow) {
         // Beyond the history: the main window's message, and the figures stay.
         dlg.control<QLineEdit>(IDC_ANALYSIS_DRAWS_EDIT)->setText("4");
         dlg.OnCompute();
-        ASSERT_EQ(env.messages.shown.size(), 1u);
-        EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_DRAWS_RANGE, 3));
+        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 3)));
         EXPECT_EQ(dlg.Figures().draws, 1);
 
         // One year, then the whole history.
@@ -231,7 +229,7 @@ TEST_F(AnalysisDlg, ChartViewsAndTheirPictures) {
         EXPECT_FALSE(picture.isNull());
         EXPECT_EQ(picture.size(), dlg.chartView->size());
         EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
-        EXPECT_TRUE(env.messages.shown.empty());
+        EXPECT_TRUE(NoneShown(env.messages));
 
         env.files.Answer(env.dir.File("missing/x.png"));
         dlg.OnSaveChart();

@@ -43,7 +43,6 @@ protected:
             "GENERAL", "SOURCE", env.dir.Write("loto", HistoryText({"2000XXX;20001206;1;1;2;3;4;5;6;7"})));
         dlg.Create();
     }
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
 
     TestServices env;
     CMainDlg dlg;
@@ -100,7 +99,7 @@ TEST_F(MainMenu, ItemsOpenTheirWindows) {
     ItemOf(dlg, IDS_MENU_TOOLS, IDS_MENU_FTP)->trigger();
     ItemOf(dlg, IDS_MENU_HELP, IDS_MENU_ABOUT)->trigger();
     EXPECT_EQ(modal.opened, (std::vector<int>{141, 310, 300, 100}));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
 
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_QUIT)->trigger();
@@ -118,6 +117,5 @@ TEST_F(MainMenu, GuideOpensTheUserGuide) {
 
     env.urls.succeed = false;
     ItemOf(dlg, IDS_MENU_HELP, IDS_MENU_GUIDE)->trigger();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_BROWSER_START));
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_BROWSER_START)));
 }

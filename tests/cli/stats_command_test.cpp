@@ -54,6 +54,7 @@ TEST_F(StatsCli, RefusalsSayTheBounds) {
         {{"--year", "67512"}, "--year must be from 1976 to " + std::to_string(1976 + yearSpan)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         ProcessResult r = Run(c.args);
         EXPECT_EQ(r.exitCode, 1) << c.args[0] << ' ' << c.args[1];
         EXPECT_EQ(r.out, "");

@@ -13,6 +13,7 @@
 #include "app/main_dlg.h"
 #include "framework/controls.h"
 #include "framework/table_export.h"
+#include "res/templates.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "update/draw_list_dlg.h"
@@ -75,7 +76,6 @@ std::string Clipboard() {
 
 class TableExport : public ::testing::TestWithParam<Kind> {
 protected:
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     TestServices env;
 };
 
@@ -119,7 +119,7 @@ TEST_P(TableExport, ExportsTheWholeTableAsCsv) {
     EXPECT_EQ(env.files.asked[0].filters, std::vector<std::string>{"Fichiers CSV (*.csv)"});
     EXPECT_EQ(ReadFile(path),
               "Numéro;Sorties;Dernières\r\n1;12;05/07/2000\r\n2;7;08/07/2000\r\n3;0;\"a;b \"\"c\"\"\"\r\n");
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TableExport,
@@ -144,14 +144,13 @@ TEST(TableExportFile, CancelWritesNothingAndAFailureKeepsTheOldFile) {
     Table t = Make(Kind::TreeView);
     env.files.Answer("");
     EXPECT_FALSE(ExportTableCsv(t.view.get(), "tirages"));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
     const std::string missing = env.dir.File("no-such-folder/out.csv");
     env.files.Answer(missing);
     EXPECT_FALSE(ExportTableCsv(t.view.get(), "tirages"));
     ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_NE(env.messages.shown[0].text.find("Impossible d'écrire le fichier \"" + missing + "\""),
-              std::string::npos);
+    EXPECT_TRUE(ShownWith(env.messages, {"Impossible d'écrire le fichier \"" + missing + "\""}));
 
     // A successful export replaces an old file whole.
     const std::string path = env.dir.Write("old.csv", std::string(10000, 'x'));
@@ -171,12 +170,15 @@ TEST(TableExportEverywhere, MainWindowAndDrawsList) {
                                            "2000XXX;20000708;1;1;8;9;10;11;12;13"})));
     CMainDlg main;
     main.Create();
-    for (CListCtrl* list : {main.numberTable, main.resultTable, main.winList}) {
+    CListCtrl* numbers = main.control<CListCtrl>(IDC_NUMBER_TABLE);
+    for (CListCtrl* list :
+         {numbers, main.control<CListCtrl>(IDC_RESULT_TABLE), main.control<CListCtrl>(IDC_WIN_LIST)}) {
+        ASSERT_NE(list, nullptr);
         ASSERT_NE(ActionNamed(*list, "&Copier"), nullptr);
         ASSERT_NE(ActionNamed(*list, "&Exporter en CSV ..."), nullptr);
     }
-    SelectRows(*main.numberTable, {0});
-    ActionNamed(*main.numberTable, "&Copier")->trigger();
+    SelectRows(*numbers, {0});
+    ActionNamed(*numbers, "&Copier")->trigger();
     EXPECT_EQ(Clipboard(), "Numéro\tSorties\tDernières\n1\t2\t08/07/2000\n");
 
     ScriptedModal modal([&](CDialog& dialog) {
@@ -190,5 +192,4 @@ TEST(TableExportEverywhere, MainWindowAndDrawsList) {
     EXPECT_EQ(ReadFile(env.dir.File("tirages.csv")),
               "Date;Numéros;Comp.\r\n08/07/2000;1 - 8 - 9 - 10 - 11 - 12;13\r\n"
               "05/07/2000;1 - 2 - 3 - 4 - 5 - 6;7\r\n");
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }

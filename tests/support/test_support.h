@@ -5,7 +5,9 @@
 
 #include <ctime>
 #include <deque>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +49,19 @@ public:
     std::vector<Shown> shown;
     std::deque<int> script;
 };
+
+// "This message was shown": checks of the boxes a FakeMessages recorded, listing every box
+// shown when they fail. The type is checked only when given.
+// Exactly one box was shown, with this text.
+::testing::AssertionResult ShownOnce(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type = {});
+// The last box shown has this text.
+::testing::AssertionResult ShownLast(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type = {});
+// No box was shown.
+::testing::AssertionResult NoneShown(const FakeMessages& messages);
+// The last box shown holds each of these words.
+::testing::AssertionResult ShownWith(const FakeMessages& messages, std::initializer_list<std::string> words);
 
 class FakeClock : public IClock {
 public:
@@ -139,8 +154,13 @@ struct ProcessResult {
 // the given working directory (empty: the current one).
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                          const std::string& cwd = {});
+// Every test runs the companion through these: RunCli collects both outputs.
 ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                      const std::string& cwd = {});
+// Runs the companion in dir with its standard output on fd (closed here), SIGPIPE ignored when
+// asked; gives the exit code (128 + signal) and what it wrote on standard error.
+ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
+                                 const TempDir& dir);
 
 // Noon, local time, on the given day: a clock reading for tests that depend on the date.
 std::time_t NoonOf(int year, int month, int day);
