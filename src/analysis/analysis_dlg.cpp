@@ -28,6 +28,7 @@
 #include <cmath>
 #include <set>
 
+#include "base/game.h"
 #include "app/main_dlg.h"
 #include "framework/table_export.h"
 #include "res/messages.h"
@@ -113,10 +114,10 @@ bool ParseGridNumbers(const std::string& text, GridTicks& ticks) {
         int n = 0;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             n = std::min(n * 10 + (text[i] - '0'), 1000);
-        if (n < 1 || n > 49 || !seen.insert(n).second) return false;
+        if (!IsGameNumber(n) || !seen.insert(n).second) return false;
         ticks[static_cast<std::size_t>(n - 1)] = 1;
     }
-    return seen.size() >= 6 && seen.size() <= 10;
+    return IsPickCount(static_cast<long>(seen.size()));
 }
 
 CAnalysisDlg::CAnalysisDlg(const CHistory& history, QWidget* parent)
@@ -231,7 +232,7 @@ void CAnalysisDlg::BuildPages() {
     gridEdit->setToolTip(Text(241));
     gridLabel->setBuddy(gridEdit);
     std::string gridText;
-    for (int k = 1; k <= 49; ++k)
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
         if (grid[static_cast<std::size_t>(k - 1)])
             gridText += (gridText.empty() ? "" : " ") + std::to_string(k);
     gridEdit->setText(QString::fromStdString(gridText));
@@ -401,7 +402,7 @@ void CAnalysisDlg::ShowOdds() {
     oddsModel_->removeRows(0, oddsModel_->rowCount());
     int size = 0;
     for (int t : grid) size += t != 0;
-    if (size < 6 || size > 10) {
+    if (!IsPickCount(size)) {
         gridNote->setText(Text(242));
         return;
     }
@@ -422,7 +423,7 @@ namespace {
 // with a tick every five; lines drawn along it put number n over its bar.
 QValueAxis* AddNumberAxes(QChart* chart, QBarSeries* bars, QValueAxis* yAxis) {
     QStringList categories;
-    for (int n = 1; n <= 49; ++n) categories << QString::number(n);
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n) categories << QString::number(n);
     auto* barAxis = new QBarCategoryAxis;
     barAxis->append(categories);
     barAxis->setVisible(false);

@@ -1,4 +1,5 @@
 #include "app/about_dlg.h"
+#include "base/game.h"
 #include "app/main_dlg.h"
 #include "pickers/flash_dlg.h"
 
@@ -88,7 +89,7 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(IDC_MOST, summaryMost);
     dx.Text(IDC_LEAST, summaryLeast);
     dx.Text(IDC_RECENT, summaryRecent);
-    for (int k = 1; k <= 49; ++k) dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - 1)]);
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k) dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - 1)]);
     dx.Int(IDC_PERIOD_YEARS, periodYears);
     dx.Int(IDC_PERIOD_DRAWS, periodDraws);
     dx.ComboSelection(IDC_YEAR_COMBO, periodYear);
@@ -101,7 +102,7 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
 
 void CMainDlg::BuildMessageMap(MessageMap& map) {
     map.OnColumnClick(IDC_NUMBER_TABLE, [this](int column) { OnColumnClickNumbers(column); });
-    for (int k = 1; k <= 49; ++k) map.OnClicked(GridBoxId(k), [this] { OnGridClick(); });
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k) map.OnClicked(GridBoxId(k), [this] { OnGridClick(); });
     map.OnClicked(IDC_CHECK_GRID, [this] { OnCheckGrid(); });
     map.OnClicked(IDC_RESTORE_GRID, [this] { OnRestoreGrid(); });
     map.OnClicked(IDC_CLEAR_GRID, [this] { OnClearGrid(); });

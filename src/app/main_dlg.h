@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/grid.h"
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "history/history.h"
@@ -48,7 +49,7 @@ public:
 
     // Data exchanged with the controls.
     std::string summaryOldest, summaryMost, summaryLeast, summaryRecent;
-    std::array<int, 49> gridTicks{};
+    GridTicks gridTicks{};
     int periodYears = 1;
     int periodDraws = 20;
     std::string periodYear;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <numeric>
 
+#include "base/game.h"
 #include "app/main_dlg.h"
 #include "grid/grid.h"
 #include "res/messages.h"
@@ -17,7 +18,7 @@ void CMainDlg::OnGridClick() {
 
 void CMainDlg::ApplyGridRule() {
     const int count = std::accumulate(gridTicks.begin(), gridTicks.end(), 0);
-    checkButton->setEnabled(count >= 6 && count <= 10);
+    checkButton->setEnabled(IsPickCount(count));
     clearButton->setEnabled(count >= 1);
     restoreButton->setEnabled(canRestore);
 }

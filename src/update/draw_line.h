@@ -13,7 +13,7 @@ enum class DrawOfDay { None, First, Second };
 
 // Element n-1 is the flag of number n; nonzero means selected. Takes int[49] and
 // std::array<int, 49> alike.
-using NumberFlags = std::span<const int, 49>;
+using NumberFlags = std::span<const int, kHighestNumber>;
 
 // True when text is exactly the "%i" form of a whole number from 1 to 49 ("7", not "07").
 bool IsValidComplementary(std::string_view text);
