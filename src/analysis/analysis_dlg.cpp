@@ -180,8 +180,14 @@ bool CAnalysisDlg::OnInitDialog() {
 void CAnalysisDlg::BuildPages() {
     pages = new QTabWidget(this);
     ReplaceControl(IDC_ANALYSIS_PAGES, pages);
+    pages->addTab(BuildNumbersPage(), "&Numéros");
+    pages->addTab(BuildPairsPage(), "&Paires");
+    pages->addTab(BuildGridPage(), "&Votre grille");
+    pages->addTab(BuildChartPage(), "&Graphique");
+}
 
-    // The numbers: counts against the expectation, and the gaps.
+// The numbers: counts against the expectation, and the gaps.
+QWidget* CAnalysisDlg::BuildNumbersPage() {
     auto* numbersPage = new QWidget;
     numberModel_ = MakeModel(this, {{"Numéro", ""},
                                     {"Sorties", Text(250)},
@@ -200,9 +206,11 @@ void CAnalysisDlg::BuildPages() {
     auto* numbersLayout = new QVBoxLayout(numbersPage);
     numbersLayout->addWidget(numberView, 1);
     numbersLayout->addWidget(legend);
-    pages->addTab(numbersPage, "&Numéros");
+    return numbersPage;
+}
 
-    // The pairs: both ends of the list.
+// The pairs: both ends of the list.
+QWidget* CAnalysisDlg::BuildPairsPage() {
     auto* pairsPage = new QWidget;
     const std::vector<std::pair<QString, QString>> pairColumns = {
         {"Premier", ""}, {"Second", ""}, {"Sorties", Text(255)}, {"Attendu", Text(256)}};
@@ -223,9 +231,11 @@ void CAnalysisDlg::BuildPages() {
     pairsLayout->addWidget(leastPairsView, 1, 1);
     pairsLayout->addWidget(pairsNote, 2, 0, 1, 2);
     pairsLayout->setRowStretch(1, 1);
-    pages->addTab(pairsPage, "&Paires");
+    return pairsPage;
+}
 
-    // The grid: its odds against the draws of the period.
+// The grid: its odds against the draws of the period.
+QWidget* CAnalysisDlg::BuildGridPage() {
     auto* gridPage = new QWidget;
     auto* gridLabel = new QLabel("Numéros &joués :", gridPage);
     gridEdit = new QLineEdit(gridPage);
@@ -254,9 +264,11 @@ void CAnalysisDlg::BuildPages() {
     gridLayout->addWidget(oddsView, 1, 0, 1, 3);
     gridLayout->addWidget(gridNote, 2, 0, 1, 3);
     gridLayout->setRowStretch(1, 1);
-    pages->addTab(gridPage, "&Votre grille");
+    return gridPage;
+}
 
-    // The chart and its two views.
+// The chart and its two views.
+QWidget* CAnalysisDlg::BuildChartPage() {
     auto* chartPage = new QWidget;
     countsRadio = new QRadioButton("&Histogramme des sorties", chartPage);
     gapsRadio = new QRadioButton("Écarts actuels et ma&ximaux", chartPage);
@@ -280,7 +292,7 @@ void CAnalysisDlg::BuildPages() {
     chartLayout->setColumnStretch(2, 1);
     chartLayout->addWidget(chartView, 1, 0, 1, 4);
     chartLayout->setRowStretch(1, 1);
-    pages->addTab(chartPage, "&Graphique");
+    return chartPage;
 }
 
 void CAnalysisDlg::OnModeChange() {
