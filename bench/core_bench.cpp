@@ -480,8 +480,8 @@ int PrintTable(const CollectingReporter& times, const std::map<std::size_t, Memo
     check("period: last n draws, n = all, 1,000,000 draws", "PeriodLastDraws/all/1000000", 20, 1e3, "ms");
     check("period: last n years, n = max, 1,000,000 draws", "PeriodLastYears/max/1000000", 20, 1e3, "ms");
     check("period: one year (the fullest), 1,000,000 draws", "PeriodOneYear/1000000", 20, 1e3, "ms");
-    table.Info("analysis: copy on the UI thread, 1,000,000 draws",
-               table.Best("AnalysisCopy/1000000", 1e3), table.Median("AnalysisCopy/1000000", 1e3), "ms", 1);
+    table.Info("analysis: copy on the UI thread, 1,000,000 draws", table.Best("AnalysisCopy/1000000", 1e3),
+               table.Median("AnalysisCopy/1000000", 1e3), "ms", 1);
     table.Info("analysis: figures on a worker, 1,000,000 draws", table.Best("Analyse/1000000", 1e3),
                table.Median("Analyse/1000000", 1e3), "ms", 1);
     check("column click: SortByCount of 49 records", "SortByCount", 1000, 1e6, "us");

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     fs::create_directories(home / "with");
     fs::create_directories(home / "without");
     // With history: the profile names the real file. Without: no profile, no "loto" here.
-    std::ofstream(home / "with" / "loto", std::ios::binary) << std::ifstream(history, std::ios::binary).rdbuf();
+    std::ofstream(home / "with" / "loto", std::ios::binary)
+        << std::ifstream(history, std::ios::binary).rdbuf();
 
     struct Config {
         const char* name;
@@ -81,8 +82,8 @@ int main(int argc, char** argv) {
         }
         medians.push_back(Median(times));
         rss.push_back(Median(mem));
-        std::printf("%-16s  median %7.1f ms  peak RSS %7.0f KB  (%d runs)\n", c.name, medians.back(), rss.back(),
-                    runs);
+        std::printf("%-16s  median %7.1f ms  peak RSS %7.0f KB  (%d runs)\n", c.name, medians.back(),
+                    rss.back(), runs);
     }
     std::printf("with / without history: %.3fx (target <= 1.10x)\n", medians[0] / medians[1]);
     std::printf("without history / blank dialog: %.3fx\n", medians[1] / medians[2]);

@@ -14,7 +14,9 @@ const DialogTemplate kBlankTemplate{1, "Tirelune", 510, 335, {}, DialogStyle::Mi
 
 class AnswerAtOnce : public IMessageService {
 public:
-    int MessageBox(const std::string&, unsigned type) override { return (type & 0xF) == MB_YESNO ? IDNO : IDOK; }
+    int MessageBox(const std::string&, unsigned type) override {
+        return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
+    }
 };
 
 // Ends the dialog's modal loop right after its first paint.

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/main_dlg.h"
-#include "framework/application.h"
 #include "base/profile.h"
+#include "framework/application.h"
 #include "update/draw_list_dlg.h"
 
 namespace {
@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallUiDefaults(app);
     AnswerAtOnce answers;
-    CIniProfile profile(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tirelune-bench-ui.ini");
+    CIniProfile profile(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                        "/tirelune-bench-ui.ini");
     profile.WriteProfileString("GENERAL", "SOURCE", g_history);
     App().messages = &answers;
     App().profile = &profile;
@@ -98,8 +99,11 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("ColumnClick/numbers", ColumnClickNumbers)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ColumnClick/results", ColumnClickResults)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ColumnClick/numbers, handler only", ColumnClickHandler)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("OpenDrawsList", OpenDrawsList)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("ColumnClick/numbers, handler only", ColumnClickHandler)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("OpenDrawsList", OpenDrawsList)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -140,8 +140,9 @@ void CheckRecords(const CHistory& h) {
     }
     for (const CNumberStat* n : h.numberList) {
         Check(n->draws.Count() == appearances[n], "a number's draws match its appearances");
-        for (const CDraw* d : n->draws) Check(std::find(d->numbers.begin(), d->numbers.end(), n) != d->numbers.end(),
-                                              "a number's draw names it");
+        for (const CDraw* d : n->draws)
+            Check(std::find(d->numbers.begin(), d->numbers.end(), n) != d->numbers.end(),
+                  "a number's draw names it");
     }
     for (const CDrawYear* y : h.yearList) Check(y->draws.Count() == perYear[y], "year's draws");
 }

@@ -28,8 +28,8 @@
 #include <cmath>
 #include <set>
 
-#include "base/game.h"
 #include "app/main_dlg.h"
+#include "base/game.h"
 #include "framework/table_export.h"
 #include "res/messages.h"
 #include "res/strings.h"

@@ -1,6 +1,6 @@
+#include "app/main_dlg.h"
 #include "app/about_dlg.h"
 #include "base/game.h"
-#include "app/main_dlg.h"
 #include "pickers/flash_dlg.h"
 
 #include <QComboBox>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "res/messages.h"
 #include "framework/table_export.h"
+#include "res/messages.h"
 #include "res/resources.h"
 #include "res/strings.h"
 #include "res/templates.h"
@@ -26,7 +26,8 @@ struct Column {
 void CreateColumns(CListCtrl* list, int share, const Column (&columns)[3]) {
     const int usable = list->WindowWidth() * share / 100;
     for (int i = 0; i < 3; ++i)
-        list->InsertColumn(i, LoadString(columns[i].stringId), columns[i].align, usable * columns[i].percent / 100);
+        list->InsertColumn(i, LoadString(columns[i].stringId), columns[i].align,
+                           usable * columns[i].percent / 100);
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(IDC_MOST, summaryMost);
     dx.Text(IDC_LEAST, summaryLeast);
     dx.Text(IDC_RECENT, summaryRecent);
-    for (int k = kLowestNumber; k <= kHighestNumber; ++k) dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - 1)]);
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
+        dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - 1)]);
     dx.Int(IDC_PERIOD_YEARS, periodYears);
     dx.Int(IDC_PERIOD_DRAWS, periodDraws);
     dx.ComboSelection(IDC_YEAR_COMBO, periodYear);
@@ -102,7 +104,8 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
 
 void CMainDlg::BuildMessageMap(MessageMap& map) {
     map.OnColumnClick(IDC_NUMBER_TABLE, [this](int column) { OnColumnClickNumbers(column); });
-    for (int k = kLowestNumber; k <= kHighestNumber; ++k) map.OnClicked(GridBoxId(k), [this] { OnGridClick(); });
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
+        map.OnClicked(GridBoxId(k), [this] { OnGridClick(); });
     map.OnClicked(IDC_CHECK_GRID, [this] { OnCheckGrid(); });
     map.OnClicked(IDC_RESTORE_GRID, [this] { OnRestoreGrid(); });
     map.OnClicked(IDC_CLEAR_GRID, [this] { OnClearGrid(); });
@@ -130,8 +133,10 @@ bool CMainDlg::OnInitDialog() {
     setWindowIcon(mainIcon);
     for (CListCtrl* list : {numberTable, winList, resultTable}) list->SetImageList(&imageList);
 
-    const Column stat[3] = {{109, ColumnAlign::Left, 30}, {110, ColumnAlign::Center, 30}, {111, ColumnAlign::Right, 40}};
-    const Column win[3] = {{112, ColumnAlign::Left, 30}, {113, ColumnAlign::Center, 30}, {114, ColumnAlign::Right, 40}};
+    const Column stat[3] = {
+        {109, ColumnAlign::Left, 30}, {110, ColumnAlign::Center, 30}, {111, ColumnAlign::Right, 40}};
+    const Column win[3] = {
+        {112, ColumnAlign::Left, 30}, {113, ColumnAlign::Center, 30}, {114, ColumnAlign::Right, 40}};
     CreateColumns(numberTable, 90, stat);
     CreateColumns(winList, 99, win);
     CreateColumns(resultTable, 93, stat);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "grid/grid.h"
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "grid/grid.h"
 #include "history/history.h"
 
 class QPushButton;

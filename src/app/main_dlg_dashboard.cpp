@@ -13,14 +13,16 @@
 #include "res/strings.h"
 
 void CMainDlg::OnRefresh() {
-    if (App().messages->MessageBox(LoadString(IDS_CONFIRM_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (App().messages->MessageBox(LoadString(IDS_CONFIRM_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     ReloadHistory();
 }
 
 void CMainDlg::OnIgnoreLastTwo() {
     // The option is the box's state whatever the answer: "Non" only puts the reload off.
     ignoreLastTwo = ignoreButton->isChecked() ? 1 : 0;
-    if (App().messages->MessageBox(LoadString(IDS_IGNORE_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (App().messages->MessageBox(LoadString(IDS_IGNORE_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     ReloadHistory();
 }
 
@@ -93,7 +95,9 @@ void CMainDlg::RestoreSavedChoices() {
     if (!year.empty() && yearCombo->findText(QString::fromStdString(year)) >= 0) periodYear = year;
 }
 
-void CMainDlg::OnWebSite() { OpenWebSite(); }
+void CMainDlg::OnWebSite() {
+    OpenWebSite();
+}
 
 void OpenWebSite() {
     const WebSiteTarget target =

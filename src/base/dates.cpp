@@ -28,8 +28,9 @@ std::time_t MakeDrawDate(int year, int month, int day, bool& exact) {
     thread_local bool haveOffset = false;
     const bool plainDay = year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
     const long long utc =
-        plainDay ? DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + 3600
-                 : 0;
+        plainDay
+            ? DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + 3600
+            : 0;
     if (plainDay && haveOffset) {
         const auto guess = static_cast<std::time_t>(utc - lastOffset);
         if ((exact = IsOneOClockOn(guess, year, month, day))) return guess;

@@ -12,9 +12,13 @@ inline constexpr int kFirstYear = 1976;
 inline constexpr int kFewestPicked = 6;
 inline constexpr int kMostPicked = 10;
 
-constexpr bool IsGameNumber(long n) { return n >= kLowestNumber && n <= kHighestNumber; }
+constexpr bool IsGameNumber(long n) {
+    return n >= kLowestNumber && n <= kHighestNumber;
+}
 // A grid to check, or a pick to make, holds this many numbers.
-constexpr bool IsPickCount(long n) { return n >= kFewestPicked && n <= kMostPicked; }
+constexpr bool IsPickCount(long n) {
+    return n >= kFewestPicked && n <= kMostPicked;
+}
 
 // The first line of every history file.
 inline constexpr std::string_view kHistoryHeader = "TIRAGES";

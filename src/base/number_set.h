@@ -51,6 +51,7 @@ public:
     constexpr iterator end() const { return iterator(0); }
 
 private:
-    static constexpr std::uint64_t kAll = ((std::uint64_t{1} << (kHighestNumber + 1)) - 1) & ~std::uint64_t{1};
+    static constexpr std::uint64_t kAll =
+        ((std::uint64_t{1} << (kHighestNumber + 1)) - 1) & ~std::uint64_t{1};
     std::uint64_t bits_ = 0;  // bit n for number n
 };

@@ -20,8 +20,7 @@ namespace {
 // Blanks of an INI line: spaces and tabs, and a CR before the line end.
 std::string_view TrimIniBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
@@ -140,10 +139,9 @@ std::string Update(const std::string& content, const std::string& section, const
         std::string_view k, v;
         if (KeyValue(line.text, k, v) && SameText(k, key)) {
             std::string keyText(TrimIniBlanks(line.text.substr(0, line.text.find('='))));
-            std::string lineEnd = content.substr(line.begin + line.text.size(),
-                                                 line.end - line.begin - line.text.size());
-            return content.substr(0, line.begin) + keyText + "=" + value + lineEnd +
-                   content.substr(line.end);
+            std::string lineEnd =
+                content.substr(line.begin + line.text.size(), line.end - line.begin - line.text.size());
+            return content.substr(0, line.begin) + keyText + "=" + value + lineEnd + content.substr(line.end);
         }
         if (!TrimIniBlanks(line.text).empty()) insertAt = line.end;
     }

@@ -17,9 +17,9 @@
 namespace {
 
 // In the order --help lists them.
-const CliCommand* const kCommands[] = {
-    &kCheckCommand, &kDownloadCommand, &kDrawsCommand, &kFairnessCommand, &kImportCommand,  &kNumbersCommand,
-    &kOddsCommand,  &kPairsCommand,    &kPickCommand,  &kStatsCommand,    &kSummaryCommand};
+const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDrawsCommand,  &kFairnessCommand,
+                                       &kImportCommand, &kNumbersCommand,  &kOddsCommand,   &kPairsCommand,
+                                       &kPickCommand,   &kStatsCommand,    &kSummaryCommand};
 
 const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
 
@@ -278,8 +278,7 @@ int main(int argc, char** argv) {
     context.command = args[i];
     const CliCommand* found = FindCommand(context.command);
     if (!found) {
-        std::cerr << "tirelune-cli: unknown command " << context.command
-                  << "\nTry 'tirelune-cli --help'.\n";
+        std::cerr << "tirelune-cli: unknown command " << context.command << "\nTry 'tirelune-cli --help'.\n";
         return kCliUsage;
     }
     context.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());

@@ -20,7 +20,8 @@ std::string FailureReason(const DownloadResult& r) {
         case DownloadError::NoServer:
             return "no FTP server is set: give it as FtpHost in section [FTP] of the settings file";
         case DownloadError::BadSettings:
-            if (r.detail == "FtpHost") return "FtpHost \"" + r.host + "\" is not a host name with an optional :port";
+            if (r.detail == "FtpHost")
+                return "FtpHost \"" + r.host + "\" is not a host name with an optional :port";
             return "the FTP user name or password holds a control character";
         case DownloadError::HostNotFound:
             return server + " not found: the name is unknown";
@@ -44,8 +45,8 @@ std::string FailureReason(const DownloadResult& r) {
             return "the server's file is larger than the " + std::to_string(r.maxBytes) +
                    " bytes allowed (FtpMaxBytes): the download was stopped";
         case DownloadError::TooSlow:
-            return "the transfer was too slow (under " + std::to_string(r.lowSpeedBytes) + " bytes per second for " +
-                   std::to_string(r.lowSpeedSeconds) + " s) and was abandoned";
+            return "the transfer was too slow (under " + std::to_string(r.lowSpeedBytes) +
+                   " bytes per second for " + std::to_string(r.lowSpeedSeconds) + " s) and was abandoned";
         case DownloadError::Broken:
             return "the transfer from \"" + r.host + "\" failed" + reply + ": " + r.detail + " (libcurl " +
                    std::to_string(r.curlCode) + ")";
@@ -60,8 +61,8 @@ std::string FailureReason(const DownloadResult& r) {
         case DownloadError::Truncated:
             return "the file received is incomplete: its last line is cut short";
         case DownloadError::FewerDraws:
-            return "the file received has fewer draws (" + std::to_string(r.draws) + ") than the history file (" +
-                   std::to_string(r.currentDraws) + "), which was kept";
+            return "the file received has fewer draws (" + std::to_string(r.draws) +
+                   ") than the history file (" + std::to_string(r.currentDraws) + "), which was kept";
     }
     return {};
 }
@@ -92,8 +93,9 @@ int RunDownload(CliContext& context) {
 
 }  // namespace
 
-extern const CliCommand kDownloadCommand{"download", "download [--allow-fewer]",
-                                         "replaces the history file by /LOTO from the server of section [FTP] "
-                                         "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring); a file "
-                                         "with fewer draws than the current one only with --allow-fewer",
-                                         RunDownload};
+extern const CliCommand kDownloadCommand{
+    "download", "download [--allow-fewer]",
+    "replaces the history file by /LOTO from the server of section [FTP] "
+    "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring); a file "
+    "with fewer draws than the current one only with --allow-fewer",
+    RunDownload};

@@ -19,5 +19,5 @@ int RunDraws(CliContext& context) {
 
 }  // namespace
 
-extern const CliCommand kDrawsCommand{"draws", "draws", "every loaded draw with its date, numbers and complementary",
-                                      RunDraws};
+extern const CliCommand kDrawsCommand{"draws", "draws",
+                                      "every loaded draw with its date, numbers and complementary", RunDraws};

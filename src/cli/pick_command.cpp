@@ -47,4 +47,5 @@ int RunPick(CliContext& context) {
 }  // namespace
 
 extern const CliCommand kPickCommand{"pick", "pick flash|prognostic --count N [--seed S]",
-                                     "N numbers (6 to 10) picked at random, or weighted by the history", RunPick};
+                                     "N numbers (6 to 10) picked at random, or weighted by the history",
+                                     RunPick};

@@ -37,6 +37,6 @@ int RunStats(CliContext& context) {
 
 }  // namespace
 
-extern const CliCommand kStatsCommand{
-    "stats", "stats [--last-draws N | --last-years N | --year Y]",
-    "each number's count and last date, over the whole history or a period", RunStats};
+extern const CliCommand kStatsCommand{"stats", "stats [--last-draws N | --last-years N | --year Y]",
+                                      "each number's count and last date, over the whole history or a period",
+                                      RunStats};

@@ -14,13 +14,13 @@ int RunSummary(CliContext& context) {
     std::string most, least, recent, oldest;
     BuildCountSummaries(history.numberList, most, least);
     BuildDateSummaries(history.numberList, recent, oldest);
-    *context.out << "most;" << most << "\nleast;" << least << "\nrecent;" << recent << "\noldest;"
-                 << oldest << "\n";
+    *context.out << "most;" << most << "\nleast;" << least << "\nrecent;" << recent << "\noldest;" << oldest
+                 << "\n";
     return kCliOk;
 }
 
 }  // namespace
 
-extern const CliCommand kSummaryCommand{"summary", "summary",
-                                        "the ten most and least frequent numbers, the ten most recent and oldest",
-                                        RunSummary};
+extern const CliCommand kSummaryCommand{
+    "summary", "summary", "the ten most and least frequent numbers, the ten most recent and oldest",
+    RunSummary};

@@ -17,7 +17,9 @@
 
 #include "res/strings.h"
 
-static void InitResources() { Q_INIT_RESOURCE(tirelune); }
+static void InitResources() {
+    Q_INIT_RESOURCE(tirelune);
+}
 
 namespace {
 
@@ -43,7 +45,8 @@ void InstallUiDefaults(QApplication& app) {
     InitResources();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     static QTranslator qtbase;
-    if (qtbase.load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtbase.load(QLocale(QLocale::French), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtbase);
     app.setStyle(new TireluneStyle(QStyleFactory::create("Fusion")));
     // A scalable sans font with the metrics the dialog boxes were laid out for.
@@ -54,10 +57,12 @@ void InstallUiDefaults(QApplication& app) {
     // Group box titles sit on the frame line, as on the system the layouts were made for.
     app.setStyleSheet(
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; "
+        "padding: 0 2px; }"
         "QGroupBox::title:top:right { subcontrol-position: top right; right: 6px; }"
         // A ticked number of a grid (or a pressed toggle) must read at a glance, as a marked ticket.
-        "QPushButton:checked { background: #1f3fa8; color: white; border: 1px solid #10226b; border-radius: 2px; }"
+        "QPushButton:checked { background: #1f3fa8; color: white; border: 1px solid #10226b; "
+        "border-radius: 2px; }"
         "QPushButton:checked:disabled { background: #8a97c9; }");
     app.setApplicationName("tirelune");
     // No display name: Qt would append it to the caption of every window.
@@ -69,10 +74,18 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
     box.setWindowTitle("Tirelune");
     box.setText(QString::fromStdString(text));
     switch (type & 0xF0) {
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     if ((type & 0xF) == MB_YESNO) {
         QPushButton* yes = box.addButton("&Oui", QMessageBox::YesRole);
@@ -89,7 +102,9 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
     return IDOK;
 }
 
-void QtBeep::MessageBeep(unsigned) { QApplication::beep(); }
+void QtBeep::MessageBeep(unsigned) {
+    QApplication::beep();
+}
 
 DesktopUrlOpener::DesktopUrlOpener() : openers_(std::make_unique<QObject>()) {}
 

@@ -13,10 +13,16 @@ CReadOnlyEdit::CReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-void CReadOnlyEdit::keyPressEvent(QKeyEvent* event) { event->accept(); }
-void CReadOnlyEdit::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void CReadOnlyEdit::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+void CReadOnlyEdit::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
 void CReadOnlyEdit::focusInEvent(QFocusEvent*) {}
-void CReadOnlyEdit::inputMethodEvent(QInputMethodEvent* event) { event->accept(); }
+void CReadOnlyEdit::inputMethodEvent(QInputMethodEvent* event) {
+    event->accept();
+}
 
 CUpDown::CUpDown(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -66,8 +72,8 @@ void CUpDown::paintEvent(QPaintEvent*) {
         QStyleOption arrow;
         arrow.initFrom(this);
         arrow.rect = button.rect.adjusted(2, 1, -2, -1);
-        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &p,
-                               this);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
+                               &p, this);
     }
 }
 
@@ -123,7 +129,9 @@ CListCtrl::CListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(0);
 }
 
-void CListCtrl::SetHeaderClickable(bool clickable) { header()->setSectionsClickable(clickable); }
+void CListCtrl::SetHeaderClickable(bool clickable) {
+    header()->setSectionsClickable(clickable);
+}
 
 void CListCtrl::InsertColumn(int column, const std::string& heading, ColumnAlign align, int width) {
     if (column >= columnCount()) setColumnCount(column + 1);
@@ -131,7 +139,9 @@ void CListCtrl::InsertColumn(int column, const std::string& heading, ColumnAlign
     aligns_[static_cast<std::size_t>(column)] = align;
     QTreeWidgetItem* head = headerItem();
     head->setText(column, QString::fromStdString(heading));
-    Qt::Alignment a = align == ColumnAlign::Left ? Qt::AlignLeft : align == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+    Qt::Alignment a = align == ColumnAlign::Left     ? Qt::AlignLeft
+                      : align == ColumnAlign::Center ? Qt::AlignHCenter
+                                                     : Qt::AlignRight;
     head->setTextAlignment(column, a | Qt::AlignVCenter);
     setColumnWidth(column, width);
 }
@@ -143,7 +153,9 @@ int CListCtrl::InsertItem(int index, const std::string& text, int image) {
     if (images_) item->setIcon(0, images_->Get(image));
     for (int c = 0; c < static_cast<int>(aligns_.size()); ++c) {
         ColumnAlign align = aligns_[static_cast<std::size_t>(c)];
-        Qt::Alignment a = align == ColumnAlign::Left ? Qt::AlignLeft : align == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+        Qt::Alignment a = align == ColumnAlign::Left     ? Qt::AlignLeft
+                          : align == ColumnAlign::Center ? Qt::AlignHCenter
+                                                         : Qt::AlignRight;
         item->setTextAlignment(c, a | Qt::AlignVCenter);
     }
     index = std::clamp(index, 0, topLevelItemCount());

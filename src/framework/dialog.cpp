@@ -35,14 +35,18 @@ IModalRunner*& ModalRunner() {
 
 namespace {
 
-QString FromUtf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+QString FromUtf8(const char* text) {
+    return QString::fromUtf8(text ? text : "");
+}
 
 QRect ToPixels(const DlgRect& r) {
     return QRect(DluToPixelsX(r.x), DluToPixelsY(r.y), DluToPixelsX(r.w), DluToPixelsY(r.h));
 }
 
 Qt::Alignment TextAlignment(unsigned style) {
-    Qt::Alignment h = (style & Style::Center) ? Qt::AlignHCenter : (style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft;
+    Qt::Alignment h = (style & Style::Center)  ? Qt::AlignHCenter
+                      : (style & Style::Right) ? Qt::AlignRight
+                                               : Qt::AlignLeft;
     Qt::Alignment v = (style & Style::VCenter) ? Qt::AlignVCenter : Qt::AlignTop;
     return h | v;
 }
@@ -73,14 +77,20 @@ bool HasDefaultButton(const DialogTemplate& templ) {
 void DataExchange::Text(int id, std::string& value) {
     QWidget* w = dialog_.GetDlgItem(id);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (save) value = edit->text().toStdString();
-        else edit->setText(QString::fromStdString(value));
+        if (save)
+            value = edit->text().toStdString();
+        else
+            edit->setText(QString::fromStdString(value));
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (save) value = label->text().toStdString();
-        else label->setText(QString::fromStdString(value));
+        if (save)
+            value = label->text().toStdString();
+        else
+            label->setText(QString::fromStdString(value));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        if (save) value = button->text().toStdString();
-        else button->setText(QString::fromStdString(value));
+        if (save)
+            value = button->text().toStdString();
+        else
+            button->setText(QString::fromStdString(value));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (save) value = combo->currentText().toStdString();
     }
@@ -129,8 +139,8 @@ void DataExchange::ComboSelection(int id, std::string& value) {
 }
 
 CDialog::CDialog(const DialogTemplate& templ, QWidget* parent) : QDialog(parent), templ_(templ) {
-    Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                            Qt::CustomizeWindowHint;
+    Qt::WindowFlags flags =
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
     if (templ_.style & DialogStyle::MinimizeBox)
         flags |= Qt::Window | Qt::WindowMinimizeButtonHint;
     else
@@ -181,7 +191,9 @@ bool CDialog::UpdateData(bool saveAndValidate) {
     return true;
 }
 
-void CDialog::EndDialog(int result) { done(result); }
+void CDialog::EndDialog(int result) {
+    done(result);
+}
 
 void CDialog::SetRadio(int id, bool checked) {
     auto* radio = control<QRadioButton>(id);
@@ -233,7 +245,8 @@ void CDialog::ReplaceControl(int id, QWidget* replacement) {
 
 void CDialog::BuildControls() {
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
-    for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly)) delete group;
+    for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly))
+        delete group;
     controls_.clear();
     killFocus_.clear();
     commands_.clear();
@@ -278,7 +291,8 @@ void CDialog::BuildControls() {
             updown->SetWrap(c.style & Style::Wrap);
         }
         if (c.style & Style::Disabled) w->setEnabled(false);
-        if (c.style & Style::NoTabStop) w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+        if (c.style & Style::NoTabStop)
+            w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
         if (c.kind == Ctl::GroupBox) frames << w;
         if (c.id != kNoId) controls_.insert(c.id, w);
         previous = w;
@@ -502,7 +516,8 @@ void CDialog::MessageMap::OnKillFocus(int id, std::function<void()> handler) {
 
 void CDialog::MessageMap::OnColumnClick(int id, std::function<void(int)> handler) {
     if (auto* list = dialog_.control<CListCtrl>(id))
-        QObject::connect(list->header(), &QHeaderView::sectionClicked, &dialog_, [handler](int c) { handler(c); });
+        QObject::connect(list->header(), &QHeaderView::sectionClicked, &dialog_,
+                         [handler](int c) { handler(c); });
 }
 
 void CDialog::MessageMap::OnVScroll(int id, std::function<void()> handler) {
@@ -538,5 +553,9 @@ void MenuBarBuilder::Separator() {
     if (menu_) menu_->addSeparator();
 }
 
-CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+CWaitCursor::CWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+CWaitCursor::~CWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}

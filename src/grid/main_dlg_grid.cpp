@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <numeric>
 
-#include "base/game.h"
 #include "app/main_dlg.h"
+#include "base/game.h"
 #include "grid/grid.h"
 #include "res/messages.h"
 #include "res/strings.h"
@@ -70,6 +70,7 @@ void CMainDlg::OnCheckGrid() {
         const GridMatchResult::Rank& rank = result.At(m);
         winList->InsertItem(0, std::to_string(m), 1);
         winList->SetItemText(0, 1, std::to_string(rank.count));
-        winList->SetItemText(0, 2, rank.count != 0 && rank.lastDate ? FormatDate(*rank.lastDate) : std::string());
+        winList->SetItemText(0, 2,
+                             rank.count != 0 && rank.lastDate ? FormatDate(*rank.lastDate) : std::string());
     }
 }

@@ -15,9 +15,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment) {
     if (bytes < kHugePage)
-        return ::operator new(bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
+        return ::operator new (bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = ::operator new(rounded, std::align_val_t{kHugePage});
+    void* block = ::operator new (rounded, std::align_val_t{kHugePage});
 #ifdef MADV_HUGEPAGE
     ::madvise(block, rounded, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
 #endif
@@ -26,14 +26,16 @@ void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment) {
 
 void FreeRecordBlock(void* block, std::size_t bytes, std::size_t alignment) {
     if (bytes < kHugePage)
-        ::operator delete(block, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
+        ::operator delete (block, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
     else
-        ::operator delete(block, std::align_val_t{kHugePage});
+        ::operator delete (block, std::align_val_t{kHugePage});
 }
 
 CNumberStat::CNumberStat(std::int16_t number) : number(number) {}
 
-void CNumberStat::RefreshCount() { count = static_cast<std::int32_t>(draws.Count()); }
+void CNumberStat::RefreshCount() {
+    count = static_cast<std::int32_t>(draws.Count());
+}
 
 void CNumberStat::RefreshLastDate() {
     if (!draws.IsEmpty()) lastDate = &draws.Last()->date;

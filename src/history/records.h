@@ -147,5 +147,6 @@ public:
 };
 
 // A missing date compares as the instant 0, earlier than any draw.
-inline std::time_t DateValue(const std::time_t* date) { return date ? *date : 0; }
-
+inline std::time_t DateValue(const std::time_t* date) {
+    return date ? *date : 0;
+}

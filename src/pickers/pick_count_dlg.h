@@ -11,7 +11,6 @@ class QLineEdit;
 class CUpDown;
 class CReadOnlyEdit;
 
-
 class CPickCountDlg : public CDialog {
     Q_OBJECT
 public:

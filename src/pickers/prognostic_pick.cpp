@@ -42,10 +42,10 @@ std::vector<std::int32_t> BuildPool(const CHistory& history) {
     absent.fill(-1);
     int found = 0;
     long age = 0;
-    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < kHighestNumber; ++it, ++age)
+    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < kHighestNumber;
+         ++it, ++age)
         for (const CNumberStat* record : (*it)->numbers)
-            if (IsGameNumber(record->number) &&
-                absent[static_cast<std::size_t>(record->number)] < 0) {
+            if (IsGameNumber(record->number) && absent[static_cast<std::size_t>(record->number)] < 0) {
                 absent[static_cast<std::size_t>(record->number)] = age;
                 ++found;
             }

@@ -13,7 +13,8 @@ std::string LoadFailureText(const LoadError& error) {
 }
 
 void ShowLoadFailure(const LoadError& error) {
-    const unsigned icon = error.kind == LoadError::Kind::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    const unsigned icon =
+        error.kind == LoadError::Kind::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
     App().messages->MessageBox(LoadFailureText(error), MB_OK | icon);
 }
 
@@ -26,7 +27,8 @@ bool LoadHistoryAndSay(CHistory& history, bool reloading) {
 std::string SkippedLinesText(const CHistory& history) {
     if (history.skippedLines <= 0) return {};
     return FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history.skippedLines),
-                        CHistory::HistoryFileName().c_str(), static_cast<long long>(history.firstSkippedLine));
+                        CHistory::HistoryFileName().c_str(),
+                        static_cast<long long>(history.firstSkippedLine));
 }
 
 std::string DrawsRangeText(const OutOfRange& range) {

@@ -38,7 +38,8 @@ void AddRow(CListCtrl* table, const CNumberStat& n, bool totals) {
 
 void CMainDlg::InitStatistics() {
     for (const CDrawYear* year : yearList) AddSorted(yearCombo, QString::number(year->year));
-    if (!yearList.IsEmpty()) yearCombo->setCurrentIndex(yearCombo->findText(QString::number(yearList.Last()->year)));
+    if (!yearList.IsEmpty())
+        yearCombo->setCurrentIndex(yearCombo->findText(QString::number(yearList.Last()->year)));
 
     RefreshTotals(numberList);
     for (const CNumberStat* n : numberList) AddRow(numberTable, *n, true);
@@ -144,11 +145,19 @@ void CMainDlg::OnGo() {
     }
 }
 
-bool CMainDlg::ComputeLastDraws() { return ComputePeriod(1); }
-bool CMainDlg::ComputeLastYears() { return ComputePeriod(2); }
-bool CMainDlg::ComputeOneYear() { return ComputePeriod(3); }
+bool CMainDlg::ComputeLastDraws() {
+    return ComputePeriod(1);
+}
+bool CMainDlg::ComputeLastYears() {
+    return ComputePeriod(2);
+}
+bool CMainDlg::ComputeOneYear() {
+    return ComputePeriod(3);
+}
 
-void CMainDlg::CompleteResultList() { ::CompleteResultList(numberList, resultList); }
+void CMainDlg::CompleteResultList() {
+    ::CompleteResultList(numberList, resultList);
+}
 
 bool CMainDlg::ComputePeriod(int mode) {
     UpdateData(true);

@@ -85,9 +85,8 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
     for (; first != last; ++first) {
         CDraw* draw = *first;
         for (CNumberStat* n : draw->numbers) {
-            bool known = n->number >= 0 && n->number < 50
-                             ? seen[static_cast<std::size_t>(n->number)] == n
-                             : result.Contains(n);
+            bool known = n->number >= 0 && n->number < 50 ? seen[static_cast<std::size_t>(n->number)] == n
+                                                          : result.Contains(n);
             if (!known) {
                 n->ClearPeriod();
                 result.Append(n);

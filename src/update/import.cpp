@@ -105,7 +105,8 @@ ImportResult ReadRow(std::string_view line, int lineNumber, const ColumnPlaces& 
         if (!IsGameNumber(n))
             return Failure(lineNumber, std::string(kColumns[2 + k]) + " \"" + std::string(text) +
                                            "\" is not a number from 1 to 49");
-        if (!seen.Insert(n)) return Failure(lineNumber, "the number " + std::to_string(n) + " comes out twice");
+        if (!seen.Insert(n))
+            return Failure(lineNumber, "the number " + std::to_string(n) + " comes out twice");
         row.numbers[k] = n;
     }
     ImportResult read;

@@ -1,11 +1,11 @@
 #include "update/keyring.h"
 
 #if TIRELUNE_HAVE_KEYCHAIN
+#include <qt6keychain/keychain.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
-#include <qt6keychain/keychain.h>
 
 namespace {
 
@@ -73,7 +73,11 @@ bool WriteKeyringSecret(const std::string& key, const std::string& secret) {
 
 #else
 
-IKeyring::ReadResult ReadKeyringSecret(const std::string&, std::string&) { return IKeyring::ReadResult::Unreachable; }
-bool WriteKeyringSecret(const std::string&, const std::string&) { return false; }
+IKeyring::ReadResult ReadKeyringSecret(const std::string&, std::string&) {
+    return IKeyring::ReadResult::Unreachable;
+}
+bool WriteKeyringSecret(const std::string&, const std::string&) {
+    return false;
+}
 
 #endif

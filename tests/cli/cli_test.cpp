@@ -59,8 +59,8 @@ TEST_F(Cli, DrawsInHistoryOrder) {
 }
 
 TEST_F(Cli, IgnoreLastTwoAndSkippedLines) {
-    dir.Write("h", HistoryText({"2000XXX;20000705;2;3;8;17;22;30;41;9", "bad", "2000XXX;20000708;1;3;1;2;4;5;6;7",
-                                "2000XXX;20000712;1;3;1;2;4;5;6;7"}));
+    dir.Write("h", HistoryText({"2000XXX;20000705;2;3;8;17;22;30;41;9", "bad",
+                                "2000XXX;20000708;1;3;1;2;4;5;6;7", "2000XXX;20000712;1;3;1;2;4;5;6;7"}));
     ProcessResult r = Run({"--history", "h", "--ignore-last-two", "draws"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 2u);
@@ -86,7 +86,8 @@ TEST_F(Cli, MissingHistorySaysWhyAndFails) {
     ProcessResult r = Run({"stats"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tirelune-cli stats: cannot read the history file \"loto\": No such file or directory\n");
+    EXPECT_EQ(r.err,
+              "tirelune-cli stats: cannot read the history file \"loto\": No such file or directory\n");
     EXPECT_FALSE(std::ifstream(profile).good());
 }
 
@@ -99,7 +100,8 @@ TEST_F(Cli, UsageErrors) {
     }
     ProcessResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* command : {"stats", "draws", "summary"}) EXPECT_NE(help.out.find(command), std::string::npos);
+    for (const char* command : {"stats", "draws", "summary"})
+        EXPECT_NE(help.out.find(command), std::string::npos);
 }
 
 TEST_F(Cli, RealHistoryStats) {

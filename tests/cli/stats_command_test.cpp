@@ -49,7 +49,8 @@ TEST_F(StatsCli, RefusalsSayTheBounds) {
         {{"--last-draws", "0"}, "--last-draws must be from 1 to 2"},
         {{"--last-draws", "3"}, "--last-draws must be from 1 to 2"},
         {{"--last-years", "0"}, "--last-years must be from 1 to " + std::to_string(yearSpan)},
-        {{"--last-years", std::to_string(yearSpan + 1)}, "--last-years must be from 1 to " + std::to_string(yearSpan)},
+        {{"--last-years", std::to_string(yearSpan + 1)},
+         "--last-years must be from 1 to " + std::to_string(yearSpan)},
         {{"--year", "1975"}, "--year must be from 1976 to " + std::to_string(1976 + yearSpan)},
         {{"--year", "67512"}, "--year must be from 1976 to " + std::to_string(1976 + yearSpan)},
     };

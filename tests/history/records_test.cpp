@@ -37,8 +37,8 @@ TEST(Records, IntegerValueFollowsTheLeadingIntegerRule) {
     struct Case {
         const char* text;
         int value;
-    } cases[] = {{"7", 7}, {" 7", 7}, {"07", 7}, {"+7", 7}, {"-3", -3}, {"7a", 7},
-                 {"x", 0}, {"", 0},   {"  ", 0}, {"99999999999", 2147483647}};
+    } cases[] = {{"7", 7},  {" 7", 7}, {"07", 7}, {"+7", 7}, {"-3", -3},
+                 {"7a", 7}, {"x", 0},  {"", 0},   {"  ", 0}, {"99999999999", 2147483647}};
     for (const Case& c : cases) EXPECT_EQ(IntegerValue(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -101,7 +101,8 @@ TEST_F(Lookups, FindNumberAndNumberOfText) {
     EXPECT_EQ(history.FindNumber(50), nullptr);
     ASSERT_NE(history.FindNumber(7), nullptr);
     EXPECT_EQ(history.FindNumber(7)->number, 7);
-    for (const char* text : {"7", " 7", "07"}) EXPECT_EQ(history.FindNumberOfText(text), history.FindNumber(7));
+    for (const char* text : {"7", " 7", "07"})
+        EXPECT_EQ(history.FindNumberOfText(text), history.FindNumber(7));
     for (const char* text : {"x", ""}) EXPECT_EQ(history.FindNumberOfText(text), nullptr);
     // Found by value whatever the list's order.
     std::reverse(history.numberList.Items().begin(), history.numberList.Items().end());

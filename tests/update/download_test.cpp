@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <set>
 
+#include "base/replace_file.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "support/ftp_server.h"
 #include "support/test_support.h"
-#include "res/messages.h"
 #include "update/download.h"
-#include "base/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -389,6 +389,6 @@ TEST_F(Download, CommandLine) {
     const std::string bare = target.Write("bare.ini", "[GENERAL]\r\nSOURCE=loto\r\n");
     r = RunCli({"--profile", bare, "download"}, {}, target.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, message +
-                         "no FTP server is set: give it as FtpHost in section [FTP] of the settings file\n");
+    EXPECT_EQ(r.err,
+              message + "no FTP server is set: give it as FtpHost in section [FTP] of the settings file\n");
 }
