@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScopedServices scope({&messages, &profile, &clock, &beep, &urls, App().files});
 
     CHistory all;
-    Check(all.LoadHistory(false), "a readable file loads");
+    Check(all.LoadHistory(false).has_value(), "a readable file loads");
     Check(messages.shown == 0, "no message for a readable file");
     CheckRecords(all);
     const std::vector<std::string_view> lines =
