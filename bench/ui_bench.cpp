@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTreeView>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/main_dlg.h"
 #include "base/profile.h"
 #include "framework/application.h"
+#include "res/templates.h"
 #include "update/draw_list_dlg.h"
 
 namespace {
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     auto main = std::make_unique<CMainDlg>();
     main->Create();
     main->show();
-    main->periodDrawsEdit->setText(QString::number(main->drawCount));
+    main->control<QLineEdit>(IDC_PERIOD_DRAWS)->setText(QString::number(main->drawCount));
     main->OnGo();  // the result table of the whole history
     QApplication::processEvents();
     g_main = main.get();
