@@ -253,67 +253,74 @@ CHistoryDownload::CHistoryDownload(FtpSettings settings, std::string targetPath,
 
 CHistoryDownload::~CHistoryDownload() = default;
 
-DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
-    DownloadResult& result = result_;
-    result = StartResult(settings_);
-    auto fail = [&](DownloadError error, std::string detail = {}) {
-        file_.reset();
-        result.ok = false;
-        result.error = error;
-        result.detail = std::move(detail);
-        return result;
-    };
-    {
-        std::string detail;
-        const DownloadError error = CheckSettings(settings_, detail);
-        if (error != DownloadError::None) return fail(error, detail);
-    }
-    // The URL holds no account: user and password go to curl apart, so no text of theirs can
-    // change the address.
-    const std::string url = "ftp://" + settings_.host + "/%2FLOTO";
+DownloadResult CHistoryDownload::GiveUp(DownloadError error, std::string detail) {
+    file_.reset();
+    result_.ok = false;
+    result_.error = error;
+    result_.detail = std::move(detail);
+    return result_;
+}
 
+DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
     CReplacementFile::RemoveStale(target_);
     try {
         file_ = std::make_unique<CReplacementFile>(target_);
     } catch (const CFileException& e) {
-        return fail(DownloadError::LocalFile, e.what());
+        detail = e.what();
+        return DownloadError::LocalFile;
     }
-    const HistoryCount current = CountHistoryDraws(file_->TargetPath(), currentYear_);
-    result.currentDraws = current.draws;
+    currentDraws_ = CountHistoryDraws(file_->TargetPath(), currentYear_).draws;
+    result_.currentDraws = currentDraws_;
+    return DownloadError::None;
+}
 
+DownloadResult CHistoryDownload::CheckReceived() {
+    const HistoryCount received = CountHistoryDraws(file_->TempPath(), currentYear_);
+    result_.draws = received.draws;
+    if (!received.readable) return GiveUp(DownloadError::LocalFile, file_->TempPath());
+    if (received.draws == 0) return GiveUp(DownloadError::NotHistory);
+    if (!received.endsWithLineEnd) return GiveUp(DownloadError::Truncated);
+    if (received.draws < currentDraws_) {
+        result_.error = DownloadError::FewerDraws;  // kept: the caller may still commit it
+        return result_;
+    }
+    result_.ok = true;
+    return result_;
+}
+
+DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
+    result_ = StartResult(settings_);
+    std::string detail;
+    if (const DownloadError error = CheckSettings(settings_, detail); error != DownloadError::None)
+        return GiveUp(error, detail);
+    if (const DownloadError error = PrepareTarget(detail); error != DownloadError::None)
+        return GiveUp(error, detail);
+
+    // The URL holds no account: user and password go to curl apart, so no text of theirs can
+    // change the address.
+    const std::string url = "ftp://" + settings_.host + "/%2FLOTO";
     InitCurlOnce();
     EasyHandle easy;
-    if (!easy.curl) return fail(DownloadError::Broken);
+    if (!easy.curl) return GiveUp(DownloadError::Broken);
     CURL* curl = easy.curl;
     Sink sink{file_.get(), progress, settings_.maxBytes};
     const curl_usessl useSsl = SetUpSession(curl, settings_, url, &sink);
-
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.responseCode);
-    result.bytes = sink.bytes;
-    result.usedTls = useSsl == CURLUSESSL_ALL;
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result_.responseCode);
+    result_.bytes = sink.bytes;
+    result_.usedTls = useSsl == CURLUSESSL_ALL;
     if (code != CURLE_OK) {
         // Not CURLOPT_ERRORBUFFER: in active mode curl 7.88 leaves an unrelated text there.
-        result.curlCode = code;
+        result_.curlCode = code;
         curl_off_t pretransfer = 0;
         curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
         const DownloadError error = ErrorOfCurl(code, sink, pretransfer > 0);
         if (error == DownloadError::LocalFile)
-            return fail(error, file_->TargetPath() + " : " + std::strerror(sink.error));
-        return fail(error, DetailOfCurl(code, error));
+            return GiveUp(error, file_->TargetPath() + " : " + std::strerror(sink.error));
+        return GiveUp(error, DetailOfCurl(code, error));
     }
-    if (sink.bytes == 0) return fail(DownloadError::Empty);
-    const HistoryCount received = CountHistoryDraws(file_->TempPath(), currentYear_);
-    result.draws = received.draws;
-    if (!received.readable) return fail(DownloadError::LocalFile, file_->TempPath());
-    if (received.draws == 0) return fail(DownloadError::NotHistory);
-    if (!received.endsWithLineEnd) return fail(DownloadError::Truncated);
-    if (received.draws < current.draws) {
-        result.error = DownloadError::FewerDraws;  // kept: the caller may still commit it
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (sink.bytes == 0) return GiveUp(DownloadError::Empty);
+    return CheckReceived();
 }
 
 DownloadResult CHistoryDownload::Commit() {

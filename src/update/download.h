@@ -97,9 +97,16 @@ public:
     DownloadResult Commit();
 
 private:
+    // The steps of Fetch: the temporary file and the draws of the file it would replace; the
+    // checks of what arrived; a failure, which removes the temporary file.
+    DownloadError PrepareTarget(std::string& detail);
+    DownloadResult CheckReceived();
+    DownloadResult GiveUp(DownloadError error, std::string detail = {});
+
     FtpSettings settings_;
     std::string target_;
     int currentYear_;
+    long currentDraws_ = 0;
     std::unique_ptr<CReplacementFile> file_;
     DownloadResult result_;
 };
