@@ -26,10 +26,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "app/main_dlg.h"
 #include "base/game.h"
+#include "base/number_set.h"
 #include "framework/table_export.h"
 #include "res/messages.h"
 #include "res/strings.h"
@@ -102,7 +102,7 @@ QString FrenchNumber(const std::string& text) {
 
 bool ParseGridNumbers(const std::string& text, GridTicks& ticks) {
     ticks.fill(0);
-    std::set<int> seen;
+    NumberSet seen;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] < '0' || text[i] > '9') {
@@ -114,10 +114,10 @@ bool ParseGridNumbers(const std::string& text, GridTicks& ticks) {
         int n = 0;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             n = std::min(n * 10 + (text[i] - '0'), 1000);
-        if (!IsGameNumber(n) || !seen.insert(n).second) return false;
+        if (!seen.Insert(n)) return false;  // out of 1..49, or given twice
         ticks[static_cast<std::size_t>(n - 1)] = 1;
     }
-    return IsPickCount(static_cast<long>(seen.size()));
+    return IsPickCount(seen.Count());
 }
 
 CAnalysisDlg::CAnalysisDlg(const CHistory& history, QWidget* parent)
