@@ -5,7 +5,7 @@
 // the same draws kept as seven bytes each; click: a column click on the number table with its
 // repaint against a repaint of the whole table; list: the draws list opened and painted against
 // a plain table view of as many rows of constant text.
-//   bench_ui --history=FILE [--runs=N]
+//   bench_ui --history=FILE [--runs=N] [--only=KEY]
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDialog>
@@ -49,8 +49,11 @@ double TimeMs(const std::function<void()>& f) {
 
 // Runs subject and reference in turn, runs times, after one warm-up of each; untimed runs
 // after each of them (to close a window).
+std::string g_only;  // --only=KEY: that row alone, for a profiler
+
 void Row(const char* key, int runs, const std::function<void()>& subject, const std::function<void()>& reference,
          const std::function<void()>& untimed = [] {}) {
+    if (!g_only.empty() && g_only != key) return;
     auto timed = [&](const std::function<void()>& f) {
         const double ms = TimeMs(f);
         untimed();
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--history=", 10) == 0) history = argv[i] + 10;
         if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+        if (std::strncmp(argv[i], "--only=", 7) == 0) g_only = argv[i] + 7;
     }
     if (history.empty()) {
         std::fprintf(stderr, "usage: bench_ui --history=FILE [--runs=N]\n");

@@ -78,17 +78,29 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
     std::array<const CNumberStat*, 50> seen{};
     for (const CNumberStat* n : result)
         if (n->number >= 0 && n->number < 50) seen[static_cast<std::size_t>(n->number)] = n;
-    for (; first != last; ++first) {
-        CDraw* draw = *first;
+    auto meet = [&](CNumberStat* n) {
+        bool known = n->number >= 0 && n->number < 50 ? seen[static_cast<std::size_t>(n->number)] == n
+                                                      : result.Contains(n);
+        if (!known) {
+            n->ClearPeriod();
+            result.Append(n);
+            if (n->number >= 0 && n->number < 50) seen[static_cast<std::size_t>(n->number)] = n;
+        }
+    };
+    // The walk waits on memory: each draw is a record of its own, so the one a few steps ahead
+    // is asked for while this one is counted (both of its cache lines).
+    constexpr long kAhead = 12;
+    const long count = last - first;
+    for (long i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(first[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        CDraw* draw = first[i];
         for (CNumberStat* n : draw->numbers) {
-            bool known = n->number >= 0 && n->number < 50
-                             ? seen[static_cast<std::size_t>(n->number)] == n
-                             : result.Contains(n);
-            if (!known) {
-                n->ClearPeriod();
-                result.Append(n);
-                if (n->number >= 0 && n->number < 50) seen[static_cast<std::size_t>(n->number)] = n;
-            }
+            meet(n);
             ++n->periodCount;
             n->periodLastDate = &draw->date;
         }
