@@ -1,11 +1,17 @@
 #include "framework/controls.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
+#include <QtMath>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <unordered_map>
 
 CReadOnlyEdit::CReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
@@ -107,7 +113,85 @@ void CMultiLineCheckBox::SetWrappedText(const QString& text, int width) {
     setText(lines.join('\n'));
 }
 
+namespace {
+
+// Paints a cell as the style does, but its text from a laid-out copy kept for the next paint:
+// the style lays each text out again three times at every paint (its size, its elision, the
+// drawing), which is most of the cost of redrawing a table. The style still draws the
+// background, the image and the focus, and it draws any text that does not fit.
+class KeptTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (opt.text.isEmpty() || opt.text.contains(QLatin1Char('\n')) ||
+            (opt.features & QStyleOptionViewItem::WrapText)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        const QString text = opt.text;
+        opt.text.clear();
+        // Without its text the cell's text box is the same: the room beside the image.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+        const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+        const QStaticText& laid = Laid(text, opt.font, align, textRect.width());
+        if (laid.size().width() > textRect.width()) {
+            opt.text = text;  // elided by the style
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                    : QPalette::Text));
+        painter->setFont(opt.font);
+        const QSize size(textRect.width(), qCeil(laid.size().height()));
+        painter->drawStaticText(QStyle::alignedRect(opt.direction, align, size, textRect).topLeft(), laid);
+        painter->restore();
+    }
+
+private:
+    const QStaticText& Laid(const QString& text, const QFont& font, Qt::Alignment align, int width) const {
+        if (kept_.size() > 4096) kept_.clear();  // the texts of a table are few; a bound all the same
+        Key key{text, font.key(), static_cast<int>(align), width};
+        auto it = kept_.find(key);
+        if (it != kept_.end()) return it->second;
+        QStaticText laid(text);
+        QTextOption option(align);
+        option.setWrapMode(QTextOption::ManualWrap);
+        laid.setTextOption(option);
+        laid.setTextWidth(width);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), font);
+        return kept_.emplace(std::move(key), std::move(laid)).first->second;
+    }
+
+    struct Key {
+        QString text, font;
+        int align, width;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return qHash(k.text) ^ (qHash(k.font) << 1) ^ (std::size_t(k.align) << 7) ^ (std::size_t(k.width) << 13);
+        }
+    };
+    mutable std::unordered_map<Key, QStaticText, KeyHash> kept_;
+};
+
+}  // namespace
+
 CListCtrl::CListCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setItemDelegate(new KeptTextDelegate(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);
