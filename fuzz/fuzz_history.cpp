@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FixedClock clock;
     NoBeep beep;
     NoUrls urls;
-    ScopedServices scope({&messages, &profile, &clock, &beep, &urls});
+    ScopedServices scope({&messages, &profile, &clock, &beep, &urls, App().files});
 
     CHistory all;
     Check(all.LoadHistory(false), "a readable file loads");

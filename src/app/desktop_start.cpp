@@ -1,7 +1,18 @@
 #include "app/desktop_start.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <system_error>
+#include <vector>
+
+#include "history/history.h"
+#include "update/shipped_history.h"
 
 namespace fs = std::filesystem;
 
@@ -34,4 +45,64 @@ bool EnterDataDirectory(const fs::path& dir, std::string& error) {
 
 bool EnterDesktopDataDirectory(std::string& error) {
     return EnterDataDirectory(DesktopDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), error);
+}
+
+SeedOutcome SeedHistoryFile(const fs::path& target, const std::string& shipped, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec)) || (ec && ec != std::errc::no_such_file_or_directory))
+        return SeedOutcome::Present;
+    if (shipped.empty()) {
+        error = "the history shipped with the program is not installed";
+        return SeedOutcome::Failed;
+    }
+    auto fail = [&](const std::string& what) {
+        error = what;
+        return SeedOutcome::Failed;
+    };
+    std::ifstream in(shipped, std::ios::binary);
+    if (!in) return fail(shipped + ": " + std::strerror(errno));
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return fail(shipped + ": cannot read");
+
+    // Written beside the target, then linked in place: link() never replaces what is there.
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fail(dir.string() + ": cannot create a file: " + std::strerror(errno));
+    const std::string temp = name.data();
+    std::size_t done = 0;
+    int writeError = 0;
+    while (done < content.size()) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            writeError = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (!writeError && ::fsync(fd) != 0) writeError = errno;
+    // mkostemp makes the file private; the history is an ordinary file of the user's.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0644 & ~mask);
+    ::close(fd);
+    SeedOutcome outcome = SeedOutcome::Copied;
+    if (writeError) {
+        outcome = fail(temp + ": cannot write: " + std::strerror(writeError));
+    } else if (::link(temp.c_str(), target.c_str()) != 0) {
+        outcome = errno == EEXIST ? SeedOutcome::Present
+                                  : fail(target.string() + ": cannot create: " + std::strerror(errno));
+    }
+    ::unlink(temp.c_str());
+    return outcome;
+}
+
+SeedOutcome SeedDesktopHistory(std::string& error) {
+    const fs::path name(CHistory::HistoryFileName());
+    if (name.is_absolute()) return SeedOutcome::Present;
+    std::error_code ec;
+    return SeedHistoryFile(fs::absolute(name, ec), ShippedHistoryPath(), error);
 }

@@ -15,3 +15,16 @@ bool EnterDataDirectory(const std::filesystem::path& dir, std::string& error);
 
 // Both of the above, from the environment.
 bool EnterDesktopDataDirectory(std::string& error);
+
+enum class SeedOutcome { Present, Copied, Failed };
+
+// When nothing is at target (not even a broken link), puts a copy of the history file
+// shipped there; the copy appears whole or not at all, and a file that is there, or that
+// appears meanwhile, is never touched. Failed says why in error.
+SeedOutcome SeedHistoryFile(const std::filesystem::path& target, const std::string& shipped,
+                            std::string& error);
+
+// The first start from the desktop: the history file as the program will read it (a relative
+// GENERAL/SOURCE or "loto", in the current directory) seeded from the shipped history. An
+// absolute SOURCE is the user's own choice and is left alone (Present).
+SeedOutcome SeedDesktopHistory(std::string& error);

@@ -6,14 +6,22 @@
 #include "app/main_app.h"
 
 int main(int argc, char** argv) {
-    // The desktop entry passes --desktop: the history then lives in the user's data directory.
-    // Started from a terminal without it, the program follows the current directory.
+    // The desktop entry passes --desktop: the history then lives in the user's data directory,
+    // where the first start puts the history shipped with the program. Started from a terminal
+    // without it, the program follows the current directory.
+    bool desktop = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--desktop") != 0) continue;
         std::string error;
-        if (!EnterDesktopDataDirectory(error)) std::fprintf(stderr, "tirelune: %s\n", error.c_str());
+        desktop = EnterDesktopDataDirectory(error);
+        if (!desktop) std::fprintf(stderr, "tirelune: %s\n", error.c_str());
         break;
     }
     CMainApp app(argc, argv);
+    if (desktop) {
+        std::string error;
+        if (SeedDesktopHistory(error) == SeedOutcome::Failed)
+            std::fprintf(stderr, "tirelune: %s\n", error.c_str());
+    }
     return app.Run();
 }

@@ -114,6 +114,12 @@ public:
     void OnFlash();
     void OnWebSite();
 
+    // The menu bar's own commands (the others are the dashboard's).
+    void OnImportArchive();
+    void OnFtpSettings();
+    void OnQuit();
+    void OnUserGuide();
+
     // A private message to the window, as a direct call; WM_USER_UPDATE runs the update command.
     void OnUserMessage(int message);
 
@@ -123,6 +129,7 @@ public:
 protected:
     void DoDataExchange(DataExchange& dx) override;
     void BuildMessageMap(MessageMap& map) override;
+    void BuildMenuBar(MenuBarBuilder& menus) override;
     bool OnInitDialog() override;
 
 private:
@@ -132,6 +139,9 @@ private:
     bool ComputePeriod(int mode);
     // After a load: the skipped lines of the history file, told once.
     void ReportSkippedLines();
+    // After the history file changed on disk: offers to load it again.
+    void OfferReload();
+
 public:
     // Empties what shows the loaded history, then loads it again.
     void ReloadHistory();

@@ -1,6 +1,8 @@
 #include "framework/application.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -14,13 +16,16 @@ static void InitResources() { Q_INIT_RESOURCE(tirelune); }
 
 namespace {
 
-// Tooltips show after 300 ms.
+// Tooltips show after 300 ms; Alt alone reaches the menu bar.
 class TireluneStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 300;
+        // Alt pressed and released alone takes the keyboard into the menu bar, as on the system
+        // the dialogs come from: a menu whose letters are all taken by controls is still reached.
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -65,7 +70,7 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
     if ((type & 0xF) == MB_YESNO) {
         QPushButton* yes = box.addButton("&Oui", QMessageBox::YesRole);
         QPushButton* no = box.addButton("&Non", QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton((type & MB_DEFBUTTON2) ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;
@@ -83,6 +88,12 @@ bool DesktopUrlOpener::OpenUrl(const std::string& url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
+std::string QtFileChooser::GetOpenFileName(const std::string& caption, const std::string& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(caption),
+                                        QDir::homePath(), QString::fromStdString(filter))
+        .toStdString();
+}
+
 CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
     InstallUiDefaults(qt_);
     profile_ = std::make_unique<CIniProfile>(CIniProfile::DefaultPath());
@@ -91,6 +102,7 @@ CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
     services.profile = profile_.get();
     services.beep = &beep_;
     services.urls = &urls_;
+    services.files = &files_;
     services_ = std::make_unique<ScopedServices>(services);
 }
 

@@ -13,7 +13,7 @@
 // dialogs' looks depend on. The program and the window tests both call it.
 void InstallUiDefaults(QApplication& app);
 
-// Message boxes, beep and browser on Qt.
+// Message boxes, beep, browser and file chooser on Qt.
 class QtMessageService : public IMessageService {
 public:
     int MessageBox(const std::string& text, unsigned type) override;
@@ -25,6 +25,11 @@ public:
 class DesktopUrlOpener : public IUrlOpener {
 public:
     bool OpenUrl(const std::string& url) override;
+};
+
+class QtFileChooser : public IFileChooser {
+public:
+    std::string GetOpenFileName(const std::string& caption, const std::string& filter) override;
 };
 
 class CWinApp {
@@ -46,5 +51,6 @@ private:
     QtMessageService messages_;
     QtBeep beep_;
     DesktopUrlOpener urls_;
+    QtFileChooser files_;
     std::unique_ptr<ScopedServices> services_;
 };

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -215,7 +216,7 @@ void CDialog::FocusAndSelect(int id) {
 void CDialog::ReplaceControl(int id, QWidget* replacement) {
     QWidget* old = controls_.value(id, nullptr);
     if (!old || !replacement || old == replacement) return;
-    if (replacement->parentWidget() != this) replacement->setParent(this);
+    if (replacement->parentWidget() != old->parentWidget()) replacement->setParent(old->parentWidget());
     replacement->setGeometry(old->geometry());
     replacement->setEnabled(old->isEnabled());
     QWidget::setTabOrder(old, replacement);
@@ -231,7 +232,23 @@ void CDialog::BuildControls() {
     killFocus_.clear();
     commands_.clear();
     setWindowTitle(FromUtf8(templ_.caption));
-    setFixedSize(DluToPixelsX(templ_.width), DluToPixelsY(templ_.height));
+    const int width = DluToPixelsX(templ_.width), height = DluToPixelsY(templ_.height);
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);  // a global menu elsewhere on the screen would change the window
+    MenuBarBuilder menus(*menuBar_);
+    BuildMenuBar(menus);
+    client_ = this;
+    int top = 0;
+    if (menuBar_->actions().isEmpty()) {
+        delete menuBar_;
+        menuBar_ = nullptr;
+    } else {
+        top = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, width, top);
+        client_ = new QWidget(this);
+        client_->setGeometry(0, top, width, height);
+    }
+    setFixedSize(width, height + top);
 
     QButtonGroup* radioGroup = nullptr;
     QWidget* previous = nullptr;
@@ -272,7 +289,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
     switch (c.kind) {
         case Ctl::PushButton:
         case Ctl::DefPushButton: {
-            auto* button = new QPushButton(text, this);
+            auto* button = new QPushButton(text, client_);
             button->setAutoDefault(true);
             if (c.kind == Ctl::DefPushButton) button->setDefault(true);
             w = button;
@@ -280,20 +297,20 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
         }
         case Ctl::AutoCheckBox:
             if (c.style & Style::PushLike) {
-                auto* button = new QPushButton(text, this);
+                auto* button = new QPushButton(text, client_);
                 button->setCheckable(true);
                 button->setAutoDefault(false);
                 w = button;
             } else if (c.style & Style::MultiLine) {
-                auto* box = new CMultiLineCheckBox(this);
+                auto* box = new CMultiLineCheckBox(client_);
                 box->SetWrappedText(text, r.width());
                 w = box;
             } else {
-                w = new QCheckBox(text, this);
+                w = new QCheckBox(text, client_);
             }
             break;
         case Ctl::AutoRadioButton: {
-            auto* radio = new QRadioButton(text, this);
+            auto* radio = new QRadioButton(text, client_);
             radio->setAutoExclusive(false);
             if (!radioGroup || (c.style & Style::Group)) {
                 radioGroup = new QButtonGroup(this);
@@ -304,7 +321,8 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::Edit: {
-            QLineEdit* edit = readOnlyEdits_.contains(c.id) ? new CReadOnlyEdit(this) : new QLineEdit(this);
+            QLineEdit* edit =
+                readOnlyEdits_.contains(c.id) ? new CReadOnlyEdit(client_) : new QLineEdit(client_);
             edit->setFrame(c.style & Style::Border);
             if (c.style & Style::Center) edit->setAlignment(Qt::AlignCenter);
             if (c.style & Style::Number)
@@ -323,7 +341,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::GroupBox: {
-            auto* box = new QGroupBox(text, this);
+            auto* box = new QGroupBox(text, client_);
             box->setAlignment((c.style & Style::Center) ? Qt::AlignHCenter : (c.style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft);
             // The application's style sheet places titles on the left; it wins over setAlignment.
             if (c.style & Style::Center)
@@ -336,7 +354,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::Icon: {
-            auto* label = new QLabel(this);
+            auto* label = new QLabel(client_);
             label->setPixmap(LoadIcon(c.resource).pixmap(32, 32));
             if (c.style & Style::Sunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);
@@ -346,13 +364,13 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             return w;
         }
         case Ctl::ListView: {
-            auto* list = new CListCtrl(this);
+            auto* list = new CListCtrl(client_);
             list->SetHeaderClickable(!(c.style & Style::NoSortHeader));
             w = list;
             break;
         }
         case Ctl::ComboBox: {
-            auto* combo = new QComboBox(this);
+            auto* combo = new QComboBox(client_);
             combo->setEditable(false);
             combo->setMaxVisibleItems(std::max(4, (r.height() - combo->sizeHint().height()) / 16));
             w = combo;
@@ -360,10 +378,10 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             return w;
         }
         case Ctl::UpDown:
-            w = new CUpDown(this);
+            w = new CUpDown(client_);
             break;
         case Ctl::MonthCalendar: {
-            auto* calendar = new QCalendarWidget(this);
+            auto* calendar = new QCalendarWidget(client_);
             calendar->setGridVisible(false);
             calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
             calendar->setSelectionMode(QCalendarWidget::SingleSelection);
@@ -457,6 +475,27 @@ void CDialog::MessageMap::OnSelChange(int id, std::function<void()> handler) {
         QObject::connect(calendar, &QCalendarWidget::selectionChanged, &dialog_, [handler] { handler(); });
     else if (auto* combo = dialog_.control<QComboBox>(id))
         QObject::connect(combo, &QComboBox::currentIndexChanged, &dialog_, [handler] { handler(); });
+}
+
+void MenuBarBuilder::Menu(const std::string& title) {
+    menu_ = bar_.addMenu(QString::fromStdString(title));
+}
+
+QAction* MenuBarBuilder::Item(const std::string& text, std::function<void()> handler) {
+    return Item(text, std::move(handler), QKeySequence());
+}
+
+QAction* MenuBarBuilder::Item(const std::string& text, std::function<void()> handler,
+                              const QKeySequence& keys) {
+    if (!menu_) Menu("");
+    QAction* action = menu_->addAction(QString::fromStdString(text));
+    action->setShortcut(keys);
+    QObject::connect(action, &QAction::triggered, action, [handler] { handler(); });
+    return action;
+}
+
+void MenuBarBuilder::Separator() {
+    if (menu_) menu_->addSeparator();
 }
 
 CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

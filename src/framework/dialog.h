@@ -14,7 +14,26 @@
 class QButtonGroup;
 class QLineEdit;
 class QAbstractButton;
+class QAction;
+class QKeySequence;
+class QMenu;
+class QMenuBar;
 class CDialog;
+
+// Fills a dialog's menu bar: menus in order, each item with its text, handler and shortcut.
+class MenuBarBuilder {
+public:
+    explicit MenuBarBuilder(QMenuBar& bar) : bar_(bar) {}
+    // Starts a menu; the items that follow go into it.
+    void Menu(const std::string& title);
+    QAction* Item(const std::string& text, std::function<void()> handler);
+    QAction* Item(const std::string& text, std::function<void()> handler, const QKeySequence& keys);
+    void Separator();
+
+private:
+    QMenuBar& bar_;
+    QMenu* menu_ = nullptr;
+};
 
 // Thrown inside a data exchange when a field fails; UpdateData catches it.
 struct DataExchangeFailure {};
@@ -71,6 +90,10 @@ public:
         return qobject_cast<T*>(GetDlgItem(id));
     }
     const DialogTemplate& Template() const { return templ_; }
+    // With a menu bar, the controls sit in a client area below it, at the template's places;
+    // without one the client area is the dialog itself.
+    QMenuBar* MenuBar() const { return menuBar_; }
+    QWidget* ClientArea() const { return client_; }
 
     // Radio buttons of one group; unchecking is allowed, so a group can be left empty.
     void SetRadio(int id, bool checked);
@@ -107,6 +130,8 @@ protected:
 
     virtual void DoDataExchange(DataExchange&) {}
     virtual void BuildMessageMap(MessageMap&) {}
+    // A dialog that adds menus here gets a menu bar above its controls.
+    virtual void BuildMenuBar(MenuBarBuilder&) {}
     // Default: writes the members into the controls. Returns true to let the framework set the focus.
     virtual bool OnInitDialog();
 
@@ -122,6 +147,8 @@ private:
     QWidget* MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup);
 
     const DialogTemplate& templ_;
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* client_ = this;
     QHash<int, QWidget*> controls_;
     QHash<QObject*, std::function<void()>> killFocus_;
     QHash<int, QMetaObject::Connection> commands_;  // the default OK and cancel of buttons 1 and 2

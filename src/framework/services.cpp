@@ -29,13 +29,19 @@ public:
     bool OpenUrl(const std::string&) override { return false; }
 };
 
+class NoFileChooser : public IFileChooser {
+public:
+    std::string GetOpenFileName(const std::string&, const std::string&) override { return {}; }
+};
+
 AppServices MakeDefaults() {
     static StderrMessages messages;
     static CMemoryProfile profile;
     static SystemClock clock;
     static SilentBeep beep;
     static NoBrowser urls;
-    return {&messages, &profile, &clock, &beep, &urls};
+    static NoFileChooser files;
+    return {&messages, &profile, &clock, &beep, &urls, &files};
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The services the program asks of its platform, behind interfaces so that tests can stand
-// in for them: message boxes, the profile, the clock, the beep and the browser.
+// in for them: message boxes, the profile, the clock, the beep, the browser and the file chooser.
 #pragma once
 
 #include <ctime>
@@ -12,6 +12,7 @@ enum : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONEXCLAMATION = 0x30,
     MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100,  // a question whose default answer is No
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
@@ -53,6 +54,14 @@ public:
     virtual bool OpenUrl(const std::string& url) = 0;
 };
 
+class IFileChooser {
+public:
+    virtual ~IFileChooser() = default;
+    // Asks for an existing file to open, offering the files that filter names ("Archives
+    // (*.csv)"); empty when the user gives up.
+    virtual std::string GetOpenFileName(const std::string& caption, const std::string& filter) = 0;
+};
+
 // The services in force. Every pointer is set (defaults print to standard error, use the
 // real clock and a profile in memory); the window and the tests install their own.
 struct AppServices {
@@ -61,6 +70,7 @@ struct AppServices {
     IClock* clock;
     IBeep* beep;
     IUrlOpener* urls;
+    IFileChooser* files;
 };
 
 AppServices& App();

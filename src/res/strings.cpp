@@ -71,6 +71,38 @@ const std::map<int, std::string>& Table() {
               "été ignorées.\nPremière ligne ignorée : %i."},
         {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres \"%s\" !"},
         {162, "Statistiques du Loto français"},
+        // The main window's menu bar. No title or item shares a mnemonic with a control of the
+        // window: every letter of "Aide" is taken, so that menu has none (Alt alone then the
+        // arrows reach it; F1 opens the guide).
+        {200, "Fi&chier"},
+        {201, "Im&porter l'archive officielle ..."},
+        {202, "&Mise à jour de vos données ..."},
+        {203, "&Quitter"},
+        {204, "O&utils"},
+        {205, "&Serveur FTP ..."},
+        {206, "Aide"},
+        {207, "Guide de l'&utilisateur"},
+        {208, "A &propos de Tirelune ..."},
+        // The other ways to a history file.
+        {209, "Importer l'archive officielle du Loto"},
+        {210, "Archives du Loto (*.csv);;Tous les fichiers (*)"},
+        {211, "L'archive \"%s\" est importée : %i tirages.\nElle est maintenant votre fichier de "
+              "données \"%s\"."},
+        {212, "L'archive \"%s\" n'a pas pu être importée.\nLigne %i : %s\n\nVotre fichier de données "
+              "n'a pas été modifié."},
+        {213, "L'archive \"%s\" n'a pas pu être importée.\n%s\n\nVotre fichier de données n'a pas été "
+              "modifié."},
+        {214, "Votre fichier de données \"%s\" contient %i ligne(s) que l'historique fourni n'a pas "
+              "(tirages ajoutés, en double ou lignes d'un autre format).\nElles seront perdues.\n\n"
+              "Voulez-vous quand même le remplacer par l'historique fourni ?"},
+        {215, "L'historique fourni avec Tirelune est introuvable.\nIl est installé avec le programme, "
+              "dans share/tirelune/loto."},
+        {216, "Impossible de remplacer votre fichier de données \"%s\" :\n%s"},
+        {217, "Le guide de l'utilisateur est introuvable.\nIl est installé avec le programme, dans "
+              "%s."},
+        {218, "Importe l'archive officielle (fichier CSV) des tirages du Loto publiée par la Française des Jeux."},
+        {219, "Remplace votre fichier de données par l'historique complet du Loto 6/49 fourni avec Tirelune "
+              "(4858 tirages, du 19/05/1976 au 04/10/2008)."},
     };
     return table;
 }

@@ -150,7 +150,7 @@ const DialogTemplate kAboutTemplate{
 const DialogTemplate kMainTemplate{102, "Tirelune", 510, 335, MainControls(), DialogStyle::MinimizeBox};
 
 const DialogTemplate kUpdateTemplate{
-    141, "Mise à jour de vos données", 250, 127,
+    141, "Mise à jour de vos données", 250, 180,
     {
         {1125, Ctl::DefPushButton, "Télécharger ...", {15, 107, 65, 14}, TabStop},
         {1153, Ctl::PushButton, "Saisie manuelle !", {170, 107, 65, 14}, TabStop},
@@ -165,6 +165,14 @@ const DialogTemplate kUpdateTemplate{
          "derniers résultats. Attention de ne pas saisir un\ntirage déjà enregistré !",
          {5, 74, 240, 26}},
         {2, Ctl::PushButton, "Annuler", {100, 107, 50, 14}, TabStop},
+        // The other ways to a history file, and the server of the download.
+        {kNoId, Ctl::Static,
+         "Sans serveur, importez l'archive officielle des tirages (fichier CSV de la Française des Jeux) "
+         "ou reprenez l'historique complet du Loto 6/49 fourni avec Tirelune (1976 - 2008).",
+         {5, 129, 240, 26}},
+        {1167, Ctl::PushButton, "&Importer ...", {15, 160, 65, 14}, TabStop},
+        {1168, Ctl::PushButton, "&Historique fourni", {92, 160, 66, 14}, TabStop},
+        {1169, Ctl::PushButton, "&Serveur FTP ...", {170, 160, 65, 14}, TabStop},
     }};
 
 const DialogTemplate kFlashTemplate{

@@ -5,6 +5,8 @@
 #include "res/strings.h"
 #include "res/templates.h"
 #include "update/download.h"
+#include "update/ftp_settings_dlg.h"
+#include "update/history_source_dlg.h"
 #include "update/manual_entry_dlg.h"
 #include "update/password_store_qt.h"
 
@@ -34,6 +36,9 @@ void CUpdateDlg::BuildMessageMap(MessageMap& map) {
     map.OnClicked(1125, [this] { OnDownload(); });
     map.OnClicked(1153, [this] { OnManualEntry(); });
     map.OnClicked(IDCANCEL, [this] { OnCancel(); });
+    map.OnClicked(1167, [this] { OnImport(); });
+    map.OnClicked(1168, [this] { OnShippedHistory(); });
+    map.OnClicked(1169, [this] { OnFtpSettings(); });
 }
 
 bool CUpdateDlg::OnInitDialog() {
@@ -43,6 +48,8 @@ bool CUpdateDlg::OnInitDialog() {
         QString::fromStdString(WebSiteSentence(profile.GetProfileString("GENERAL", "WebSite"))));
     control<QLabel>(1166)->setText(
         QString::fromStdString(SupportSentence(profile.GetProfileString("GENERAL", "SupportEmail"))));
+    GetDlgItem(1167)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_IMPORT)));
+    GetDlgItem(1168)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_SHIPPED)));
     return true;
 }
 
@@ -76,4 +83,18 @@ void CUpdateDlg::OnManualEntry() {
     CManualEntryDlg dlg(this);
     dlg.DoModal();
     EndDialog(dlg.drawSaved ? IDOK : IDCANCEL);
+}
+
+void CUpdateDlg::OnImport() {
+    if (ImportArchiveCommand()) EndDialog(IDOK);
+}
+
+void CUpdateDlg::OnShippedHistory() {
+    if (ShippedHistoryCommand()) EndDialog(IDOK);
+}
+
+// The settings take effect at the next download; the chooser stays open for it.
+void CUpdateDlg::OnFtpSettings() {
+    CFtpSettingsDlg dlg(this);
+    dlg.DoModal();
 }

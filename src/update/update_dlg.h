@@ -1,4 +1,5 @@
-// The update chooser: a fresh history file downloaded over FTP, or draws typed in by hand.
+// The update chooser: a fresh history file downloaded over FTP, draws typed in by hand, the
+// operator's archive imported or the shipped history put back; and the server's settings.
 // Ends with IDOK when the history file on disk has changed, IDCANCEL otherwise.
 #pragma once
 
@@ -11,6 +12,9 @@ public:
 
     void OnDownload();
     void OnManualEntry();
+    void OnImport();          // 1167 "&Importer ..."
+    void OnShippedHistory();  // 1168 "&Historique fourni"
+    void OnFtpSettings();     // 1169 "&Serveur FTP ..."
 
 protected:
     void BuildMessageMap(MessageMap& map) override;

@@ -63,3 +63,81 @@ TEST(DesktopDataDirectory, AFileInTheWayIsReportedAndTheDirectoryKept) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(fs::current_path(), fs::path(tmp.path()));
 }
+
+namespace {
+
+std::size_t EntriesIn(const fs::path& dir) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(SeedHistory, CopiesTheShippedHistoryWhenNothingIsThere) {
+    TempDir dir;
+    const fs::path target = fs::path(dir.path()) / "loto";
+    std::string error;
+    ASSERT_EQ(SeedHistoryFile(target, RealHistoryPath(), error), SeedOutcome::Copied) << error;
+    EXPECT_TRUE(ReadFile(target.string()) == ReadFile(RealHistoryPath()));
+    EXPECT_EQ(EntriesIn(dir.path()), 1u) << "no temporary file left behind";
+    const auto perms = fs::status(target).permissions();
+    EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none);
+    EXPECT_NE(perms & fs::perms::owner_read, fs::perms::none);
+}
+
+// What is there stays as it is, be it a history, another file or a link to nowhere.
+TEST(SeedHistory, NeverTouchesWhatIsThere) {
+    TempDir dir;
+    const fs::path file = fs::path(dir.path()) / "loto";
+    const std::string mine = HistoryText({"2000XXX;20001206;1;1;2;3;4;5;6;7"});
+    WriteFile(file.string(), mine);
+    const fs::path link = fs::path(dir.path()) / "link";
+    fs::create_symlink(fs::path(dir.path()) / "nowhere", link);
+    std::string error;
+    EXPECT_EQ(SeedHistoryFile(file, RealHistoryPath(), error), SeedOutcome::Present);
+    EXPECT_EQ(ReadFile(file.string()), mine);
+    EXPECT_EQ(SeedHistoryFile(link, RealHistoryPath(), error), SeedOutcome::Present);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "nowhere"));
+    EXPECT_EQ(EntriesIn(dir.path()), 2u);
+}
+
+TEST(SeedHistory, NoShippedHistoryOrNoRoomIsReportedAndLeavesNothing) {
+    TempDir dir;
+    std::string error;
+    EXPECT_EQ(SeedHistoryFile(fs::path(dir.path()) / "loto", "", error), SeedOutcome::Failed);
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_EQ(SeedHistoryFile(fs::path(dir.path()) / "loto", dir.File("absent"), error), SeedOutcome::Failed);
+    EXPECT_NE(error.find("absent"), std::string::npos) << error;
+    error.clear();
+    EXPECT_EQ(SeedHistoryFile(fs::path(dir.path()) / "no" / "loto", RealHistoryPath(), error),
+              SeedOutcome::Failed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(EntriesIn(dir.path()), 0u);
+}
+
+// The first start from the desktop: the shipped history lands where the loader looks, and the
+// window's load then finds all of it.
+TEST(SeedHistory, DesktopStartSeedsTheFileTheLoaderReads) {
+    TestServices env;
+    TempDir data;
+    ScopedCwd cwd(data.path());
+    std::string error;
+    ASSERT_EQ(SeedDesktopHistory(error), SeedOutcome::Copied) << error;
+    EXPECT_TRUE(data.Read("loto") == ReadFile(RealHistoryPath()));
+    CHistory history;
+    ASSERT_TRUE(history.LoadHistory(false));
+    EXPECT_EQ(history.drawCount, 4858);
+    EXPECT_EQ(history.drawList.Last()->dateText, "04/10/2008");
+    EXPECT_EQ(SeedDesktopHistory(error), SeedOutcome::Present) << "a second start changes nothing";
+
+    // A history file the user named by its full path is the user's: nothing is created for it.
+    TempDir other;
+    env.profile.WriteProfileString("GENERAL", "SOURCE", other.File("mine"));
+    EXPECT_EQ(SeedDesktopHistory(error), SeedOutcome::Present);
+    EXPECT_FALSE(fs::exists(other.File("mine")));
+    // A relative name is looked for in the data directory, and seeded there.
+    env.profile.WriteProfileString("GENERAL", "SOURCE", "archives");
+    EXPECT_EQ(SeedDesktopHistory(error), SeedOutcome::Copied) << error;
+    EXPECT_TRUE(data.Read("archives") == ReadFile(RealHistoryPath()));
+}

@@ -3,11 +3,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 #include "app/main_dlg.h"
@@ -55,7 +56,14 @@ TEST_F(MainDlg, TemplateControlsAtTheirPlaces) {
     CMainDlg dlg;
     dlg.Create();
     EXPECT_EQ(dlg.windowTitle(), "Tirelune");
-    EXPECT_EQ(dlg.size(), QSize(DluToPixelsX(510), DluToPixelsY(335)));
+    // The template's 510 x 335 is the client area, below the menu bar; the window grows by the bar.
+    QWidget* client = dlg.ClientArea();
+    ASSERT_NE(dlg.MenuBar(), nullptr);
+    ASSERT_NE(client, &dlg);
+    EXPECT_EQ(dlg.MenuBar()->geometry(), QRect(0, 0, DluToPixelsX(510), dlg.MenuBar()->height()));
+    EXPECT_GT(dlg.MenuBar()->height(), 0);
+    EXPECT_EQ(client->geometry(), QRect(0, dlg.MenuBar()->height(), DluToPixelsX(510), DluToPixelsY(335)));
+    EXPECT_EQ(dlg.size(), QSize(DluToPixelsX(510), DluToPixelsY(335) + dlg.MenuBar()->height()));
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());  // no resizing
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -64,6 +72,7 @@ TEST_F(MainDlg, TemplateControlsAtTheirPlaces) {
         if (c.id == kNoId || c.kind == Ctl::ComboBox) continue;
         QWidget* w = dlg.GetDlgItem(c.id);
         ASSERT_NE(w, nullptr) << c.id;
+        ASSERT_EQ(w->parentWidget(), client) << c.id;  // so its geometry is measured from the client area
         EXPECT_EQ(w->geometry(), QRect(DluToPixelsX(c.rect.x), DluToPixelsY(c.rect.y), DluToPixelsX(c.rect.w),
                                        DluToPixelsY(c.rect.h)))
             << c.id;

@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
+#include <set>
 
 #include "app/main_dlg.h"
 #include "res/templates.h"
@@ -25,6 +28,18 @@ char MnemonicOf(const char* text) {
         return (p[1] >= 'A' && p[1] <= 'Z') ? char(p[1] - 'A' + 'a') : p[1];
     }
     return 0;
+}
+
+char MnemonicOf(const QString& text) {
+    return MnemonicOf(text.toUtf8().constData());
+}
+
+// The letters of the window's controls.
+std::set<char> ControlLetters() {
+    std::set<char> letters;
+    for (const ControlTemplate& c : kMainTemplate.controls)
+        if (char letter = MnemonicOf(c.text); c.id != kNoId && letter) letters.insert(letter);
+    return letters;
 }
 
 // The main window shown and active, as keyboard shortcuts need it; hidden again at the end.
@@ -92,4 +107,61 @@ TEST_F(MainDlgKeys, AltGRunsTheStatisticsOfThePeriod) {
     EXPECT_EQ(results->GetItemCount(), 49);
     EXPECT_EQ(dlg.lastPeriodMode, 1);
     EXPECT_TRUE(env.messages.shown.empty());
+}
+
+// A menu's letter opens it and clashes with no control's; the items of a menu have letters of
+// their own too. A title whose every letter is taken has none: "Aide", whose guide is on F1.
+TEST_F(MainDlgKeys, MenuLettersAreFreeAndOpenTheirMenus) {
+    const std::set<char> taken = ControlLetters();
+    std::set<char> titles;
+    for (QAction* title : dlg.MenuBar()->actions()) {
+        const char letter = MnemonicOf(title->text());
+        QMenu* menu = title->menu();
+        ASSERT_NE(menu, nullptr);
+        if (!letter) {
+            for (QChar ch : title->text().toLower())
+                EXPECT_TRUE(taken.count(ch.toLatin1()))
+                    << title->text().toStdString() << " could use " << ch.toLatin1();
+        } else {
+            EXPECT_FALSE(taken.count(letter)) << title->text().toStdString();
+            EXPECT_TRUE(titles.insert(letter).second) << title->text().toStdString();
+            PressAlt(letter);
+            EXPECT_TRUE(menu->isVisible()) << "Alt+" << letter;
+            menu->hide();
+        }
+        std::set<char> items;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator()) continue;
+            const char itemLetter = MnemonicOf(item->text());
+            EXPECT_NE(itemLetter, 0) << item->text().toStdString();
+            EXPECT_FALSE(taken.count(itemLetter)) << item->text().toStdString();
+            EXPECT_TRUE(items.insert(itemLetter).second) << item->text().toStdString();
+        }
+    }
+    EXPECT_EQ(titles.size(), 2u);
+}
+
+TEST_F(MainDlgKeys, F1OpensTheGuideAndCtrlQQuits) {
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    ASSERT_EQ(env.urls.opened.size(), 1u);
+    EXPECT_NE(env.urls.opened[0].find("/guide/index.html"), std::string::npos);
+    EXPECT_EQ(dlg.result(), 0);
+    QTest::keyClick(&dlg, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+// Alt alone, then the arrow keys: the way to the menu without a letter.
+TEST_F(MainDlgKeys, AltAloneThenArrowsReachTheHelpMenu) {
+    QMenuBar* bar = dlg.MenuBar();
+    QTest::keyPress(&dlg, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&dlg, Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_Left);  // from the first menu round to the last
+    QAction* help = bar->actions().last();
+    EXPECT_EQ(bar->activeAction(), help);
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_TRUE(help->menu()->isVisible());
+    help->menu()->hide();
+    QTest::keyClick(bar, Qt::Key_Escape);
 }

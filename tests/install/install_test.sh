@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a Linux desktop looks for there: the
 # two programs, a valid desktop entry whose command and icon exist, valid AppStream metadata,
-# the icon at every size, the user guide.
-# Usage: install_test.sh CMAKE BUILD_DIR
+# the icon at every size, the user guide, the shipped history; and the first start of the
+# installed program from the desktop entry, in a fresh home.
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
 set -euo pipefail
 cmake="$1"
 build="$2"
+source="$3"
 prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 failures=0
@@ -49,6 +56,30 @@ for s in 16 32 48 64 128 256; do
 done
 
 [ -f "$prefix/share/doc/tirelune/guide/index.html" ] || fail "the user guide is not installed"
+
+# The complete history, byte for byte (CR LF kept).
+shipped="$prefix/share/tirelune/loto"
+cmp -s "$shipped" "$source/data/loto" || fail "$shipped is not data/loto byte for byte"
+
+# The desktop entry's command in a fresh home: the history is copied into the data directory
+# and loaded (the load stores the name it used in the settings). The window is offscreen.
+home="$prefix/home"
+mkdir -p "$home"
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+  "$prefix/bin/${exec_line%% *}" ${exec_line#* } >"$prefix/start.log" 2>&1 &
+pid=$!
+ini="$home/.config/tirelune/tirelune.ini"
+for _ in $(seq 1 200); do
+  grep -qs '^SOURCE=loto' "$ini" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -qs '^SOURCE=loto' "$ini" || fail "the first desktop start loaded no history: $(cat "$prefix/start.log")"
+cmp -s "$home/.local/share/tirelune/loto" "$source/data/loto" ||
+  fail "the first desktop start did not copy the shipped history into the data directory"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "install tree under a temporary prefix: all checks passed"

@@ -119,7 +119,7 @@ TEST(HistoryFaultsProfile, UnusableProfileLoadsTheDefaultFile) {
     TempDir other;
     fs::create_directory(other.File("p.ini"));
     CIniProfile broken(other.File("p.ini"));
-    ScopedServices scope({&env.messages, &broken, &env.clock, &env.beep, &env.urls});
+    ScopedServices scope({&env.messages, &broken, &env.clock, &env.beep, &env.urls, &env.files});
     env.dir.Write("loto", HistoryText({kDraw1}));
     ScopedCwd cwd(env.dir.path());
     CHistory history;

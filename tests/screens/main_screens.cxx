@@ -61,3 +61,31 @@ const ScreenRegistrar aboutBox("about", [](const ScreenContext& context) {
 });
 
 }  // namespace
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+
+namespace {
+
+// The window with its "Fichier" menu open: the menu is a window of its own, drawn in place.
+const ScreenRegistrar menu("menu", [](const ScreenContext& context) {
+    CMainDlg dlg;
+    dlg.Create();
+    dlg.show();
+    QApplication::processEvents();
+    QAction* file = dlg.MenuBar()->actions().value(0);
+    dlg.MenuBar()->setActiveAction(file);
+    QApplication::processEvents();
+    QMenu* popup = file->menu();
+    QPixmap picture = dlg.grab();
+    if (popup->isVisible()) {
+        QPainter painter(&picture);
+        painter.drawPixmap(popup->pos() - dlg.mapToGlobal(QPoint(0, 0)), popup->grab());
+    }
+    picture.save(QString::fromStdString(context.File("menu")), "PNG");
+    popup->hide();
+    dlg.hide();
+});
+
+}  // namespace

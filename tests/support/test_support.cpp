@@ -57,7 +57,7 @@ int FakeMessages::MessageBox(const std::string& text, unsigned type) {
 }
 
 TestServices::TestServices() : profile(dir.File("tirelune.ini")) {
-    scope_ = std::make_unique<ScopedServices>(AppServices{&messages, &profile, &clock, &beep, &urls});
+    scope_ = std::make_unique<ScopedServices>(AppServices{&messages, &profile, &clock, &beep, &urls, &files});
 }
 
 TestServices::~TestServices() = default;

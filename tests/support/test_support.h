@@ -70,6 +70,24 @@ public:
     bool succeed = true;
 };
 
+// Answers the file chooser from a script (empty, the user giving up, when it runs out) and
+// records each question.
+class ScriptedFiles : public IFileChooser {
+public:
+    struct Asked {
+        std::string caption, filter;
+    };
+    std::string GetOpenFileName(const std::string& caption, const std::string& filter) override {
+        asked.push_back({caption, filter});
+        if (script.empty()) return {};
+        std::string answer = script.front();
+        script.pop_front();
+        return answer;
+    }
+    std::vector<Asked> asked;
+    std::deque<std::string> script;
+};
+
 // Installs stand-ins for every service, with a real INI profile in a temporary directory,
 // for the life of the object.
 class TestServices {
@@ -83,6 +101,7 @@ public:
     FakeClock clock;
     CountingBeep beep;
     RecordingUrls urls;
+    ScriptedFiles files;
 
 private:
     std::unique_ptr<ScopedServices> scope_;

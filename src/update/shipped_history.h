@@ -1,0 +1,33 @@
+// The complete history of the 6/49 game (19/05/1976 .. 04/10/2008) installed with the program,
+// and putting it in place of the history file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the shipped history may be, in order: beside the installed program
+// (<prefix>/share/tirelune/loto, from the executable's own path, so a moved prefix works), in
+// the prefix the program was built for, then in the source tree it was built from.
+std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath);
+
+// The first candidate that is a regular file, for this process; empty when none is.
+std::string ShippedHistoryPath();
+
+struct HistoryComparison {
+    bool ok = false;
+    std::string error;     // why a file could not be read
+    bool exists = false;   // the current file is there
+    int shippedLines = 0;  // draw lines of the shipped history
+    int currentLines = 0;  // lines of the current file after its header, blank ones left out
+    int lacking = 0;       // lines of the current file that the shipped history does not hold
+};
+
+// Compares the history file at currentPath with the shipped one, line by line after the header
+// (line ends aside, each line counted as often as it occurs). A current line the shipped history
+// lacks, be it a draw it does not have, a second copy of one, or a line that is no draw, counts
+// in lacking: replacing that file would lose it.
+HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath);
+
+// Puts a copy of the shipped history in place of targetPath, atomically. Empty on success,
+// else what failed.
+std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);
