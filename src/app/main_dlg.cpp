@@ -92,6 +92,8 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
     dx.ComboSelection(1111, periodYear);
     dx.Int(1133, lastDraws);
     dx.Check(1132, useLastDraws);
+    // The option's field is usable exactly while its box is ticked, whoever ticked it.
+    if (!dx.save && lastDrawsEdit) lastDrawsEdit->setEnabled(useLastDraws != 0);
     dx.Check(1049, ignoreLastTwo);
 }
 
@@ -152,6 +154,10 @@ bool CMainDlg::OnInitDialog() {
         RestoreSavedChoices();
         UpdateData(false);
         ReportSkippedLines();
+    } else {
+        // Nothing else is written back after a failed load, but the saved option must show, so
+        // that the next load, which reads the box, still uses it.
+        ignoreButton->setChecked(ignoreLastTwo != 0);
     }
     return true;
 }

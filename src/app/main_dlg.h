@@ -62,6 +62,7 @@ public:
     int numberSortState = 1;
     int resultSortState = 1;
     int lastPeriodMode = 0;
+    int lastPeriodValue = 0;  // the parameter of the period the result table shows
     bool canRestore = false;
     std::unique_ptr<CAboutDlg> aboutDlg;
     std::unique_ptr<CFlashDlg> flashDlg;

@@ -17,6 +17,8 @@ void CMainDlg::OnRefresh() {
 }
 
 void CMainDlg::OnIgnoreLastTwo() {
+    // The option is the box's state whatever the answer: "Non" only puts the reload off.
+    ignoreLastTwo = ignoreButton->isChecked() ? 1 : 0;
     if (App().messages->MessageBox(LoadString(IDS_IGNORE_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     ReloadHistory();
 }

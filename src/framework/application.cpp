@@ -6,11 +6,15 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QUrl>
+
+#include "res/strings.h"
 
 static void InitResources() { Q_INIT_RESOURCE(tirelune); }
 
@@ -26,6 +30,8 @@ public:
         // Alt pressed and released alone takes the keyboard into the menu bar, as on the system
         // the dialogs come from: a menu whose letters are all taken by controls is still reached.
         if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        // A drop-down list opens as a short list with a scroll bar, not as a menu of every entry.
+        if (hint == SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -53,7 +59,7 @@ void InstallUiDefaults(QApplication& app) {
         "QPushButton:checked { background: #1f3fa8; color: white; border: 1px solid #10226b; border-radius: 2px; }"
         "QPushButton:checked:disabled { background: #8a97c9; }");
     app.setApplicationName("tirelune");
-    app.setApplicationDisplayName("Tirelune");
+    // No display name: Qt would append it to the caption of every window.
     app.setDesktopFileName("tirelune");
 }
 
@@ -84,8 +90,35 @@ int QtMessageService::MessageBox(const std::string& text, unsigned type) {
 
 void QtBeep::MessageBeep(unsigned) { QApplication::beep(); }
 
+DesktopUrlOpener::DesktopUrlOpener() : openers_(std::make_unique<QObject>()) {}
+
+DesktopUrlOpener::~DesktopUrlOpener() {
+    // At the end of the program nobody is left to tell; the browser itself lives on.
+    for (QProcess* process : openers_->findChildren<QProcess*>()) {
+        process->disconnect();
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+}
+
 bool DesktopUrlOpener::OpenUrl(const std::string& url) {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    auto* process = new QProcess(openers_.get());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            App().messages->MessageBox(LoadString(IDS_BROWSER_START), MB_OK | MB_ICONEXCLAMATION);
+    });
+    process->start(opener, {QString::fromStdString(url)});
+    if (process->waitForStarted()) return true;
+    process->disconnect();
+    delete process;
+    return false;
 }
 
 std::string QtFileChooser::GetOpenFileName(const std::string& caption, const std::string& filter) {

@@ -22,9 +22,17 @@ class QtBeep : public IBeep {
 public:
     void MessageBeep(unsigned type) override;
 };
+// The browser through xdg-open, whose exit status tells whether a browser took the address. It
+// may stay until the browser ends, so a failure is reported (message 149) when the status comes,
+// without holding the window. Without xdg-open, Qt's own search for a browser.
 class DesktopUrlOpener : public IUrlOpener {
 public:
+    DesktopUrlOpener();
+    ~DesktopUrlOpener() override;
     bool OpenUrl(const std::string& url) override;
+
+private:
+    std::unique_ptr<QObject> openers_;  // parent of the xdg-open processes still running
 };
 
 class QtFileChooser : public IFileChooser {

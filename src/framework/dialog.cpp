@@ -62,6 +62,12 @@ bool ParseInteger(const QString& text, int& value) {
     return true;
 }
 
+bool HasDefaultButton(const DialogTemplate& templ) {
+    for (const ControlTemplate& c : templ.controls)
+        if (c.kind == Ctl::DefPushButton) return true;
+    return false;
+}
+
 }  // namespace
 
 void DataExchange::Text(int id, std::string& value) {
@@ -290,7 +296,9 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
         case Ctl::PushButton:
         case Ctl::DefPushButton: {
             auto* button = new QPushButton(text, client_);
-            button->setAutoDefault(true);
+            // A focused button becomes the default one only in a dialog that has a default
+            // button; in one without (the main window) no button is ever drawn as one.
+            button->setAutoDefault(HasDefaultButton(templ_));
             if (c.kind == Ctl::DefPushButton) button->setDefault(true);
             w = button;
             break;
@@ -405,15 +413,14 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A focused push button, else the default button, else the OK command.
-        auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        if (focused && !focused->isCheckable()) {
-            if (focused->isEnabled()) focused->click();
-            return;
-        }
-        for (const ControlTemplate& c : templ_.controls) {
-            if (c.kind != Ctl::DefPushButton) continue;
-            if (auto* button = control<QPushButton>(c.id); button && button->isEnabled()) button->click();
+        // The button drawn as the default one (the focused button in a dialog that has a
+        // default button, else the template's), or, in a dialog without any, the OK command.
+        if (HasDefaultButton(templ_)) {
+            for (QWidget* w : controls_)
+                if (auto* button = qobject_cast<QPushButton*>(w); button && button->isDefault()) {
+                    if (button->isEnabled()) button->click();
+                    break;
+                }
             return;
         }
         OnOK();

@@ -72,7 +72,8 @@ GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, i
         if (m < 3 || m > 6) continue;
         GridMatchResult::Rank& rank = result.At(m);
         ++rank.count;
-        if (!rank.lastDate) rank.lastDate = date;
+        // Newest first in a file in date order; a later date further up the file still wins.
+        if (!rank.lastDate || (date && *date > *rank.lastDate)) rank.lastDate = date;
     }
     return result;
 }

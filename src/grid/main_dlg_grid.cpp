@@ -42,7 +42,11 @@ void CMainDlg::RestoreGridFromText(const std::string& text) {
     ApplyGridRule();
 }
 
-void CMainDlg::OnUseLastDraws() { lastDrawsEdit->setEnabled(useLastDrawsBox->isChecked()); }
+void CMainDlg::OnUseLastDraws() {
+    // The member follows the box at once: a later push of the data must not tick it again.
+    useLastDraws = useLastDrawsBox->isChecked() ? 1 : 0;
+    lastDrawsEdit->setEnabled(useLastDraws != 0);
+}
 
 void CMainDlg::OnCheckGrid() {
     CWaitCursor wait;

@@ -35,8 +35,8 @@ int RunPick(CliContext& context) {
         CHistory history;
         if (!context.Load(history)) return kCliFailure;
         RefreshTotals(history.numberList);
-        // Without a seed the generator goes on from its start state, as in a fresh program.
-        if (seeded) random.Seed(static_cast<std::uint32_t>(seed));
+        // Without a seed, from the clock, as the window's first prognostic of a run.
+        random.Seed(static_cast<std::uint32_t>(seeded ? seed : App().clock->Now()));
         picked = PrognosticPick(random, BuildPool(history), static_cast<int>(count));
     }
     *context.out << FormatPickedNumbers(picked) << "\n";

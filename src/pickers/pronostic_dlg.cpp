@@ -24,6 +24,8 @@ bool CPronosticDlg::OnInitDialog() {
     // The records cannot change while the dialog is open, but may have been reloaded since the
     // last opening.
     pool = BuildPool(history_);
+    // From its start state the generator would give the same first prognostic in every run.
+    if (!SharedRandom().Seeded()) SharedRandom().Seed(static_cast<std::uint32_t>(App().clock->Now()));
     return CPickCountDlg::OnInitDialog();
 }
 

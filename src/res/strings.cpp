@@ -63,9 +63,11 @@ const std::map<int, std::string>& Table() {
         {147, "Impossible d'écrire vos données ... \nVérifiez que le fichier %s est bien dans le "
               "meme répertoire que\ncette application et qu'il n'est pas utilisé (ouvert) par "
               "ailleurs !"},
-        {149, "The web browser could not be started to open the web site."},
-        {150, "The web site's address could not be read from the settings: it must be an http, "
-              "https or file address (setting WebSite of section GENERAL)."},
+        {149, "Impossible de lancer votre navigateur Internet pour ouvrir le site Web !\n"
+              "Vérifiez qu'un navigateur est bien installé sur votre ordinateur."},
+        {150, "Impossible de trouver l'adresse du site Web !\nDans votre fichier de paramètres, "
+              "la clé WebSite de la section GENERAL doit donner une adresse http://, https:// ou "
+              "file://."},
         // Our own: the history file had lines that could not be read as draws.
         {160, "%i ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
               "été ignorées.\nPremière ligne ignorée : %i."},
@@ -103,6 +105,42 @@ const std::map<int, std::string>& Table() {
         {218, "Importe l'archive officielle (fichier CSV) des tirages du Loto publiée par la Française des Jeux."},
         {219, "Remplace votre fichier de données par l'historique complet du Loto 6/49 fourni avec Tirelune "
               "(4858 tirages, du 19/05/1976 au 04/10/2008)."},
+        // Our own: the manual entry of a draw that the file holds already, or that is older
+        // than its newest draw.
+        {190, "Attention, le %s tirage du %s est déjà présent dans votre fichier de données !\n"
+              "L'enregistrer une seconde fois fausserait vos statistiques.\n\n"
+              "Voulez vous vraiment l'enregistrer à nouveau ?"},
+        {191, "Attention, le tirage que vous avez saisi (%s) est plus ancien que le dernier tirage "
+              "de votre fichier de données (%s) !\nIl sera ajouté à la fin du fichier, après ce "
+              "dernier tirage.\n\nVoulez vous continuer ?"},
+        {192, "premier"},
+        {193, "second"},
+        // The download and its server's settings.
+        {170, "Le fichier reçu ne contient que %s tirages, alors que votre fichier de données en "
+              "contient %s.\nVoulez-vous quand même remplacer votre fichier de données ?"},
+        {171, "Téléchargement du fichier de données depuis le serveur FTP « %s » ..."},
+        {172, "Connexion au serveur ..."},
+        {173, "%s octets reçus"},
+        {174, "%s octets reçus sur %s"},
+        {175, "Arrête le téléchargement : votre fichier de données reste tel qu'il est."},
+        {176, "Le nom du serveur FTP, par exemple ftp.example.org, suivi au besoin de :port "
+              "(ftp.example.org:2121)."},
+        {177, "Le compte sur ce serveur ; laissez vide pour une connexion anonyme."},
+        {178, "Gardé dans le trousseau de clés de votre session, jamais dans le fichier de "
+              "réglages. Laissez vide pour garder celui qui y est déjà."},
+        {179, "Toujours : le serveur doit chiffrer la connexion (TLS).\nSi proposé : "
+              "chiffré quand il le peut, mais une connexion avec mot de passe est toujours "
+              "chiffrée.\nJamais : tout passe en clair, mot de passe compris."},
+        {180, "Se connecte au serveur avec ces réglages et vérifie que le fichier /LOTO s'y trouve."},
+        {181, "Toujours"},
+        {182, "Si proposé (connexion anonyme)"},
+        {183, "Jamais (mot de passe en clair)"},
+        {184, "Test en cours ..."},
+        {185, "Connexion réussie : le fichier /LOTO est présent sur le serveur."},
+        {186, "Le nom du serveur FTP doit être un nom ou une adresse, suivi au besoin de :port "
+              "(par exemple ftp.example.org:2121)."},
+        {187, "Le mot de passe n'a pas pu être enregistré dans le trousseau de clés."},
+        {188, "Inchangé si laissé vide"},
     };
     return table;
 }

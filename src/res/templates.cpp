@@ -212,3 +212,29 @@ const DialogTemplate kDrawListTemplate{151, "Liste des Tirages depuis 1976", 210
 
 const DialogTemplate kManualEntryTemplate{154, "Mise à jour manuelle de vos données", 240, 255,
                                           ManualEntryControls()};
+
+const DialogTemplate kFtpSettingsTemplate{
+    300, "Serveur FTP", 260, 136,
+    {
+        {3000, Ctl::Static, "&Serveur (nom, et :port au besoin) :", {7, 9, 112, 8}},
+        {3001, Ctl::Edit, "", {122, 7, 131, 12}, Border | TabStop | AutoHScroll},
+        {3002, Ctl::Static, "&Compte (vide : anonyme) :", {7, 27, 112, 8}},
+        {3003, Ctl::Edit, "", {122, 25, 131, 12}, Border | TabStop | AutoHScroll},
+        {3004, Ctl::Static, "&Mot de passe :", {7, 45, 112, 8}},
+        {3005, Ctl::Edit, "", {122, 43, 131, 12}, Border | TabStop | AutoHScroll},
+        {3006, Ctl::Static, "C&hiffrement (TLS) :", {7, 63, 112, 8}},
+        {3007, Ctl::ComboBox, "", {122, 61, 131, 60}, TabStop | VScroll},
+        {3008, Ctl::Static, "", {7, 82, 246, 28}},
+        {3009, Ctl::PushButton, "&Tester", {7, 115, 55, 14}, TabStop},
+        {1, Ctl::DefPushButton, "OK", {143, 115, 52, 14}, TabStop},
+        {2, Ctl::PushButton, "Annuler", {201, 115, 52, 14}, TabStop},
+    }};
+
+const DialogTemplate kDownloadProgressTemplate{
+    301, "Téléchargement", 220, 74,
+    {
+        {3010, Ctl::Static, "", {7, 7, 206, 18}},
+        {3011, Ctl::Static, "", {7, 29, 206, 12}},
+        {3012, Ctl::Static, "", {7, 42, 206, 8}},
+        {2, Ctl::DefPushButton, "Annuler", {85, 55, 50, 14}, TabStop},
+    }};

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTreeWidgetItem>
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
@@ -51,6 +52,9 @@ void CMainDlg::ShowStatList(StatTable table, bool reversed) {
     CListCtrl* view = totals ? numberTable : resultTable;
     const CNumberRefList& list = totals ? numberList : resultList;
 
+    // The selection goes with the number it was on, not with the row.
+    const QTreeWidgetItem* current = view->currentItem();
+    const QString selectedNumber = current && current->isSelected() ? current->text(0) : QString();
     // The rows of a redraw are the same records in another order: their texts are rewritten in
     // place rather than the rows made anew, and only the cells that changed are painted again.
     const int rows = static_cast<int>(list.Count());
@@ -63,6 +67,14 @@ void CMainDlg::ShowStatList(StatTable table, bool reversed) {
         for (auto it = list.rbegin(); it != list.rend(); ++it) SetRow(view, row++, **it, totals);
     else
         for (const CNumberStat* n : list) SetRow(view, row++, *n, totals);
+    if (selectedNumber.isEmpty()) return;
+    for (int r = 0; r < rows; ++r) {
+        QTreeWidgetItem* item = view->topLevelItem(r);
+        if (item->text(0) != selectedNumber) continue;
+        view->setCurrentItem(item);
+        view->scrollToItem(item);
+        break;
+    }
 }
 
 namespace {
@@ -137,13 +149,11 @@ bool CMainDlg::ComputeOneYear() { return ComputePeriod(3); }
 void CMainDlg::CompleteResultList() { ::CompleteResultList(numberList, resultList); }
 
 bool CMainDlg::ComputePeriod(int mode) {
-    auto parameter = [&] {
-        return mode == 1 ? periodDraws : mode == 2 ? periodYears : IntegerValue(periodYear);
-    };
-    const int noted = parameter();
     UpdateData(true);
-    const int n = parameter();
-    if (lastPeriodMode == mode && n == noted) return false;
+    const int n = mode == 1 ? periodDraws : mode == 2 ? periodYears : IntegerValue(periodYear);
+    // Compared with what the table shows, not with the last read of the fields: another
+    // handler may have read a new value since the table was computed.
+    if (lastPeriodMode == mode && n == lastPeriodValue) return false;
 
     resultTable->DeleteAllItems();
     resultList.RemoveAll();
@@ -160,6 +170,7 @@ bool CMainDlg::ComputePeriod(int mode) {
         }
         return false;
     }
+    lastPeriodValue = n;
     resultSortState = 1;
     ShowStatList(StatTable::Results, false);
     return true;

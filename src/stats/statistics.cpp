@@ -56,6 +56,10 @@ void RefreshTotals(CNumberRefList& numbers) {
     for (CNumberStat* n : numbers) {
         n->RefreshCount();
         n->RefreshLastDate();
+        // The most recent date, not the date of the last line: a draw typed in late goes to
+        // the end of the file. On ties the later line, so a file in date order gives the last.
+        for (const CDraw* draw : n->draws)
+            if (draw->date >= *n->lastDate) n->lastDate = &draw->date;
     }
 }
 
@@ -102,7 +106,8 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
         for (CNumberStat* n : draw->numbers) {
             meet(n);
             ++n->periodCount;
-            n->periodLastDate = &draw->date;
+            // The most recent date of the period, whatever the order of the file.
+            if (!n->periodLastDate || draw->date >= *n->periodLastDate) n->periodLastDate = &draw->date;
         }
     }
 }

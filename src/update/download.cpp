@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "framework/services.h"
 #include "history/history.h"
@@ -54,19 +57,37 @@ bool HasControlCharacter(const std::string& text) {
 
 struct Sink {
     CReplacementFile* file;
-    long bytes = 0;
+    DownloadProgress* progress;
+    long long maxBytes;
+    long long bytes = 0;
     int error = 0;  // errno of a failed local write
+    bool tooLarge = false;
 };
 
 size_t WriteToSink(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     size_t n = size * count;
-    if (!sink->file->Write(data, n)) {
-        sink->error = errno;
+    // Without SIZE from the server, curl cannot refuse a file that is too large: we stop it.
+    if (sink->bytes + static_cast<long long>(n) > sink->maxBytes) {
+        sink->tooLarge = true;
         return 0;  // makes curl stop with CURLE_WRITE_ERROR
     }
-    sink->bytes += static_cast<long>(n);
+    if (!sink->file) return n;  // the check of the server: curl tells the size as text
+    if (!sink->file->Write(data, n)) {
+        sink->error = errno;
+        return 0;
+    }
+    sink->bytes += static_cast<long long>(n);
+    if (sink->progress) sink->progress->received = sink->bytes;
     return n;
+}
+
+// Called by curl at least once a second, also while nothing arrives: the place to cancel.
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
+    auto* sink = static_cast<Sink*>(user);
+    if (!sink->progress) return 0;
+    if (dltotal > 0) sink->progress->total = dltotal;
+    return sink->progress->cancel ? 1 : 0;
 }
 
 void InitCurlOnce() {
@@ -81,88 +102,336 @@ struct EasyHandle {
     }
 };
 
-}  // namespace
+DownloadError ErrorOfCurl(CURLcode code, const Sink& sink, bool transferStarted) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return DownloadError::HostNotFound;
+        case CURLE_COULDNT_CONNECT:
+            return DownloadError::ConnectionRefused;
+        case CURLE_OPERATION_TIMEDOUT:
+            return transferStarted || sink.bytes > 0 ? DownloadError::TooSlow : DownloadError::ServerSilent;
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+            return DownloadError::ServerSilent;
+        case CURLE_USE_SSL_FAILED:
+            return DownloadError::TlsRefused;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+            return DownloadError::TlsFailed;
+        case CURLE_LOGIN_DENIED:
+            return DownloadError::LoginRefused;
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+        case CURLE_FTP_COULDNT_RETR_FILE:
+        case CURLE_REMOTE_ACCESS_DENIED:
+            return DownloadError::NoRemoteFile;
+        case CURLE_FILESIZE_EXCEEDED:
+            return DownloadError::TooLarge;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return DownloadError::Cancelled;
+        case CURLE_WRITE_ERROR:
+            if (sink.tooLarge) return DownloadError::TooLarge;
+            if (sink.error) return DownloadError::LocalFile;
+            if (sink.progress && sink.progress->cancel) return DownloadError::Cancelled;
+            return DownloadError::Broken;
+        default:
+            return DownloadError::Broken;
+    }
+}
 
-DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath) {
-    DownloadResult result;
-    if (settings.host.empty()) {
-        result.cause = "no FTP server is set (FtpHost in section [FTP] of the settings)";
-        return result;
-    }
-    if (!IsValidHost(settings.host)) {
-        result.cause = "FtpHost \"" + settings.host + "\" is not a host name with an optional :port";
-        return result;
-    }
-    if (HasControlCharacter(settings.user) || HasControlCharacter(settings.password)) {
-        result.cause = "the FTP account name or password holds a control character";
-        return result;
-    }
-    // The URL holds no account: user and password go to curl apart, so no text of theirs can
-    // change the address.
-    const std::string url = "ftp://" + settings.host + "/%2FLOTO";
-    const std::string shownUrl = "ftp://" + settings.host + "/LOTO";
-
-    std::optional<CReplacementFile> file;
-    try {
-        file.emplace(targetPath);
-    } catch (const CFileException& e) {
-        result.cause = e.what();
-        return result;
-    }
-
-    InitCurlOnce();
-    EasyHandle easy;
-    if (!easy.curl) {
-        result.cause = "the FTP client could not be started";
-        return result;
-    }
-    CURL* curl = easy.curl;
-    Sink sink{&*file};
+// Sets what every session with the server shares: address, account, TLS, bounds, progress.
+curl_usessl SetUpSession(CURL* curl, const FtpSettings& settings, const std::string& url, Sink* sink) {
+    const bool password = !settings.user.empty();
+    // A password never goes out in clear unless the user asked for plain FTP.
+    const curl_usessl useSsl = settings.tls == FtpTls::Off                   ? CURLUSESSL_NONE
+                               : settings.tls == FtpTls::Require || password ? CURLUSESSL_ALL
+                                                                             : CURLUSESSL_TRY;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    if (!settings.user.empty()) {
+    if (password) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, settings.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, settings.password.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     settings.tls == FtpTls::Require ? CURLUSESSL_ALL
-                     : settings.tls == FtpTls::Off   ? CURLUSESSL_NONE
-                                                     : CURLUSESSL_TRY);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(useSsl));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-    // A dead or stalled server must not hang the program.
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, 15000L);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+    // Active mode; but libcurl before 8.0 never secures an active data connection (it waits
+    // forever), so a session that may use TLS goes passive there.
+    if (useSsl == CURLUSESSL_NONE || curl_version_info(CURLVERSION_NOW)->version_num >= 0x080000)
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    // A dead, silent or trickling server must not hold the program.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeout);
+    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, settings.connectTimeout * 1000);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings.connectTimeout);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedBytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToSink);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, sink);
+    return useSsl;
+}
+
+DownloadResult StartResult(const FtpSettings& settings) {
+    DownloadResult result;
+    result.host = settings.host;
+    result.password = !settings.user.empty();
+    result.maxBytes = settings.maxBytes;
+    result.lowSpeedBytes = settings.lowSpeedBytes;
+    result.lowSpeedSeconds = settings.lowSpeedSeconds;
+    result.connectTimeout = settings.connectTimeout;
+    return result;
+}
+
+// What can be told before any connection.
+DownloadError CheckSettings(const FtpSettings& settings, std::string& detail) {
+    if (settings.host.empty()) return DownloadError::NoServer;
+    if (!IsValidHost(settings.host)) {
+        detail = "FtpHost";
+        return DownloadError::BadSettings;
+    }
+    if (HasControlCharacter(settings.user) || HasControlCharacter(settings.password)) {
+        detail = "account";
+        return DownloadError::BadSettings;
+    }
+    return DownloadError::None;
+}
+
+}  // namespace
+
+bool IsValidFtpHost(const std::string& host) {
+    return IsValidHost(host);
+}
+
+DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* progress) {
+    DownloadResult result = StartResult(settings);
+    result.error = CheckSettings(settings, result.detail);
+    if (result.error != DownloadError::None) return result;
+    InitCurlOnce();
+    EasyHandle easy;
+    if (!easy.curl) {
+        result.error = DownloadError::Broken;
+        return result;
+    }
+    Sink sink{nullptr, progress, settings.maxBytes};
+    const curl_usessl useSsl =
+        SetUpSession(easy.curl, settings, "ftp://" + settings.host + "/%2FLOTO", &sink);
+    // Login and SIZE of the file, nothing transferred.
+    curl_easy_setopt(easy.curl, CURLOPT_NOBODY, 1L);
+    const CURLcode code = curl_easy_perform(easy.curl);
+    curl_easy_getinfo(easy.curl, CURLINFO_RESPONSE_CODE, &result.responseCode);
+    result.usedTls = useSsl == CURLUSESSL_ALL;
+    if (code != CURLE_OK) {
+        result.curlCode = code;
+        result.error = ErrorOfCurl(code, sink, false);
+        if (result.error == DownloadError::Broken) result.detail = curl_easy_strerror(code);
+        return result;
+    }
+    curl_off_t size = -1;
+    curl_easy_getinfo(easy.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    result.bytes = size > 0 ? size : 0;
+    result.ok = true;
+    return result;
+}
+
+CHistoryDownload::CHistoryDownload(FtpSettings settings, std::string targetPath, int currentYear)
+    : settings_(std::move(settings)), target_(std::move(targetPath)), currentYear_(currentYear) {}
+
+CHistoryDownload::~CHistoryDownload() = default;
+
+DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
+    DownloadResult& result = result_;
+    result = StartResult(settings_);
+    auto fail = [&](DownloadError error, std::string detail = {}) {
+        file_.reset();
+        result.ok = false;
+        result.error = error;
+        result.detail = std::move(detail);
+        return result;
+    };
+    {
+        std::string detail;
+        const DownloadError error = CheckSettings(settings_, detail);
+        if (error != DownloadError::None) return fail(error, detail);
+    }
+    // The URL holds no account: user and password go to curl apart, so no text of theirs can
+    // change the address.
+    const std::string url = "ftp://" + settings_.host + "/%2FLOTO";
+
+    CReplacementFile::RemoveStale(target_);
+    try {
+        file_ = std::make_unique<CReplacementFile>(target_);
+    } catch (const CFileException& e) {
+        return fail(DownloadError::LocalFile, e.what());
+    }
+    const HistoryCount current = CountHistoryDraws(file_->TargetPath(), currentYear_);
+    result.currentDraws = current.draws;
+
+    InitCurlOnce();
+    EasyHandle easy;
+    if (!easy.curl) return fail(DownloadError::Broken);
+    CURL* curl = easy.curl;
+    Sink sink{file_.get(), progress, settings_.maxBytes};
+    const curl_usessl useSsl = SetUpSession(curl, settings_, url, &sink);
 
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.responseCode);
+    result.bytes = sink.bytes;
+    result.usedTls = useSsl == CURLUSESSL_ALL;
     if (code != CURLE_OK) {
         // Not CURLOPT_ERRORBUFFER: in active mode curl 7.88 leaves an unrelated text there.
         result.curlCode = code;
-        if (code == CURLE_WRITE_ERROR && sink.error) {
-            result.cause = file->TargetPath() + ": cannot write: " + std::strerror(sink.error);
-        } else {
-            result.cause = shownUrl + ": " + curl_easy_strerror(code);
-            if (result.responseCode)
-                result.cause += " (server reply " + std::to_string(result.responseCode) + ")";
-        }
-        return result;
+        curl_off_t pretransfer = 0;
+        curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+        const DownloadError error = ErrorOfCurl(code, sink, pretransfer > 0);
+        std::string detail;
+        if (error == DownloadError::LocalFile)
+            detail = file_->TargetPath() + " : " + std::strerror(sink.error);
+        else if (error == DownloadError::Broken)
+            detail = curl_easy_strerror(code);
+        return fail(error, detail);
     }
-    try {
-        file->Commit();
-    } catch (const CFileException& e) {
-        result.cause = e.what();
+    if (sink.bytes == 0) return fail(DownloadError::Empty);
+    const HistoryCount received = CountHistoryDraws(file_->TempPath(), currentYear_);
+    result.draws = received.draws;
+    if (!received.readable) return fail(DownloadError::LocalFile, file_->TempPath());
+    if (received.draws == 0) return fail(DownloadError::NotHistory);
+    if (!received.endsWithLineEnd) return fail(DownloadError::Truncated);
+    if (received.draws < current.draws) {
+        result.error = DownloadError::FewerDraws;  // kept: the caller may still commit it
         return result;
     }
     result.ok = true;
-    result.bytes = sink.bytes;
     return result;
+}
+
+DownloadResult CHistoryDownload::Commit() {
+    if (!file_ || (!result_.ok && result_.error != DownloadError::FewerDraws)) return result_;
+    try {
+        file_->Commit();
+    } catch (const CFileException& e) {
+        file_.reset();
+        result_.ok = false;
+        result_.error = DownloadError::LocalFile;
+        result_.detail = e.what();
+        return result_;
+    }
+    file_.reset();
+    result_.ok = true;
+    result_.error = DownloadError::None;
+    return result_;
+}
+
+DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
+                                   bool allowFewer) {
+    std::time_t now = App().clock->Now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    CHistoryDownload download(settings, targetPath, local.tm_year + 1900);
+    DownloadResult result = download.Fetch();
+    if (result.ok || (allowFewer && result.error == DownloadError::FewerDraws)) return download.Commit();
+    return result;
+}
+
+HistoryCount CountHistoryDraws(const std::string& path, int currentYear) {
+    HistoryCount count;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return count;
+    std::string line;
+    bool header = true;
+    char last = '\0';
+    while (std::getline(in, line)) {
+        last = in.eof() ? (line.empty() ? last : line.back()) : '\n';
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (IsValidDrawLine(line, currentYear)) ++count.draws;
+    }
+    count.readable = !in.bad();
+    count.endsWithLineEnd = last == '\n';
+    return count;
+}
+
+std::string GroupThousands(long long n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += "\u00a0";
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string DownloadFailureCause(const DownloadResult& r) {
+    const std::string server = "Le serveur FTP « " + r.host + " »";
+    const std::string reply =
+        r.responseCode ? " (réponse " + std::to_string(r.responseCode) + " du serveur)" : "";
+    switch (r.error) {
+        case DownloadError::None:
+            return {};
+        case DownloadError::NoServer:
+            return "Aucun serveur FTP n'est réglé : indiquez-le avec « Serveur FTP ... » dans la fenêtre de "
+                   "mise "
+                   "à jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages.";
+        case DownloadError::BadSettings:
+            if (r.detail == "FtpHost")
+                return "Le réglage FtpHost « " + r.host +
+                       " » n'est pas un nom de serveur suivi au besoin de :port.";
+            return "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle.";
+        case DownloadError::HostNotFound:
+            return server + " est introuvable : ce nom est inconnu.";
+        case DownloadError::ConnectionRefused:
+            return server + " refuse la connexion ou ne peut être joint.";
+        case DownloadError::ServerSilent:
+            return server + " ne répond pas (rien en " + std::to_string(r.connectTimeout) + " s).";
+        case DownloadError::TlsRefused:
+            if (r.password)
+                return server +
+                       " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer "
+                       "en clair, choisissez de ne jamais chiffrer (FtpTls=off).";
+            return server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require).";
+        case DownloadError::TlsFailed:
+            if (r.curlCode == CURLE_SSL_CACERT_BADFILE)
+                return "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu.";
+            return "La connexion chiffrée avec « " + r.host +
+                   " » a échoué : son certificat n'a pas pu être vérifié (autorité de certification privée : "
+                   "réglage FtpCaFile).";
+        case DownloadError::LoginRefused:
+            return server + " refuse l'identifiant ou le mot de passe" + reply + ".";
+        case DownloadError::NoRemoteFile:
+            return "Le fichier /LOTO est absent du serveur FTP « " + r.host + " »" + reply + ".";
+        case DownloadError::TooLarge:
+            return "Le fichier du serveur dépasse la taille permise de " + GroupThousands(r.maxBytes) +
+                   " octets (réglage FtpMaxBytes) : le téléchargement a été arrêté.";
+        case DownloadError::TooSlow:
+            return "Le transfert était trop lent (moins de " + GroupThousands(r.lowSpeedBytes) +
+                   " octets par seconde pendant " + std::to_string(r.lowSpeedSeconds) +
+                   " s) : il a été abandonné.";
+        case DownloadError::Broken:
+            return "Le transfert depuis « " + r.host + " » a échoué" + reply + " : " + r.detail +
+                   " (libcurl " + std::to_string(r.curlCode) + ").";
+        case DownloadError::Cancelled:
+            return "Le téléchargement a été annulé.";
+        case DownloadError::LocalFile:
+            return "Le fichier de données n'a pas pu être écrit : " + r.detail;
+        case DownloadError::Empty:
+            return "Le fichier reçu est vide.";
+        case DownloadError::NotHistory:
+            return "Le fichier reçu n'est pas un fichier de tirages : aucune de ses lignes n'est un tirage.";
+        case DownloadError::Truncated:
+            return "Le fichier reçu est incomplet : sa dernière ligne est coupée.";
+        case DownloadError::FewerDraws:
+            return "Le fichier reçu contient moins de tirages (" + GroupThousands(r.draws) +
+                   ") que votre fichier de données (" + GroupThousands(r.currentDraws) +
+                   ") : il ne l'a pas remplacé.";
+    }
+    return {};
 }
 
 FtpSettings ReadFtpSettings(IProfile& profile) {
@@ -178,6 +447,19 @@ FtpSettings ReadFtpSettings(IProfile& profile) {
         settings.tls = FtpTls::Off;
     else
         settings.tls = FtpTls::Require;
+    settings.caFile = profile.GetProfileString("FTP", "FtpCaFile");
+    // A bound that is not a positive number keeps its default.
+    auto bound = [&](const char* key, auto& value) {
+        const std::string text = profile.GetProfileString("FTP", key);
+        char* end = nullptr;
+        errno = 0;
+        const long long n = std::strtoll(text.c_str(), &end, 10);
+        if (!text.empty() && *end == '\0' && errno == 0 && n > 0)
+            value = static_cast<std::remove_reference_t<decltype(value)>>(n);
+    };
+    bound("FtpMaxBytes", settings.maxBytes);
+    bound("FtpLowSpeedSeconds", settings.lowSpeedSeconds);
+    bound("FtpConnectTimeout", settings.connectTimeout);
     return settings;
 }
 

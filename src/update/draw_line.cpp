@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
+#include "history/history.h"
 #include "history/records.h"
 
 CFileException::CFileException(std::string fileName, int osError, const std::string& what)
@@ -130,4 +133,70 @@ void AppendDrawLine(const std::string& fileName, const std::string& line) {
         Fail(fileName, "cannot write", error);
     }
     if (fd.Close() != 0) Fail(fileName, "cannot close", errno);
+}
+
+namespace {
+
+// The draw's date (field 2) and draw of the day (field 3) of a line a load would take.
+bool DrawKey(std::string_view line, int currentYear, int& date, char& drawOfDay) {
+    if (!IsValidDrawLine(line, currentYear)) return false;
+    const std::size_t first = line.find(';');
+    const std::size_t second = line.find(';', first + 1);
+    if (first == std::string_view::npos || second == std::string_view::npos || second - first != 9)
+        return false;
+    date = 0;
+    for (char c : line.substr(first + 1, 8)) {
+        if (c < '0' || c > '9') return false;
+        date = date * 10 + (c - '0');
+    }
+    drawOfDay = second + 1 < line.size() ? line[second + 1] : '\0';
+    return true;
+}
+
+}  // namespace
+
+DrawFileScan ScanDrawFile(const std::string& fileName, int date, DrawOfDay drawOfDay, int currentYear) {
+    DrawFileScan scan;
+    std::error_code ec;
+    // A FIFO or a device would block or never end.
+    if (!std::filesystem::is_regular_file(fileName, ec)) return scan;
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return scan;
+    const char wanted = drawOfDay == DrawOfDay::First ? '1' : drawOfDay == DrawOfDay::Second ? '2' : 'X';
+    // A draw line is far shorter; a longer one is no draw and is dropped as it streams by.
+    constexpr std::size_t kLongest = 256;
+    std::string line;
+    bool tooLong = false;
+    auto take = [&] {
+        if (!tooLong) {
+            int lineDate = 0;
+            char lineDraw = 0;
+            if (DrawKey(line, currentYear, lineDate, lineDraw)) {
+                if (lineDate == date && lineDraw == wanted) scan.duplicate = true;
+                if (lineDate > scan.newestDate) scan.newestDate = lineDate;
+            }
+        }
+        line.clear();
+        tooLong = false;
+    };
+    char buffer[8192];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = buffer[i];
+            if (c == '\n' || c == '\r') {
+                if (!line.empty() || tooLong) take();
+                continue;
+            }
+            if (line.size() < kLongest)
+                line += c;
+            else
+                tooLong = true;
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (!line.empty() || tooLong) take();
+    scan.read = !failed;
+    return scan;
 }

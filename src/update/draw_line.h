@@ -48,3 +48,16 @@ std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, Num
 // an empty file gets the header line first. Never creates the file. On any failure the file
 // is left as it was and CFileException is thrown.
 void AppendDrawLine(const std::string& fileName, const std::string& line);
+
+// What the history file already holds about a draw about to be appended.
+struct DrawFileScan {
+    bool read = false;       // false: the file could not be read; nothing is known
+    bool duplicate = false;  // a draw of the same day with the same draw of the day is there
+    int newestDate = 0;      // the newest draw's date as YYYYMMDD, 0 when there is none
+};
+
+// Reads the draws of the history file (the lines a load would take, for currentYear) to tell
+// whether the draw of date (YYYYMMDD) and drawOfDay is there already and which draw is the
+// newest. Only a regular file is read; lines longer than any draw line are passed over
+// without being held whole.
+DrawFileScan ScanDrawFile(const std::string& fileName, int date, DrawOfDay drawOfDay, int currentYear);

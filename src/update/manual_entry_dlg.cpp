@@ -120,14 +120,23 @@ void CManualEntryDlg::CheckComplementaryLater() {
         return;
     if (checkPending_) return;
     checkPending_ = true;
-    QTimer::singleShot(0, this, [this] { RunComplementaryCheck(); });
+    const int generation = checkGeneration_;
+    QTimer::singleShot(0, this, [this, generation] { RunComplementaryCheck(generation); });
 }
 
-void CManualEntryDlg::RunComplementaryCheck() {
+void CManualEntryDlg::DropComplementaryCheck() {
+    ++checkGeneration_;
+    checkPending_ = false;
+}
+
+void CManualEntryDlg::RunComplementaryCheck(int generation) {
+    // The form was cleared since the field was left (a save, "Effacer"): the field holds
+    // nothing the user typed, and a warning would only invite entering the draw again.
+    if (generation != checkGeneration_) return;
     // The click that took the focus away completes first; a box shown under a pressed button
     // would leave that button stuck down.
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        QTimer::singleShot(20, this, [this] { RunComplementaryCheck(); });
+        QTimer::singleShot(20, this, [this, generation] { RunComplementaryCheck(generation); });
         return;
     }
     checkPending_ = false;
@@ -158,6 +167,7 @@ void CManualEntryDlg::OnClear() {
     EnableControl(IDOK, false);
     EnableControl(kSave, false);
     UpdateData(false);
+    DropComplementaryCheck();
 }
 
 bool CManualEntryDlg::SaveDraw() {
@@ -174,6 +184,7 @@ bool CManualEntryDlg::SaveDraw() {
     const std::string line = BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(),
                                            numberFlags, complementaryText);
     const std::string name = CHistory::HistoryFileName();
+    if (!ConfirmAgainstFile(name)) return false;
     try {
         AppendDrawLine(name, line);
     } catch (const CFileException&) {
@@ -184,8 +195,35 @@ bool CManualEntryDlg::SaveDraw() {
     return true;
 }
 
+bool CManualEntryDlg::ConfirmAgainstFile(const std::string& name) {
+    const QDate date = selectedDate.date();
+    const int key = date.year() * 10000 + date.month() * 100 + date.day();
+    // A file that cannot be read is the append's to report.
+    const DrawFileScan scan = ScanDrawFile(name, key, SelectedDrawOfDay(), Now().date().year());
+    auto ask = [](const std::string& text) {
+        return App().messages->MessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    };
+    auto shown = [](int yyyymmdd) {
+        return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100)
+            .toString("dd/MM/yyyy")
+            .toStdString();
+    };
+    if (scan.duplicate) {
+        const int which = SelectedDrawOfDay() == DrawOfDay::Second ? IDS_SECOND_DRAW : IDS_FIRST_DRAW;
+        return ask(FormatString(IDS_DRAW_ALREADY_SAVED, LoadString(which).c_str(), shown(key).c_str()));
+    }
+    if (scan.newestDate > key)
+        return ask(
+            FormatString(IDS_DRAW_OLDER_THAN_FILE, shown(key).c_str(), shown(scan.newestDate).c_str()));
+    return true;
+}
+
 void CManualEntryDlg::OnSaveDraw() {
-    if (SaveDraw()) OnClear();
+    if (!SaveDraw()) return;
+    OnClear();
+    // The next draw starts with its date; leaving the emptied field on the way is no mistake.
+    calendar->setFocus(Qt::OtherFocusReason);
+    DropComplementaryCheck();
 }
 
 void CManualEntryDlg::OnOK() {

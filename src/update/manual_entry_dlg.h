@@ -47,13 +47,19 @@ protected:
 
 private:
     DrawOfDay SelectedDrawOfDay() const;
+    // A draw the file holds already, or one older than its newest draw, is asked about
+    // (default No); true when the save may go on.
+    bool ConfirmAgainstFile(const std::string& name);
     // Selects the date in the calendar without taking it for a choice of the user.
     void SelectInCalendar(const QDate& date);
     // The check of the complementary once the field has been left, run after the event that
     // moved the focus has been handled.
     void CheckComplementaryLater();
-    void RunComplementaryCheck();
+    void RunComplementaryCheck(int generation);
+    // Forgets a check of the field that has not run yet.
+    void DropComplementaryCheck();
 
     Qt::FocusReason leaveReason_ = Qt::OtherFocusReason;
     bool checkPending_ = false;
+    int checkGeneration_ = 0;  // a pending check runs only while this has not moved on
 };

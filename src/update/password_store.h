@@ -32,6 +32,8 @@ public:
     // The server took the password, or refused it.
     virtual void Accepted(const std::string& account) = 0;
     virtual void Rejected(const std::string& account) = 0;
+    // The settings changed the account's password: what is known of it is stale.
+    virtual void Forget(const std::string&) {}
 };
 
 // The keyring first, then the user. A password typed in is offered to the keyring only once
@@ -43,6 +45,10 @@ public:
     std::optional<std::string> Password(const std::string& account) override;
     void Accepted(const std::string& account) override;
     void Rejected(const std::string& account) override;
+    void Forget(const std::string& account) override {
+        known_.erase(account);
+        keyringRefused_.erase(account);
+    }
 
     static std::string KeyringKey(const std::string& account) { return "ftp:" + account; }
 

@@ -34,10 +34,23 @@ std::optional<std::string> CPasswordDialogPrompt::Ask(const std::string& account
     return dialog.textValue().toStdString();
 }
 
-IFtpPasswordSource*& FtpPasswordSource() {
+namespace {
+
+CDesktopKeyring& TheDesktopKeyring() {
     static CDesktopKeyring keyring;
+    return keyring;
+}
+
+}  // namespace
+
+IKeyring*& FtpKeyring() {
+    static IKeyring* keyring = &TheDesktopKeyring();
+    return keyring;
+}
+
+IFtpPasswordSource*& FtpPasswordSource() {
     static CPasswordDialogPrompt prompt;
-    static CFtpPasswordSource desktop(keyring, prompt);
+    static CFtpPasswordSource desktop(TheDesktopKeyring(), prompt);
     static IFtpPasswordSource* source = &desktop;
     return source;
 }

@@ -19,6 +19,19 @@ public:
 
 // The source in force: by default the keyring, then the prompt, for the whole run.
 IFtpPasswordSource*& FtpPasswordSource();
+// The keyring in force (the desktop's by default), where the settings store the password.
+IKeyring*& FtpKeyring();
+
+class ScopedFtpKeyring {
+public:
+    explicit ScopedFtpKeyring(IKeyring& keyring) : saved_(FtpKeyring()) { FtpKeyring() = &keyring; }
+    ~ScopedFtpKeyring() { FtpKeyring() = saved_; }
+    ScopedFtpKeyring(const ScopedFtpKeyring&) = delete;
+    ScopedFtpKeyring& operator=(const ScopedFtpKeyring&) = delete;
+
+private:
+    IKeyring* saved_;
+};
 
 // Puts another source in place for the life of the object.
 class ScopedFtpPasswordSource {

@@ -1,9 +1,11 @@
 #include "update/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +37,32 @@ CReplacementFile::CReplacementFile(const std::string& targetPath) : target_(targ
     fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd_ < 0) Fail(dir.empty() ? "." : dir.string(), "cannot create a temporary file", errno);
     temp_ = buffer.data();
+    // Held while the file lives, so that RemoveStale knows it is not left over.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
+}
+
+void CReplacementFile::RemoveStale(const std::string& targetPath) {
+    std::error_code ec;
+    fs::path target(targetPath);
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path real = fs::canonical(target, ec);
+        if (!ec) target = real;
+    }
+    fs::path dir = target.parent_path();
+    const std::string prefix = "." + target.filename().string() + ".";
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool ours = true;  // mkostemp's six letters and digits
+        for (std::size_t i = prefix.size(); i < name.size(); ++i)
+            ours = ours && std::isalnum(static_cast<unsigned char>(name[i]));
+        if (!ours || !it->is_regular_file(ec)) continue;
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+        ::close(fd);
+    }
 }
 
 CReplacementFile::~CReplacementFile() {

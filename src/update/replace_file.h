@@ -22,6 +22,9 @@ public:
     void Commit();
 
     const std::string& TargetPath() const { return target_; }
+    // Removes the temporary files of earlier replacements of targetPath that their process left
+    // behind (killed before it could clean up); those of a live process are kept.
+    static void RemoveStale(const std::string& targetPath);
     const std::string& TempPath() const { return temp_; }
 
 private:

@@ -1,4 +1,5 @@
 // Commands "download" and "import" of the command-line companion.
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -12,7 +13,11 @@
 namespace {
 
 int RunDownload(CliContext& context) {
-    if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
+    std::vector<std::string> args = context.args;
+    const auto fewer = std::find(args.begin(), args.end(), "--allow-fewer");
+    const bool allowFewer = fewer != args.end();
+    if (allowFewer) args.erase(fewer);
+    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
     FtpSettings settings = ReadFtpSettings(*App().profile);
     // The environment first (scripts), then the keyring the window stores the password in.
     if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
@@ -23,12 +28,14 @@ int RunDownload(CliContext& context) {
         if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
     }
     const std::string target = HistoryTargetPath();
-    DownloadResult result = DownloadHistoryFile(settings, target);
+    DownloadResult result = DownloadHistoryFile(settings, target, allowFewer);
     if (!result.ok) {
-        *context.err << LoadString(IDS_DOWNLOAD_FAILED) << '\n' << result.cause << '\n';
+        *context.err << LoadString(IDS_DOWNLOAD_FAILED) << '\n' << DownloadFailureCause(result);
+        if (result.error == DownloadError::FewerDraws) *context.err << " (--allow-fewer)";
+        *context.err << '\n';
         return kCliFailure;
     }
-    *context.out << result.bytes << " bytes written to " << target << '\n';
+    *context.out << result.bytes << " bytes, " << result.draws << " draws written to " << target << '\n';
     return kCliOk;
 }
 
@@ -50,9 +57,10 @@ int RunImport(CliContext& context) {
     return kCliOk;
 }
 
-const CliRegistrar download({"download", "download",
+const CliRegistrar download({"download", "download [--allow-fewer]",
                              "replaces the history file by /LOTO from the server of section [FTP] "
-                             "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring)",
+                             "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring); a file "
+                             "with fewer draws than the current one only with --allow-fewer",
                              RunDownload});
 const CliRegistrar import({"import", "import FILE [--output PATH]",
                            "writes the history file from the lottery operator's archive FILE", RunImport});

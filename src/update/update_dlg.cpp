@@ -1,19 +1,23 @@
 #include "update/update_dlg.h"
 
 #include <QLabel>
+#include <chrono>
+#include <ctime>
+#include <future>
 
 #include "res/strings.h"
 #include "res/templates.h"
 #include "update/download.h"
 #include "update/ftp_settings_dlg.h"
 #include "update/history_source_dlg.h"
+#include "update/download_progress_dlg.h"
 #include "update/manual_entry_dlg.h"
 #include "update/password_store_qt.h"
 
 namespace {
 
-// FTP reply "530 Not logged in".
-constexpr long kLoginRefused = 530;
+// A download that ends within this time shows no progress window.
+constexpr int kProgressDelayMs = 300;
 
 std::string WebSiteSentence(const std::string& site) {
     std::string text =
@@ -58,24 +62,57 @@ void CUpdateDlg::OnDownload() {
     // Asked before the wait cursor: the user may have to type it.
     IFtpPasswordSource& passwords = *FtpPasswordSource();
     std::string account;
-    if (!settings.user.empty()) {
+    if (!settings.host.empty() && !settings.user.empty()) {
         account = settings.user + "@" + settings.host;
         std::optional<std::string> password = passwords.Password(account);
         if (!password) return;  // cancelled: nothing downloaded, the chooser stays
         settings.password = std::move(*password);
     }
 
+    // The transfer runs on its own thread; a quick one ends before any progress window shows.
+    const std::time_t now = App().clock->Now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string host = settings.host;
+    CHistoryDownload download(std::move(settings), HistoryTargetPath(), local.tm_year + 1900);
+    DownloadProgress progress;
+    std::future<DownloadResult> transfer =
+        std::async(std::launch::async, [&download, &progress] { return download.Fetch(&progress); });
     {
         CWaitCursor wait;
-        const DownloadResult result = DownloadHistoryFile(settings, HistoryTargetPath());
-        if (!result.ok) {
-            if (!account.empty() && result.responseCode == kLoginRefused) passwords.Rejected(account);
-            App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED), MB_OK | MB_ICONINFORMATION);
-            return;
-        }
+        transfer.wait_for(std::chrono::milliseconds(kProgressDelayMs));
     }
-    // May offer to keep a typed password in the keyring: a question, so the normal cursor.
-    if (!account.empty()) passwords.Accepted(account);
+    auto done = [&transfer] {
+        return transfer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    if (!done()) {
+        CDownloadProgressDlg progressDlg(progress, done, host, this);
+        progressDlg.DoModal();
+    }
+    DownloadResult result;
+    {
+        // After "Annuler", curl stops within a second.
+        CWaitCursor wait;
+        result = transfer.get();
+    }
+    if (result.error == DownloadError::Cancelled) return;
+    if (result.error == DownloadError::FewerDraws) {
+        const std::string question = FormatString(IDS_FEWER_DRAWS, GroupThousands(result.draws).c_str(),
+                                                  GroupThousands(result.currentDraws).c_str());
+        if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    }
+    if (result.ok || result.error == DownloadError::FewerDraws) {
+        CWaitCursor wait;
+        result = download.Commit();
+    }
+    if (!result.ok) {
+        if (!account.empty() && result.error == DownloadError::LoginRefused) passwords.Rejected(account);
+        App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED) + "\n\n" + DownloadFailureCause(result),
+                                   MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // May offer to keep a typed password in the keyring: only one that went out encrypted.
+    if (!account.empty() && result.usedTls) passwords.Accepted(account);
     EndDialog(IDOK);
 }
 

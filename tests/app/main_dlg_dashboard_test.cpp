@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "app/about_dlg.h"
 #include "app/main_dlg.h"
 #include "app/web_site.h"
+#include "framework/application.h"
 #include "res/strings.h"
 #include "res/templates.h"
 #include "support/test_support.h"
@@ -200,15 +202,17 @@ TEST_F(Dashboard, WebSiteOpensOnlyWebAndFileAddresses) {
     ASSERT_EQ(env.urls.opened.size(), 1u);
     EXPECT_EQ(env.urls.opened[0], "https://example.org/loto");
 
-    env.urls.succeed = false;
+    env.urls.succeed = false;  // no browser, or one that cannot start
     dlg.OnWebSite();
     EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_START));
+    EXPECT_NE(env.messages.shown.back().text.find("navigateur"), std::string::npos);  // in French
 
     env.profile.WriteProfileString("GENERAL", "WebSite", "javascript:alert(1)");
     env.urls.opened.clear();
     dlg.OnWebSite();
     EXPECT_TRUE(env.urls.opened.empty());
     EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_SETTING));
+    EXPECT_NE(env.messages.shown.back().text.find("adresse du site Web"), std::string::npos);
 }
 
 TEST(WebSite, ResolvesTheSettingOrTheGuide) {
@@ -236,4 +240,52 @@ TEST(WebSite, ResolvesTheSettingOrTheGuide) {
         EXPECT_EQ(t.url, c.url) << c.setting;
     }
     EXPECT_FALSE(ResolveWebSite("", {dir.File("missing.html")}).ok);
+}
+
+TEST(DesktopBrowser, ABrowserThatFailsOrIsMissingIsReported) {
+    TestServices env;
+    DesktopUrlOpener opener;
+    AppServices services = App();
+    services.urls = &opener;
+    ScopedServices scope(services);
+    env.profile.WriteProfileString("GENERAL", "WebSite", "https://example.org/loto");
+    const QByteArray path = qgetenv("PATH");
+    // xdg-open stands in for the desktop's opener: its status says whether a browser took it.
+    struct Case {
+        const char* name;
+        const char* status;  // the exit status of xdg-open; none: there is no xdg-open
+        bool reported;
+    } cases[] = {
+        {"taken", "0", false},
+        {"no browser for it", "3", true},
+        {"the browser failed", "4", true},
+        {"no xdg-open", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        TempDir bin;
+        if (c.status) {
+            bin.Write("xdg-open",
+                      std::string("#!/bin/sh\necho \"$1\" > \"${0%/*}/asked\"\nexit ") + c.status + "\n");
+            std::filesystem::permissions(bin.File("xdg-open"), std::filesystem::perms::owner_all);
+        }
+        qputenv("PATH", QByteArray::fromStdString(bin.path()));
+        env.messages.shown.clear();
+        OpenWebSite();  // the window is not held while the browser starts
+        if (c.status) {
+            auto asked = [&] {
+                return std::filesystem::exists(bin.File("asked")) &&
+                       bin.Read("asked") == "https://example.org/loto\n";
+            };
+            EXPECT_TRUE(QTest::qWaitFor(asked, 5000)) << c.name;
+        }
+        if (c.reported) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !env.messages.shown.empty(); }, 5000)) << c.name;
+            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
+            EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_BROWSER_START)) << c.name;
+        } else {
+            QTest::qWait(100);  // the status has come by now
+            EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+        }
+    }
+    qputenv("PATH", path);
 }

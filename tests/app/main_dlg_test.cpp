@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -131,13 +133,102 @@ TEST_F(MainDlg, InitialStates) {
     EXPECT_EQ(env.messages.shown.size(), 3u);
 }
 
-TEST_F(MainDlg, FailedLoadLeavesIgnoreBoxUnticked) {
+TEST_F(MainDlg, FailedStartShowsTheSavedIgnoreOptionAndTheNextLoadUsesIt) {
     env.profile.WriteProfileInt("GAME", "IGNORE", 1);
     ScopedCwd cwd(env.dir.path());
     CMainDlg dlg;
     dlg.Create();
     EXPECT_EQ(dlg.ignoreLastTwo, 1);
-    EXPECT_FALSE(dlg.control<QPushButton>(1049)->isChecked());
+    EXPECT_TRUE(dlg.control<QPushButton>(1049)->isChecked());
+    EXPECT_EQ(dlg.control<QLineEdit>(1105)->text(), "20");  // nothing else written back
+
+    env.dir.Write("loto", HistoryText(kSmallHistory));
+    dlg.OnRefresh();  // answered Yes
+    EXPECT_EQ(dlg.drawCount, 3);
+    EXPECT_TRUE(dlg.control<QPushButton>(1049)->isChecked());
+}
+
+TEST_F(MainDlg, CaptionsAreTheTemplatesOwn) {
+    // The platform appends the application's display name to every caption that does not end
+    // with it; with none set, the display name is the application's name, whatever it is.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("probe");
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(display, "probe");
+}
+
+TEST_F(MainDlg, YearListOpensAsAShortListWithAScrollBar) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    dlg.setWindowModality(Qt::NonModal);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::mouseClick(dlg.oneYearRadio, Qt::LeftButton);
+    dlg.yearCombo->showPopup();
+    QAbstractItemView* view = dlg.yearCombo->view();
+    ASSERT_TRUE(view->isVisible());
+    const int rowHeight = view->sizeHintForRow(0);
+    EXPECT_LE(view->height(), 10 * rowHeight);
+    EXPECT_GE(view->height(), 6 * rowHeight);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    dlg.yearCombo->hidePopup();
+    dlg.hide();
+    EXPECT_EQ(VisibleTopLevels(), 0);
+}
+
+TEST_F(MainDlg, NoButtonIsDrawnAsDefaultAndEnterClicksNone) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    dlg.setWindowModality(Qt::NonModal);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ScriptedModal modal;
+    for (int id : {1126, 1128, 1129, 1135, 1136}) {
+        auto* button = dlg.control<QPushButton>(id);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        for (QPushButton* b : dlg.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault()) << id;
+        QTest::keyClick(button, Qt::Key_Return);
+    }
+    EXPECT_TRUE(modal.opened.empty());
+    dlg.hide();
+    EXPECT_EQ(VisibleTopLevels(), 0);
+}
+
+TEST_F(MainDlg, SelectionStaysWithItsNumberAfterAColumnClick) {
+    UseHistory(kSmallHistory);
+    CMainDlg dlg;
+    dlg.Create();
+    dlg.periodDrawsEdit->setText("5");
+    dlg.OnGo();
+    struct Case {
+        const char* name;
+        CListCtrl* table;
+        void (CMainDlg::*click)(int);
+    } cases[] = {
+        {"numbers", dlg.numberTable, &CMainDlg::OnColumnClickNumbers},
+        {"results", dlg.resultTable, &CMainDlg::OnColumnClickResults},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.table->GetItemCount(), 49) << c.name;
+        c.table->setCurrentItem(c.table->topLevelItem(2));  // number 3
+        for (int column : {0, 1, 2, 0}) {
+            (dlg.*c.click)(column);
+            const QList<QTreeWidgetItem*> selected = c.table->selectedItems();
+            ASSERT_EQ(selected.size(), 1) << c.name << " column " << column;
+            EXPECT_EQ(selected[0]->text(0), "3") << c.name << " column " << column;
+            EXPECT_EQ(c.table->currentItem(), selected[0]) << c.name;
+        }
+    }
+    // Nothing selected: nothing is after a click either.
+    dlg.numberTable->clearSelection();
+    dlg.numberTable->setCurrentItem(nullptr);
+    dlg.OnColumnClickNumbers(1);
+    EXPECT_TRUE(dlg.numberTable->selectedItems().isEmpty());
 }
 
 TEST_F(MainDlg, NumberTableAndSummaries) {

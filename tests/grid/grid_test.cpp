@@ -156,6 +156,16 @@ TEST_F(WinCheck, CountsEachDrawOnceWithTheNewestDates) {
     EXPECT_EQ(Rows(CheckGrid(history, grid, 0)), none);
 }
 
+TEST_F(WinCheck, NewestDateWhateverTheFileOrder) {
+    // The draws of kDraws with an older draw of six typed in at the end.
+    std::vector<std::string> lines = kDraws;
+    lines.push_back("1999XXX;19990106;1;1;2;3;4;5;6;9");
+    Load(lines);
+    CNumberRefList grid = BuildGridList(history, Ticks({1, 2, 3, 4, 5, 6, 10, 11, 12, 13}));
+    EXPECT_EQ(Rows(CheckGrid(history, grid, history.drawCount)),
+              (std::vector<std::string>{"1;15/07/2000", "0;", "1;12/07/2000", "3;08/07/2000"}));
+}
+
 TEST_F(WinCheck, EmptyHistoryGivesFourZeroRows) {
     Load({});
     EXPECT_EQ(Rows(CheckGrid(history, BuildGridList(history, Ticks({1, 2, 3, 4, 5, 6})), history.drawCount)),

@@ -156,3 +156,59 @@ TEST_F(GridDlg, SavedGridEnablesRestoreAtStart) {
     EXPECT_TRUE(dlg.canRestore);
     EXPECT_TRUE(dlg.IsControlEnabled(1019));
 }
+
+TEST_F(GridDlg, OptionBoxesKeepTheUsersChoiceThroughEveryPushOfTheData) {
+    // Each box is ticked, the data pulled by a grid click, then left ticked or unticked; a later
+    // push of the data (clear, restore, reload) must show that choice.
+    struct Action {
+        const char* name;
+        void (*run)(CMainDlg&, FakeMessages&);
+    } actions[] = {
+        {"Effacer", [](CMainDlg& dlg, FakeMessages&) { QTest::mouseClick(dlg.clearButton, Qt::LeftButton); }},
+        {"Restaurer",
+         [](CMainDlg& dlg, FakeMessages&) {
+             dlg.canRestore = true;
+             dlg.OnRestoreGrid();
+         }},
+        {"reload",
+         [](CMainDlg& dlg, FakeMessages& messages) {
+             messages.Answer(IDYES);
+             dlg.OnRefresh();
+         }},
+    };
+    for (const Action& action : actions)
+        for (int box : {1132, 1049})
+            for (bool ticked : {false, true}) {
+                const std::string name = std::string(action.name) + ", box " + std::to_string(box) +
+                                         (ticked ? " ticked" : " unticked");
+                CMainDlg dlg;
+                dlg.Create();
+                auto* button = dlg.control<QAbstractButton>(box);
+                env.messages.Answer(IDNO);  // 1049 offers a reload: not now
+                QTest::mouseClick(button, Qt::LeftButton);
+                Tick(dlg, 3);
+                if (!ticked) {
+                    env.messages.Answer(IDNO);
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+                action.run(dlg, env.messages);
+                EXPECT_EQ(button->isChecked(), ticked) << name;
+                EXPECT_EQ(box == 1132 ? dlg.useLastDraws : dlg.ignoreLastTwo, ticked ? 1 : 0) << name;
+                // The field of 1132 is usable exactly while its box is ticked.
+                EXPECT_EQ(dlg.lastDrawsEdit->isEnabled(), box == 1132 && ticked) << name;
+                env.messages.script.clear();
+            }
+
+    // Unticked again, "Valider" counts every draw, not only the last n.
+    CMainDlg dlg;
+    dlg.Create();
+    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
+    dlg.lastDrawsEdit->setText("1");
+    for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
+    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
+    QTest::mouseClick(dlg.clearButton, Qt::LeftButton);
+    for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
+    QTest::mouseClick(dlg.checkButton, Qt::LeftButton);
+    EXPECT_EQ(WinRows(dlg),
+              (std::vector<std::string>{"3;2;16/12/2000", "4;1;06/12/2000", "5;1;13/12/2000", "6;0;"}));
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <regex>
 
 #include "res/strings.h"
@@ -35,12 +36,23 @@ TEST_F(PickCli, FlashIsReproducibleWithASeedAndNeedsNoHistory) {
     ExpectPick(Run({"pick", "flash", "--count", "10"}), 10);
 }
 
-TEST_F(PickCli, PrognosticGoesOnFromTheStartState) {
+TEST_F(PickCli, PrognosticRepeatsWithASeedAndOtherwiseTakesTheClock) {
     dir.Write("h", HistoryText({"2000XXX;20000705;2;3;8;17;22;30;41;9", "2000XXX;20000708;1;3;1;2;4;5;6;7"}));
-    ProcessResult fresh = Run({"pick", "prognostic", "--count", "8"});
+    const ProcessResult one = Run({"pick", "prognostic", "--count", "8", "--seed", "1"});
+    ExpectPick(one, 8);
+    EXPECT_EQ(Run({"pick", "prognostic", "--count", "8", "--seed", "1"}).out, one.out);
+    EXPECT_NE(Run({"pick", "prognostic", "--count", "8", "--seed", "2"}).out, one.out);
+
+    // Without a seed: the pick of the time it ran at, not that of the generator's start state.
+    const std::time_t before = std::time(nullptr);
+    const ProcessResult fresh = Run({"pick", "prognostic", "--count", "8"});
+    const std::time_t after = std::time(nullptr);
     ExpectPick(fresh, 8);
-    EXPECT_EQ(Run({"pick", "prognostic", "--count", "8", "--seed", "1"}).out, fresh.out);
-    EXPECT_NE(Run({"pick", "prognostic", "--count", "8", "--seed", "2"}).out, fresh.out);
+    bool fromTheClock = false;
+    for (std::time_t t = before; t <= after && !fromTheClock; ++t)
+        fromTheClock =
+            Run({"pick", "prognostic", "--count", "8", "--seed", std::to_string(t)}).out == fresh.out;
+    EXPECT_TRUE(fromTheClock) << fresh.out;
 }
 
 TEST_F(PickCli, PrognosticWithoutHistoryFails) {

@@ -292,6 +292,40 @@ TEST_F(PronosticDlg, DrawsFromTheGoingSequenceAndTheHistoryPool) {
     EXPECT_EQ(SharedRandom().State(), expected.State());
 }
 
+TEST_F(PronosticDlg, FirstOpeningOfARunSeedsFromTheClockUnlessSomethingSeededBefore) {
+    env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(SevenDominates())));
+    CMainDlg main;
+    main.Create();
+    const std::vector<std::int32_t> pool = BuildPool(main);
+    auto firstPick = [&] {
+        CPronosticDlg dlg(main);
+        dlg.Create();
+        dlg.OnCalculate();
+        return dlg.pickText;
+    };
+    auto seededWith = [&](std::uint32_t seed) {
+        CSharedRandom expected;
+        expected.Seed(seed);
+        return FormatPickedNumbers(PrognosticPick(expected, pool, 6));
+    };
+    // A fresh run at two different times: two different first prognostics, each from its clock.
+    std::vector<std::string> firsts;
+    for (std::time_t now : {NoonOf(2024, 3, 2), NoonOf(2024, 3, 2) + 1}) {
+        SharedRandom() = CSharedRandom();
+        env.clock.now = now;
+        firsts.push_back(firstPick());
+        EXPECT_EQ(firsts.back(), seededWith(static_cast<std::uint32_t>(now)));
+    }
+    EXPECT_NE(firsts[0], firsts[1]);
+
+    // Seeded already (a flash pick, an earlier prognostic): the sequence goes on.
+    SharedRandom() = CSharedRandom();
+    SharedRandom().Seed(99);
+    CSharedRandom expected = SharedRandom();
+    EXPECT_EQ(firstPick(), FormatPickedNumbers(PrognosticPick(expected, pool, 6)));
+    EXPECT_EQ(firstPick(), FormatPickedNumbers(PrognosticPick(expected, pool, 6)));
+}
+
 TEST_F(PronosticDlg, CloseBoxEmptiesTheResultEscapeDoesNot) {
     CHistory history;
     CPronosticDlg dlg(history);

@@ -3,7 +3,9 @@
 #include "app/main_dlg.h"
 #include "support/screens.h"
 #include "support/ui_support.h"
+#include "update/download_progress_dlg.h"
 #include "update/draw_list_dlg.h"
+#include "update/ftp_settings_dlg.h"
 #include "update/update_dlg.h"
 
 namespace {
@@ -19,6 +21,25 @@ const ScreenRegistrar chooser("update", [](const ScreenContext& context) {
     CUpdateDlg dlg;
     dlg.Create();
     Shoot(dlg, context.File("update"));
+});
+
+const ScreenRegistrar ftpSettings("ftp-settings", [](const ScreenContext& context) {
+    App().profile->WriteProfileString("FTP", "FtpHost", "ftp.tirelune.example");
+    App().profile->WriteProfileString("FTP", "FtpUser", "loto");
+    CFtpSettingsDlg dlg;
+    dlg.Create();
+    Shoot(dlg, context.File("ftp-settings"));
+});
+
+// Half-way through a download whose size the server gave.
+const ScreenRegistrar progress("download-progress", [](const ScreenContext& context) {
+    DownloadProgress state;
+    state.received = 1234567;
+    state.total = 2469134;
+    CDownloadProgressDlg dlg(
+        state, [] { return false; }, "ftp.tirelune.example");
+    dlg.Create();
+    Shoot(dlg, context.File("download-progress"));
 });
 
 // Every draw of the loaded history, newest first.

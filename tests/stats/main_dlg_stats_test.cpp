@@ -8,6 +8,7 @@
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
+#include "res/templates.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 
@@ -91,6 +92,60 @@ TEST_F(StatsDlg, GoComputesOnceUntilSomethingChanges) {
     EXPECT_EQ(dlg.lastPeriodMode, 3);
     EXPECT_EQ(Row(7), "0;");
     EXPECT_EQ(Row(1), "1;06/12/2000");
+}
+
+TEST_F(StatsDlg, GoComparesWithThePeriodTheTableShows) {
+    // GO with n = 1; then a new value is read by another handler before GO: GO must compute it
+    // (or refuse it), since the table still shows n = 1.
+    struct Case {
+        const char* name;
+        QRadioButton* radio;
+        void (*change)(CMainDlg&);
+        const char* refusal;  // the message of GO, or none when it computes
+        std::string row1;     // number 1 in the table after GO
+    } cases[] = {
+        {"draws refused after a grid click", dlg.lastDrawsRadio,
+         [](CMainDlg& d) {
+             d.periodDrawsEdit->setText("5000");
+             QTest::mouseClick(d.control<QPushButton>(GridBoxId(9)), Qt::LeftButton);
+         },
+         "draws", "absent"},
+        {"draws computed after Valider", dlg.lastDrawsRadio,
+         [](CMainDlg& d) {
+             d.periodDrawsEdit->setText("4");
+             d.OnCheckGrid();
+         },
+         nullptr, "2;06/12/2000"},
+        {"year computed after a grid click", dlg.oneYearRadio,
+         [](CMainDlg& d) {
+             d.yearCombo->setCurrentIndex(d.yearCombo->findText("1999"));
+             QTest::mouseClick(d.control<QPushButton>(GridBoxId(9)), Qt::LeftButton);
+         },
+         nullptr, "1;15/12/1999"},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(c.radio, Qt::LeftButton);
+        dlg.periodDrawsEdit->setText("1");
+        dlg.yearCombo->setCurrentIndex(dlg.yearCombo->findText("2000"));
+        dlg.OnGo();
+        ASSERT_EQ(dlg.resultTable->GetItemCount(), 49) << c.name;
+        c.change(dlg);
+        env.messages.shown.clear();
+        dlg.OnGo();
+        if (c.refusal) {
+            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
+            EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_DRAWS_RANGE, 4)) << c.name;
+        } else {
+            EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+        }
+        EXPECT_EQ(Row(1), c.row1) << c.name;
+        // Unchanged values: the second GO does nothing.
+        if (!c.refusal) {
+            dlg.OnColumnClickResults(1);
+            dlg.OnGo();
+            EXPECT_EQ(dlg.resultSortState, 3) << c.name;
+        }
+    }
 }
 
 TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {

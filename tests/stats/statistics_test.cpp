@@ -196,3 +196,36 @@ TEST_F(Statistics, SummariesTieOrders) {
     EXPECT_EQ(recent, "25 - 24 - 23 - 22 - 21 - 20 - 16 - 15 - 14 - 13");
     EXPECT_EQ(oldest, "8 - 9 - 17 - 18 - 19 - 26 - 27 - 28 - 29 - 30");
 }
+
+TEST_F(Statistics, LastDateIsTheMostRecentWhateverTheFileOrder) {
+    // A draw of 1998 typed in at the end, after 2000: the newest date still wins. In a file in
+    // date order the result is the same.
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"in date order",
+         {"1998XXX;19980103;1;1;2;3;4;5;6;7", "2000XXX;20000705;1;1;11;12;13;14;15;16",
+          "2000XXX;20000708;2;1;20;21;22;23;24;25"}},
+        {"an older draw last",
+         {"2000XXX;20000705;1;1;11;12;13;14;15;16", "2000XXX;20000708;2;1;20;21;22;23;24;25",
+          "1998XXX;19980103;1;1;2;3;4;5;6;7"}},
+    };
+    for (const Case& c : cases) {
+        history.DeleteRecords();
+        Load(c.lines);
+        RefreshTotals(history.numberList);
+        auto total = [&](int n) {
+            const CNumberStat* s = history.FindNumber(static_cast<std::int16_t>(n));
+            return std::to_string(s->count) + ";" + (s->lastDate ? FormatDate(*s->lastDate) : "");
+        };
+        EXPECT_EQ(total(1), "3;08/07/2000") << c.name;
+        EXPECT_EQ(total(2), "1;03/01/1998") << c.name;
+        std::string recent, oldest;
+        BuildDateSummaries(history.numberList, recent, oldest);
+        EXPECT_EQ(recent.substr(0, 2), "25") << c.name;
+        // The period statistics too: the whole history as the last n draws.
+        ASSERT_TRUE(ComputePeriodLastDraws(history, 3, result, refusal)) << c.name;
+        EXPECT_EQ(Period(1), "3;08/07/2000") << c.name;
+    }
+}

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "support/test_support.h"
@@ -21,14 +22,37 @@ bool HaveFtpServer() {
     return have;
 }
 
-FtpServer::FtpServer(const std::string& root, std::vector<std::string> options) {
+bool HaveTlsFtpServer() {
+    static const bool have = HaveFtpServer() &&
+                             RunProcess({kFtpPython, "-c", "import OpenSSL"}).exitCode == 0 &&
+                             !TlsCertificate().caFile.empty();
+    return have;
+}
+
+const TestCertificate& TlsCertificate() {
+    static TempDir dir;
+    static const TestCertificate certificate = [] {
+        TestCertificate c;
+        const std::string cert = dir.File("cert.pem"), key = dir.File("key.pem");
+        std::string openssl = RunProcess({"/bin/sh", "-c", "command -v openssl"}).out;
+        while (!openssl.empty() && std::isspace(static_cast<unsigned char>(openssl.back())))
+            openssl.pop_back();
+        if (openssl.empty()) return c;
+        ProcessResult r =
+            RunProcess({openssl, "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                        "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1",
+                        "-addext", "subjectAltName=IP:127.0.0.1"});
+        if (r.exitCode != 0) return c;
+        c.caFile = cert;
+        c.serverPem = dir.Write("server.pem", ReadFile(key) + ReadFile(cert));
+        return c;
+    }();
+    return certificate;
+}
+
+void ServerProcess::Start(std::vector<std::string> argv) {
     int out[2];
     if (::pipe(out) != 0) return;
-    std::vector<std::string> argv{kFtpPython, std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
-                                  "--root",   root,
-                                  "--user",   "loto",
-                                  "--password", kFtpPassword};
-    argv.insert(argv.end(), options.begin(), options.end());
     pid_ = ::fork();
     if (pid_ == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
@@ -51,11 +75,50 @@ FtpServer::FtpServer(const std::string& root, std::vector<std::string> options) 
     port_ = std::atoi(line.c_str());
 }
 
-FtpServer::~FtpServer() {
+ServerProcess::~ServerProcess() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
     }
+}
+
+FtpServer::FtpServer(const std::string& root, std::vector<std::string> options, bool tls) {
+    std::vector<std::string> argv{
+        kFtpPython,   std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
+        "--root",     root,
+        "--user",     "loto",
+        "--password", kFtpPassword};
+    if (tls) {
+        argv.push_back("--certfile");
+        argv.push_back(TlsCertificate().serverPem);
+    }
+    argv.insert(argv.end(), options.begin(), options.end());
+    Start(argv);
+}
+
+HostileFtpServer::HostileFtpServer(const std::string& mode, const std::string& logPath,
+                                   std::vector<std::string> options)
+    : log_(logPath) {
+    std::vector<std::string> argv{
+        kFtpPython, std::string(TIRELUNE_TEST_SOURCE_DIR) + "/support/hostile_ftp_server.py",
+        "--mode",   mode,
+        "--log",    logPath};
+    argv.insert(argv.end(), options.begin(), options.end());
+    Start(argv);
+}
+
+std::vector<std::string> HostileFtpServer::Commands() const {
+    std::vector<std::string> lines;
+    std::string text = ReadFile(log_), line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
 }
 
 int ClosedPort() {

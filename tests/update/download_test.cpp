@@ -18,6 +18,7 @@
 #include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "update/download.h"
+#include "update/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ namespace {
 std::string BinaryHistory(std::size_t size) {
     std::string text = "TIRAGES\r\n2000XXX;20000705;2;3;8;17;22;30;41;9\r\nLF only\n";
     for (std::size_t i = 0; text.size() < size; ++i) text += static_cast<char>((i * 7 + i / 256) & 0xFF);
-    return text;
+    return text + "\r\n";
 }
 
 std::set<std::string> Entries(const std::string& dir) {
@@ -41,11 +42,20 @@ const std::string kOldHistory = "TIRAGES\r\n1976XXX;19760519;1;31;15;33;27;36;48
 class Download : public ::testing::Test {
 protected:
     void SetUp() override { local = target.Write("loto", kOldHistory); }
+    // Plain FTP, password in clear: the servers of these tests speak no TLS.
     FtpSettings Settings(const std::string& host, const std::string& password = kFtpPassword) {
         FtpSettings s;
         s.host = host;
         s.user = "loto";
         s.password = password;
+        s.tls = FtpTls::Off;
+        return s;
+    }
+    // The user's defaults, with the test's certificate authority trusted.
+    FtpSettings TlsSettings(const std::string& host, const std::string& password = kFtpPassword) {
+        FtpSettings s = Settings(host, password);
+        s.tls = FtpTls::Try;
+        s.caFile = TlsCertificate().caFile;
         return s;
     }
     // The old history is still there, byte for byte, and no temporary file is left beside it.
@@ -61,60 +71,179 @@ protected:
 
 }  // namespace
 
-TEST_F(Download, ReplacesTheFileByteForByte) {
-    REQUIRE_FTP_SERVER();
+TEST_F(Download, ReplacesTheFileByteForByteOverTls) {
+    REQUIRE_TLS_FTP_SERVER();
     const std::string remote = BinaryHistory(300 * 1024);
     served.Write("LOTO", remote);
     ASSERT_EQ(::chmod(local.c_str(), 0640), 0);
-    FtpServer server(served.path(), {"--anonymous"});
-    ASSERT_TRUE(server.Started());
+    FtpServer server(served.path(), {}, true);
+    FtpServer plain(served.path(), {"--anonymous"});
+    ASSERT_TRUE(server.Started() && plain.Started());
 
-    DownloadResult r = DownloadHistoryFile(Settings(server.Host()), local);
-    ASSERT_TRUE(r.ok) << r.cause;
-    EXPECT_EQ(r.bytes, static_cast<long>(remote.size()));
+    DownloadResult r = DownloadHistoryFile(TlsSettings(server.Host()), local);
+    ASSERT_TRUE(r.ok) << DownloadFailureCause(r);
+    EXPECT_TRUE(r.usedTls);
+    EXPECT_EQ(r.bytes, static_cast<long long>(remote.size()));
+    EXPECT_EQ(r.draws, 1);
     EXPECT_TRUE(ReadFile(local) == remote) << "the file differs from the server's";
     EXPECT_EQ(fs::status(local).permissions() & fs::perms::all, fs::perms(0640));
     EXPECT_EQ(Entries(target.path()), std::set<std::string>{"loto"});
 
-    // Anonymous login, and a file that did not exist before.
-    FtpSettings anonymous = Settings(server.Host(), "");
+    // Anonymous login with "try" on a server without TLS, into a file that did not exist.
+    FtpSettings anonymous = TlsSettings(plain.Host(), "");
     anonymous.user.clear();
     r = DownloadHistoryFile(anonymous, target.File("fresh"));
-    ASSERT_TRUE(r.ok) << r.cause;
+    ASSERT_TRUE(r.ok) << DownloadFailureCause(r);
     EXPECT_TRUE(ReadFile(target.File("fresh")) == remote);
 }
 
-TEST_F(Download, FailuresLeaveTheOldFileUntouched) {
-    REQUIRE_FTP_SERVER();
-    TempDir empty;
-    served.Write("LOTO", BinaryHistory(2 * 1024 * 1024));
-    FtpServer server(served.path(), {});
-    FtpServer noFile(empty.path(), {});
+TEST_F(Download, FailuresLeaveTheOldFileUntouchedAndSayWhy) {
+    REQUIRE_TLS_FTP_SERVER();
+    TempDir empty, logs;
+    const std::string history = served.Write("LOTO", BinaryHistory(2 * 1024 * 1024));
+    FtpServer server(served.path(), {}, true);
+    FtpServer noFile(empty.path(), {}, true);
+    FtpServer plain(served.path(), {});
     FtpServer dying(served.path(), {"--die-after", "1"});
-    ASSERT_TRUE(server.Started() && noFile.Started() && dying.Started());
+    HostileFtpServer emptyFile("empty", logs.File("empty"));
+    HostileFtpServer html("html", logs.File("html"));
+    HostileFtpServer truncated("truncated", logs.File("truncated"), {"--file", history});
+    HostileFtpServer endless("endless", logs.File("endless"), {"--file", history});
+    HostileFtpServer trickle("trickle", logs.File("trickle"), {"--file", history});
+    HostileFtpServer silent("silent", logs.File("silent"));
+    for (const ServerProcess* s : std::initializer_list<const ServerProcess*>{
+             &server, &noFile, &plain, &dying, &emptyFile, &html, &truncated, &endless, &trickle, &silent})
+        ASSERT_TRUE(s->Started());
+
+    auto anonymous = [&](const ServerProcess& s) {
+        FtpSettings settings = TlsSettings(s.Host(), "");
+        settings.user.clear();
+        return settings;
+    };
+    FtpSettings requireTls = anonymous(plain);
+    requireTls.tls = FtpTls::Require;
+    FtpSettings untrusted = TlsSettings(server.Host());
+    untrusted.caFile.clear();
+    FtpSettings capped = anonymous(endless);
+    capped.maxBytes = 256 * 1024;
+    FtpSettings sizeTooLarge = Settings(plain.Host());
+    sizeTooLarge.maxBytes = 1024 * 1024;  // SIZE says 2 MiB: refused before any byte
+    FtpSettings slow = anonymous(trickle);
+    slow.lowSpeedSeconds = 1;
+    FtpSettings quiet = anonymous(silent);
+    quiet.connectTimeout = 1;
 
     struct Case {
         const char* name;
         FtpSettings settings;
-        std::set<int> codes;
+        DownloadError error;
+        const char* causeHas;
     };
-    FtpSettings requireTls = Settings(server.Host());
-    requireTls.tls = FtpTls::Require;
     const Case cases[] = {
-        {"server down", Settings("127.0.0.1:" + std::to_string(ClosedPort())), {CURLE_COULDNT_CONNECT}},
-        {"wrong password", Settings(server.Host(), "wrong"), {CURLE_LOGIN_DENIED}},
-        {"no /LOTO on the server", Settings(noFile.Host()), {CURLE_REMOTE_FILE_NOT_FOUND}},
-        {"server killed during the transfer", Settings(dying.Host()), {CURLE_PARTIAL_FILE, CURLE_RECV_ERROR}},
-        {"TLS required, server without it", requireTls, {CURLE_USE_SSL_FAILED}},
+        {"no server set", Settings(""), DownloadError::NoServer, "FtpHost"},
+        {"server down", Settings("127.0.0.1:" + std::to_string(ClosedPort())),
+         DownloadError::ConnectionRefused, "refuse la connexion"},
+        {"server silent", quiet, DownloadError::ServerSilent, "ne répond pas"},
+        {"wrong password", TlsSettings(server.Host(), "wrong"), DownloadError::LoginRefused, "530"},
+        {"no /LOTO on the server", TlsSettings(noFile.Host()), DownloadError::NoRemoteFile, "/LOTO"},
+        {"server killed during the transfer", Settings(dying.Host()), DownloadError::Broken, "a échoué"},
+        {"TLS required, server without it", requireTls, DownloadError::TlsRefused, "TLS"},
+        {"certificate of an unknown authority", untrusted, DownloadError::TlsFailed, "FtpCaFile"},
+        {"empty file", anonymous(emptyFile), DownloadError::Empty, "vide"},
+        {"HTML page", anonymous(html), DownloadError::NotHistory, "pas un fichier de tirages"},
+        {"half a file, SIZE refused then 226", anonymous(truncated), DownloadError::Truncated, "incomplet"},
+        {"endless stream", capped, DownloadError::TooLarge, "FtpMaxBytes"},
+        {"SIZE above the cap", sizeTooLarge, DownloadError::TooLarge, "FtpMaxBytes"},
+        {"trickling server", slow, DownloadError::TooSlow, "trop lent"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         DownloadResult r = DownloadHistoryFile(c.settings, local);
-        EXPECT_FALSE(r.ok) << c.name;
-        EXPECT_TRUE(c.codes.count(r.curlCode)) << c.name << ": " << r.curlCode << " " << r.cause;
-        EXPECT_FALSE(r.cause.empty()) << c.name;
-        EXPECT_EQ(r.cause.find(kFtpPassword), std::string::npos) << c.name;
+        const std::string cause = DownloadFailureCause(r);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(c.error)) << r.curlCode << " " << cause;
+        EXPECT_NE(cause.find(c.causeHas), std::string::npos) << cause;
+        EXPECT_EQ(cause.find('\n'), std::string::npos) << cause;
+        EXPECT_EQ(cause.find(kFtpPassword), std::string::npos) << cause;
         ExpectUntouched(c.name);
     }
+}
+
+TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
+    REQUIRE_FTP_SERVER();
+    TempDir logs;
+    const std::string remote = HistoryText({"2008XXX;20081001;1;4;7;16;34;36;38;45"});
+    const std::string history = served.Write("LOTO", remote);
+    auto passes = [](const HostileFtpServer& s) {
+        int n = 0;
+        for (const std::string& line : s.Commands()) n += line.rfind("PASS", 0) == 0;
+        return n;
+    };
+    for (FtpTls tls : {FtpTls::Try, FtpTls::Require}) {
+        HostileFtpServer server("file", logs.File(tls == FtpTls::Try ? "try" : "require"),
+                                {"--file", history});
+        ASSERT_TRUE(server.Started());
+        FtpSettings settings = Settings(server.Host());
+        settings.tls = tls;
+        DownloadResult r = DownloadHistoryFile(settings, local);
+        EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::TlsRefused));
+        EXPECT_NE(DownloadFailureCause(r).find("mot de passe n'a pas été envoyé"), std::string::npos);
+        EXPECT_EQ(passes(server), 0) << "a PASS command reached a server without TLS";
+        ExpectUntouched("TLS refused");
+    }
+    // "try" keeps its meaning for an anonymous login; "off" is the user's choice.
+    HostileFtpServer server("file", logs.File("plain"), {"--file", history});
+    ASSERT_TRUE(server.Started());
+    FtpSettings anonymous = Settings(server.Host(), "");
+    anonymous.user.clear();
+    anonymous.tls = FtpTls::Try;
+    DownloadResult r = DownloadHistoryFile(anonymous, local);
+    EXPECT_TRUE(r.ok) << DownloadFailureCause(r);
+    EXPECT_FALSE(r.usedTls);
+    EXPECT_EQ(passes(server), 1);  // curl's anonymous PASS
+    r = DownloadHistoryFile(Settings(server.Host()), local);
+    EXPECT_TRUE(r.ok) << DownloadFailureCause(r);
+    EXPECT_FALSE(r.usedTls);
+    EXPECT_EQ(passes(server), 2);
+    EXPECT_TRUE(ReadFile(local) == remote);
+}
+
+TEST_F(Download, AFileWithFewerDrawsReplacesTheHistoryOnlyWhenAllowed) {
+    REQUIRE_FTP_SERVER();
+    const std::string real = ReadFile(RealHistoryPath());
+    WriteFile(local, real);
+    const std::string remote = HistoryText({"2008XXX;20081001;1;4;7;16;34;36;38;45"});
+    served.Write("LOTO", remote);
+    FtpServer server(served.path(), {});
+    ASSERT_TRUE(server.Started());
+
+    DownloadResult r = DownloadHistoryFile(Settings(server.Host()), local);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::FewerDraws));
+    EXPECT_EQ(r.draws, 1);
+    EXPECT_EQ(r.currentDraws, 4858);
+    EXPECT_NE(DownloadFailureCause(r).find("4\u00a0858"), std::string::npos) << DownloadFailureCause(r);
+    EXPECT_TRUE(ReadFile(local) == real);
+    EXPECT_EQ(Entries(target.path()), std::set<std::string>{"loto"});
+
+    r = DownloadHistoryFile(Settings(server.Host()), local, true);
+    EXPECT_TRUE(r.ok) << DownloadFailureCause(r);
+    EXPECT_TRUE(ReadFile(local) == remote);
+}
+
+TEST_F(Download, AStaleTemporaryFileOfOursIsRemovedBeforeADownload) {
+    // One left by a killed run, one of a replacement still under way, and files not ours.
+    const std::string stale = target.Write(".loto.Ab3xYz", "half");
+    auto live = std::make_unique<CReplacementFile>(local);
+    const std::string others[] = {target.Write(".loto.keep", "x"), target.Write(".other.Ab3xYz", "x"),
+                                  target.Write("loto.Ab3xYz", "x")};
+    DownloadResult r = DownloadHistoryFile(Settings("127.0.0.1:" + std::to_string(ClosedPort())), local);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live->TempPath()));
+    for (const std::string& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+    live.reset();
+    EXPECT_EQ(ReadFile(local), kOldHistory);
 }
 
 TEST_F(Download, SettingsThatWouldChangeTheAddressOrCommandsAreRefused) {
@@ -129,7 +258,7 @@ TEST_F(Download, SettingsThatWouldChangeTheAddressOrCommandsAreRefused) {
         DownloadResult r = DownloadHistoryFile(s, local);
         EXPECT_FALSE(r.ok) << s.host;
         EXPECT_EQ(r.curlCode, 0) << s.host << ": reached curl";
-        EXPECT_EQ(r.cause.find("DELE"), std::string::npos) << r.cause;
+        EXPECT_EQ(DownloadFailureCause(r).find("DELE"), std::string::npos) << DownloadFailureCause(r);
         ExpectUntouched(s.host);
     }
 }
@@ -148,7 +277,7 @@ TEST_F(Download, DiskFullLeavesTheOldFileUntouched) {
         limit.rlim_cur = 100 * 1024;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
         DownloadResult r = DownloadHistoryFile(Settings(server.Host()), local);
-        ::_exit(r.ok ? 1 : r.curlCode == CURLE_WRITE_ERROR ? 0 : 3);
+        ::_exit(r.ok ? 1 : r.error == DownloadError::LocalFile ? 0 : 3);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -166,6 +295,19 @@ TEST(FtpSettingsFromProfile, HostUserTlsButNeverThePassword) {
     EXPECT_EQ(s.user, "loto");
     EXPECT_EQ(s.password, "");
     EXPECT_EQ(s.tls, FtpTls::Try);
+    EXPECT_EQ(s.caFile, "");
+    EXPECT_EQ(s.maxBytes, 64LL * 1024 * 1024);
+    EXPECT_EQ(s.lowSpeedSeconds, 30);
+    EXPECT_EQ(s.connectTimeout, 30);
+    env.profile.WriteProfileString("FTP", "FtpCaFile", "/etc/tirelune/ca.pem");
+    env.profile.WriteProfileString("FTP", "FtpMaxBytes", "1000000");
+    env.profile.WriteProfileString("FTP", "FtpLowSpeedSeconds", "5");
+    env.profile.WriteProfileString("FTP", "FtpConnectTimeout", "-3");  // not a bound: the default
+    s = ReadFtpSettings(env.profile);
+    EXPECT_EQ(s.caFile, "/etc/tirelune/ca.pem");
+    EXPECT_EQ(s.maxBytes, 1000000);
+    EXPECT_EQ(s.lowSpeedSeconds, 5);
+    EXPECT_EQ(s.connectTimeout, 30);
     const std::pair<const char*, FtpTls> modes[] = {{"try", FtpTls::Try},         {"TRY", FtpTls::Try},
                                                     {"require", FtpTls::Require}, {"off", FtpTls::Off},
                                                     {"Off", FtpTls::Off},         {"of", FtpTls::Require}};
@@ -187,13 +329,13 @@ TEST(HistoryTarget, ResolvedAgainstTheWorkingDirectory) {
 }
 
 TEST_F(Download, CommandLine) {
-    REQUIRE_FTP_SERVER();
+    REQUIRE_TLS_FTP_SERVER();
     const std::string remote = BinaryHistory(64 * 1024);
     served.Write("LOTO", remote);
-    FtpServer server(served.path(), {});
+    FtpServer server(served.path(), {}, true);
     ASSERT_TRUE(server.Started());
-    const std::string ini =
-        "[GENERAL]\r\nSOURCE=loto\r\n[FTP]\r\nFtpHost=" + server.Host() + "\r\nFtpUser=loto\r\n";
+    const std::string ini = "[GENERAL]\r\nSOURCE=loto\r\n[FTP]\r\nFtpHost=" + server.Host() +
+                            "\r\nFtpUser=loto\r\nFtpCaFile=" + TlsCertificate().caFile + "\r\n";
     const std::string profile = target.Write("tirelune.ini", ini);
     const std::vector<std::string> args{"--profile", profile, "download"};
 
@@ -227,4 +369,28 @@ TEST_F(Download, CommandLine) {
                {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword}, target.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(ReadFile(target.File("other")) == remote);
+
+    // Fewer draws than the file in place: refused, unless --allow-fewer.
+    const std::string real = ReadFile(RealHistoryPath());
+    WriteFile(local, real);
+    r = RunCli(args, {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword}, target.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("moins de tirages"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--allow-fewer"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadFile(local) == real);
+    r = RunCli({"--profile", profile, "download", "--allow-fewer"}, {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword},
+               target.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(ReadFile(local) == remote);
+
+    // No server set: the cause says where to set it.
+    const std::string bare = target.Write("bare.ini", "[GENERAL]\r\nSOURCE=loto\r\n");
+    r = RunCli({"--profile", bare, "download"}, {}, target.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, message + DownloadFailureCause([] {
+                         DownloadResult none;
+                         none.error = DownloadError::NoServer;
+                         return none;
+                     }()) +
+                         "\n");
 }

@@ -203,3 +203,34 @@ TEST(AppendDrawLine, DiskFullLeavesTheFileAsItWas) {
         EXPECT_EQ(ReadFile(file), "TIRAGES\r\nA") << "room " << room;
     }
 }
+
+TEST(ScanDrawFile, FindsTheDrawAndTheNewestDateInAnyFileItCanRead) {
+    TempDir dir;
+    const std::string draw = "2000XXX;20000705;1;1;2;3;4;5;6;7";
+    struct Case {
+        const char* name;
+        std::string content;
+        bool duplicate;
+        int newest;
+    } cases[] = {
+        {"CR LF", "TIRAGES\r\n" + draw + "\r\n1999XXX;19990106;2;1;2;3;4;5;6;7\r\n", true, 20000705},
+        {"lone CR, no end", "TIRAGES\r" + draw, true, 20000705},
+        {"other draw of the day", "TIRAGES\n2000XXX;20000705;2;1;2;3;4;5;6;7\n", false, 20000705},
+        {"a line of 4 KB first",
+         "TIRAGES\n" + std::string(4096, '9') + ";\n1999XXX;19990106;1;1;2;3;4;5;6;7\n", false, 19990106},
+        {"a bad line is no draw", "TIRAGES\n2000XXX;20000705;1;1;2;3;4;5;6;70\n", false, 0},
+        {"header only", "TIRAGES\r\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        const DrawFileScan scan =
+            ScanDrawFile(dir.Write("loto", c.content), 20000705, DrawOfDay::First, 2001);
+        EXPECT_TRUE(scan.read) << c.name;
+        EXPECT_EQ(scan.duplicate, c.duplicate) << c.name;
+        EXPECT_EQ(scan.newestDate, c.newest) << c.name;
+    }
+    // Nothing that would block or never end is read: the append reports what is wrong.
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, dir.path(), dir.File("missing"), std::string("/dev/zero")})
+        EXPECT_FALSE(ScanDrawFile(name, 20000705, DrawOfDay::First, 2001).read) << name;
+}

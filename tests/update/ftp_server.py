@@ -1,6 +1,8 @@
 """A throwaway FTP server on 127.0.0.1 for the download tests.
 
-Serves --root (read only) to --user/--password, and to anonymous with --anonymous. Binds a
+Serves --root (read only) to --user/--password, and to anonymous with --anonymous. With
+--certfile (a PEM holding the key and the certificate) only explicit FTPS is accepted, on the
+control and the data connections alike. Binds a
 free port and prints it on the first line of standard output. With --die-after N the whole
 server process exits as soon as N bytes of a file have gone out, as a server that dies in the
 middle of a transfer. Run with Debian's /usr/bin/python3 (python3-pyftpdlib).
@@ -23,6 +25,7 @@ def main():
     parser.add_argument("--password", default="")
     parser.add_argument("--anonymous", action="store_true")
     parser.add_argument("--die-after", type=int, default=0)
+    parser.add_argument("--certfile", default="")
     args = parser.parse_args()
 
     # Never outlive a test that forgot us.
@@ -35,8 +38,25 @@ def main():
     if args.anonymous:
         authorizer.add_anonymous(args.root, perm="elr")
 
-    class Handler(FTPHandler):
+    base = FTPHandler
+    if args.certfile:
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+        base = TLS_FTPHandler
+
+    class Handler(base):
         pass
+
+    if args.certfile:
+        class EarlyHandshakeDTPHandler(TLS_DTPHandler):
+            # curl starts the data connection's handshake before RETR; pyftpdlib 1.5.7 would
+            # take that early read for a hang-up and close the connection.
+            def readable(self):
+                return True if self._ssl_accepting else super().readable()
+
+        Handler.dtp_handler = EarlyHandshakeDTPHandler
+        Handler.certfile = args.certfile
+        Handler.tls_control_required = True
+        Handler.tls_data_required = True
 
     Handler.authorizer = authorizer
     Handler.banner = "test server ready"

@@ -369,3 +369,122 @@ TEST_F(ManualEntryDlg, AnEmptyComplementaryNeverKeepsTheUserFromCancelling) {
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(env.messages.shown.empty());
 }
+
+TEST_F(ManualEntryDlg, ASavedDrawIsFollowedByNoMessage) {
+    // The complementary typed last, then the save: by a click on "Enregistrer ce tirage", or by
+    // Enter, which does what the button drawn as default does.
+    struct Case {
+        const char* name;
+        void (*save)(CManualEntryDlg&);
+    } cases[] = {
+        {"click",
+         [](CManualEntryDlg& dlg) { QTest::mouseClick(dlg.control<QPushButton>(3), Qt::LeftButton); }},
+        {"Enter",
+         [](CManualEntryDlg& dlg) { QTest::keyClick(dlg.control<QLineEdit>(1158), Qt::Key_Return); }},
+    };
+    for (const Case& c : cases) {
+        WriteFile(history, kHistory);
+        env.messages.shown.clear();
+        CManualEntryDlg dlg;
+        dlg.Create();
+        ShowActive(dlg);
+        dlg.setResult(0);
+        Enter(dlg, 1156, {41, 3, 22, 8, 30, 17}, "");
+        auto* edit = dlg.control<QLineEdit>(1158);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, "9");
+        ASSERT_TRUE(SaveEnabled(dlg)) << c.name;
+        c.save(dlg);
+        QTest::qWait(50);  // a check of the field left behind would have run by now
+        EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;1;3;8;17;22;30;41;9\r\n") << c.name;
+        EXPECT_TRUE(dlg.isVisible()) << c.name;  // saved, not closed
+        EXPECT_EQ(dlg.result(), 0) << c.name;
+        EXPECT_EQ(edit->text(), "") << c.name;
+        // Moving on to the next draw brings no message either.
+        QTest::mouseClick(dlg.control<QPushButton>(GridBoxId(5)), Qt::LeftButton);
+        QTest::mouseClick(dlg.control<QRadioButton>(1157), Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_EQ(Texts(), std::vector<std::string>{}) << c.name;
+        dlg.hide();
+    }
+}
+
+TEST_F(ManualEntryDlg, EnterDoesWhatTheButtonDrawnAsDefaultDoes) {
+    CManualEntryDlg dlg;
+    dlg.Create();
+    ShowActive(dlg);
+    dlg.setResult(0);
+    Enter(dlg, 1157, {1, 2, 3, 4, 5, 6}, "7");
+    std::vector<QPushButton*> drawnDefault;
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        if (b->isDefault()) drawnDefault.push_back(b);
+    ASSERT_EQ(drawnDefault.size(), 1u);
+    EXPECT_EQ(drawnDefault[0], dlg.GetDlgItem(3));  // "Enregistrer ce tirage"
+    dlg.control<QPushButton>(GridBoxId(6))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;2;1;2;3;4;5;6;7\r\n");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(SaveEnabled(dlg));  // cleared for the next draw
+
+    // A focused button is the default one while it has the focus: Enter on "Annuler" cancels.
+    dlg.control<QPushButton>(IDCANCEL)->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(dlg.control<QPushButton>(IDCANCEL)->isDefault());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) {
+    // The file: 1 and 2 on Saturday 1 July 2000, 1 on Wednesday 5 July (its newest), then a
+    // line typed in late, older than the others; lines a load skips count for nothing.
+    const std::string file =
+        "TIRAGES\r\n2000XXX;20000701;1;1;2;3;4;5;6;7\r\n2000XXX;20000701;2;8;9;10;11;12;13;14\r\n"
+        "2000XXX;20000705;1;1;2;3;4;5;6;7\r\n2000XXX;20000628;1;1;2;3;4;5;6;7\r\n"
+        "2000XXX;20000624;1;1;2;3;4;5;6;77\r\n";
+    const std::string dupText = FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "01/07/2000");
+    const std::string olderText = FormatString(IDS_DRAW_OLDER_THAN_FILE, "24/06/2000", "05/07/2000");
+    struct Case {
+        const char* name;
+        QDate date;
+        int radio;
+        std::string question;  // empty: none asked
+    } cases[] = {
+        {"same day, same draw", QDate(2000, 7, 1), 1156, dupText},
+        {"same draw, second", QDate(2000, 7, 1), 1157,
+         FormatString(IDS_DRAW_ALREADY_SAVED, "second", "01/07/2000")},
+        {"the newest, again", QDate(2000, 7, 5), 1156,
+         FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "05/07/2000")},
+        {"the typed-in-late line, again", QDate(2000, 6, 28), 1156,
+         FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "28/06/2000")},
+        {"older than the newest", QDate(2000, 6, 24), 1156, olderText},
+        {"the newest day, its second draw", QDate(2000, 7, 5), 1157, ""},
+    };
+    for (const Case& c : cases)
+        for (int answer : {IDNO, IDYES}) {
+            WriteFile(history, file);
+            env.messages.shown.clear();
+            CManualEntryDlg dlg;
+            dlg.Create();
+            dlg.calendar->setSelectedDate(c.date);
+            Enter(dlg, c.radio, {41, 3, 22, 8, 30, 17}, "9");
+            env.messages.Answer(answer);
+            Click(dlg, 3);
+            const char drawOfDay = c.radio == 1156 ? '1' : '2';
+            const std::string line = "2000XXX;" + c.date.toString("yyyyMMdd").toStdString() + ";" +
+                                     drawOfDay + ";3;8;17;22;30;41;9\r\n";
+            if (c.question.empty()) {
+                EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+                EXPECT_EQ(ReadFile(history), file + line) << c.name;
+                env.messages.script.clear();
+                break;
+            }
+            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
+            EXPECT_EQ(env.messages.shown[0].text, c.question) << c.name;
+            EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) << c.name;
+            // No: nothing written, the entry kept; Yes: appended at the end.
+            EXPECT_EQ(ReadFile(history), answer == IDYES ? file + line : file) << c.name;
+            EXPECT_EQ(dlg.drawSaved, answer == IDYES ? 1 : 0) << c.name;
+            EXPECT_EQ(SaveEnabled(dlg), answer == IDNO) << c.name;
+        }
+    EXPECT_NE(olderText.find("ajouté à la fin"), std::string::npos);
+}

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "app/main_dlg.h"
@@ -17,6 +19,7 @@
 #include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "update/download.h"
 #include "update/manual_entry_dlg.h"
 #include "update/password_store_qt.h"
 #include "update/update_dlg.h"
@@ -55,6 +58,16 @@ protected:
     void UseServer(const std::string& host, const std::string& user = "loto") {
         env.profile.WriteProfileString("FTP", "FtpHost", host);
         env.profile.WriteProfileString("FTP", "FtpUser", user);
+        if (HaveTlsFtpServer()) env.profile.WriteProfileString("FTP", "FtpCaFile", TlsCertificate().caFile);
+    }
+    // Message 140 with the cause below it.
+    void ExpectFailure(const std::string& causeHas) {
+        ASSERT_FALSE(env.messages.shown.empty());
+        const std::string& text = env.messages.shown.back().text;
+        const std::string head = LoadString(IDS_DOWNLOAD_FAILED) + "\n\n";
+        EXPECT_EQ(text.compare(0, head.size(), head), 0) << text;
+        EXPECT_NE(text.find(causeHas, head.size()), std::string::npos) << text;
+        EXPECT_EQ(env.messages.shown.back().type, MB_OK | MB_ICONINFORMATION);
     }
     void Press(CDialog& dlg, int id) { QTest::mouseClick(dlg.control<QPushButton>(id), Qt::LeftButton); }
     std::string ProfileText() { return ReadFile(env.profile.Path()); }
@@ -93,8 +106,8 @@ TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
 }
 
 TEST_F(Chooser, DownloadReplacesTheFileAndEndsWithOk) {
-    REQUIRE_FTP_SERVER();
-    FtpServer server(served.path());
+    REQUIRE_TLS_FTP_SERVER();
+    FtpServer server(served.path(), {}, true);
     ASSERT_TRUE(server.Started());
     UseServer(server.Host());
     const std::string account = "loto@" + server.Host();
@@ -126,18 +139,35 @@ TEST_F(Chooser, AnonymousDownloadAsksNoPassword) {
     EXPECT_TRUE(passwords.accepted.empty());
 }
 
-TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
+TEST_F(Chooser, APasswordInClearIsNeverOfferedToTheKeyring) {
     REQUIRE_FTP_SERVER();
     FtpServer server(served.path());
+    ASSERT_TRUE(server.Started());
+    UseServer(server.Host());
+    env.profile.WriteProfileString("FTP", "FtpTls", "off");
+    CUpdateDlg dlg;
+    dlg.Create();
+    Press(dlg, 1125);
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_TRUE(ReadFile(local) == remote);
+    EXPECT_EQ(passwords.asked.size(), 1u);
+    EXPECT_TRUE(passwords.accepted.empty());
+}
+
+TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
+    REQUIRE_TLS_FTP_SERVER();
+    FtpServer server(served.path(), {}, true);
     ASSERT_TRUE(server.Started());
     struct Case {
         const char* name;
         std::string host;
         std::string password;
         bool refused;  // the server refused the password
+        const char* causeHas;
     } cases[] = {
-        {"server down", "127.0.0.1:" + std::to_string(ClosedPort()), kFtpPassword, false},
-        {"wrong password", server.Host(), "wrong", true},
+        {"server down", "127.0.0.1:" + std::to_string(ClosedPort()), kFtpPassword, false,
+         "refuse la connexion"},
+        {"wrong password", server.Host(), "wrong", true, "identifiant ou le mot de passe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,8 +180,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
         for (int press = 1; press <= 2; ++press) {
             Press(dlg, 1125);
             ASSERT_EQ(env.messages.shown.size(), static_cast<std::size_t>(press));
-            EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_DOWNLOAD_FAILED));
-            EXPECT_EQ(env.messages.shown.back().type, MB_OK | MB_ICONINFORMATION);
+            ExpectFailure(c.causeHas);
             EXPECT_EQ(dlg.result(), 0);  // still open
             EXPECT_TRUE(ReadFile(local) == kOldHistory);
             EXPECT_EQ(passwords.asked.size(), static_cast<std::size_t>(press));
@@ -168,6 +197,73 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
         EXPECT_EQ(ProfileText().find(c.password), std::string::npos);
         ASSERT_TRUE(env.dir.Write("loto", kOldHistory) == local);
     }
+}
+
+TEST_F(Chooser, WithNoServerSetTheCauseSaysWhereToSetIt) {
+    CUpdateDlg dlg;
+    dlg.Create();
+    Press(dlg, 1125);
+    ExpectFailure("FtpHost");
+    EXPECT_TRUE(passwords.asked.empty());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_TRUE(ReadFile(local) == kOldHistory);
+}
+
+TEST_F(Chooser, AFileWithFewerDrawsIsAskedAboutAndNoIsTheDefault) {
+    REQUIRE_FTP_SERVER();
+    FtpServer server(served.path(), {"--anonymous"});
+    ASSERT_TRUE(server.Started());
+    UseServer(server.Host(), "");
+    const std::string real = ReadFile(RealHistoryPath());
+    WriteFile(local, real);
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        env.messages.shown.clear();
+        env.messages.Answer(answer);
+        CUpdateDlg dlg;
+        dlg.Create();
+        Press(dlg, 1125);
+        ASSERT_EQ(env.messages.shown.size(), 1u);
+        EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FEWER_DRAWS, "3", "4\u00a0858"));
+        EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        EXPECT_EQ(dlg.result(), answer == IDYES ? IDOK : 0);
+        EXPECT_TRUE(ReadFile(local) == (answer == IDYES ? remote : real));
+    }
+}
+
+TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
+    REQUIRE_FTP_SERVER();
+    TempDir logs;
+    // 64 KiB at 160 bytes a second: minutes, unless Annuler works.
+    std::string big;
+    while (big.size() < 64 * 1024) big += remote;
+    const std::string file = served.Write("BIG", big);
+    HostileFtpServer server("trickle", logs.File("log"), {"--file", file, "--chunk", "16", "--every", "0.1"});
+    ASSERT_TRUE(server.Started());
+    UseServer(server.Host(), "");
+    std::string shown;
+    ScriptedModal modal([&](CDialog& progress) {
+        // Some bytes in, out of a known total: then Annuler.
+        auto* label = progress.control<QLabel>(3011);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("sur"); }, 10000));
+        shown = label->text().toStdString();
+        Press(progress, IDCANCEL);
+        return 0;
+    });
+    CUpdateDlg dlg;
+    dlg.Create();
+    Press(dlg, 1125);
+    EXPECT_EQ(modal.opened, std::vector<int>{301});
+    EXPECT_NE(shown.find("octets reçus sur " + GroupThousands(static_cast<long long>(big.size()))),
+              std::string::npos)
+        << shown;
+    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_TRUE(ReadFile(local) == kOldHistory);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(env.dir.path())) ++entries;
+    EXPECT_EQ(entries, 2u) << "only loto and the profile";
+    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(Chooser, CancelledPasswordOrAnnulerTouchNothing) {
@@ -204,8 +300,8 @@ TEST_F(Chooser, ManualEntryEndsWithOkOnlyWhenADrawWasSaved) {
 }
 
 TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
-    REQUIRE_FTP_SERVER();
-    FtpServer server(served.path());
+    REQUIRE_TLS_FTP_SERVER();
+    FtpServer server(served.path(), {}, true);
     ASSERT_TRUE(server.Started());
     UseServer(server.Host());
     ASSERT_TRUE(env.dir.Write("loto", HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"})) == local);
@@ -221,7 +317,7 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
         EXPECT_TRUE(env.messages.shown.empty());
     }
     ScriptedModal modal([this](CDialog& chooser) {
-        Press(chooser, 1125);
+        if (chooser.Template().id == 141) Press(chooser, 1125);
         return 0;
     });
     // Downloaded, and the reload refused: the old draws stay.
@@ -241,5 +337,6 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
     EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_UPDATE_DONE));
     EXPECT_EQ(main.drawCount, 3);
     EXPECT_EQ(main.drawList.Last()->numbersText, "20 - 21 - 22 - 23 - 24 - 25");
-    EXPECT_EQ(modal.opened, (std::vector<int>{141, 141}));
+    // (a slow download may have shown its progress window, 301, too)
+    EXPECT_EQ(std::count(modal.opened.begin(), modal.opened.end(), 141), 2);
 }

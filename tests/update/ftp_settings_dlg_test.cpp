@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "res/strings.h"
+#include "support/ftp_server.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+#include "update/ftp_settings_dlg.h"
+#include "update/password_store_qt.h"
+
+namespace {
+
+class FakeKeyring : public IKeyring {
+public:
+    ReadResult Read(const std::string& key, std::string& secret) override {
+        auto it = secrets.find(key);
+        if (it == secrets.end()) return ReadResult::Empty;
+        secret = it->second;
+        return ReadResult::Found;
+    }
+    bool Write(const std::string& key, const std::string& secret) override {
+        if (failWrites) return false;
+        secrets[key] = secret;
+        return true;
+    }
+    std::map<std::string, std::string> secrets;
+    bool failWrites = false;
+};
+
+constexpr int kHost = 3001, kUser = 3003, kPassword = 3005, kTls = 3007, kStatus = 3008, kTest = 3009;
+
+class FtpSettingsDialog : public ::testing::Test {
+protected:
+    void Type(CDialog& dlg, int id, const char* text) { dlg.control<QLineEdit>(id)->setText(text); }
+    void Press(CDialog& dlg, int id) { QTest::mouseClick(dlg.control<QPushButton>(id), Qt::LeftButton); }
+    std::string Ftp(const char* key) { return env.profile.GetProfileString("FTP", key); }
+    // Presses "Tester" and gives the status line once the test is over.
+    std::string Test(CFtpSettingsDlg& dlg) {
+        Press(dlg, kTest);
+        EXPECT_FALSE(dlg.IsControlEnabled(kTest)) << "one test at a time";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.Testing(); }, 20000));
+        EXPECT_TRUE(dlg.IsControlEnabled(kTest));
+        return dlg.control<QLabel>(kStatus)->text().toStdString();
+    }
+
+    TestServices env;
+    FakeKeyring keyring;
+    ScopedFtpKeyring scope{keyring};
+};
+
+}  // namespace
+
+TEST_F(FtpSettingsDialog, ShowsTheSectionAndSavesItWithThePasswordInTheKeyringOnly) {
+    env.profile.WriteProfileString("FTP", "FtpHost", "ftp.example.org");
+    env.profile.WriteProfileString("FTP", "FtpUser", "");
+    env.profile.WriteProfileString("FTP", "FtpTls", "off");
+    CFtpSettingsDlg dlg;
+    dlg.Create();
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "Serveur FTP");
+    EXPECT_EQ(dlg.control<QLineEdit>(kHost)->text().toStdString(), "ftp.example.org");
+    EXPECT_EQ(dlg.control<QLineEdit>(kUser)->text().toStdString(), "");
+    EXPECT_EQ(dlg.control<QLineEdit>(kPassword)->echoMode(), QLineEdit::Password);
+    auto* tls = dlg.control<QComboBox>(kTls);
+    ASSERT_EQ(tls->count(), 3);
+    EXPECT_EQ(tls->currentText().toStdString(), LoadString(IDS_TLS_NEVER));
+
+    Type(dlg, kHost, "ftp.loto.example:2121");
+    Type(dlg, kUser, "loto");
+    Type(dlg, kPassword, kFtpPassword.c_str());
+    tls->setCurrentIndex(1);
+    Press(dlg, IDOK);
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_EQ(Ftp("FtpHost"), "ftp.loto.example:2121");
+    EXPECT_EQ(Ftp("FtpUser"), "loto");
+    EXPECT_EQ(Ftp("FtpTls"), "try");
+    EXPECT_EQ(keyring.secrets,
+              (std::map<std::string, std::string>{{"ftp:loto@ftp.loto.example:2121", kFtpPassword}}));
+    EXPECT_EQ(ReadFile(env.profile.Path()).find(kFtpPassword), std::string::npos);
+    EXPECT_TRUE(env.messages.shown.empty());
+
+    // Reopened: the password field is empty and, left so, keeps the keyring's.
+    CFtpSettingsDlg again;
+    again.Create();
+    EXPECT_EQ(again.control<QLineEdit>(kPassword)->text().toStdString(), "");
+    EXPECT_EQ(again.control<QComboBox>(kTls)->currentIndex(), 1);
+    again.control<QComboBox>(kTls)->setCurrentIndex(0);
+    Press(again, IDOK);
+    EXPECT_EQ(Ftp("FtpTls"), "require");
+    EXPECT_EQ(keyring.secrets.size(), 1u);
+    EXPECT_EQ(VisibleTopLevels(), 0);
+}
+
+TEST_F(FtpSettingsDialog, ABadHostOrAKeyringThatFailsSaysSo) {
+    CFtpSettingsDlg dlg;
+    dlg.Create();
+    Type(dlg, kHost, "ftp.example.org/LOTO");
+    Press(dlg, IDOK);
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_FTP_BAD_HOST));
+    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(Ftp("FtpHost"), "");
+
+    keyring.failWrites = true;
+    Type(dlg, kHost, "ftp.example.org");
+    Type(dlg, kUser, "loto");
+    Type(dlg, kPassword, "pw");
+    Press(dlg, IDOK);
+    ASSERT_EQ(env.messages.shown.size(), 2u);
+    EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_KEYRING_WRITE_FAILED));
+    EXPECT_EQ(dlg.result(), IDOK);  // the rest is saved
+    EXPECT_EQ(Ftp("FtpHost"), "ftp.example.org");
+    EXPECT_EQ(ReadFile(env.profile.Path()).find("pw\r"), std::string::npos);
+}
+
+TEST_F(FtpSettingsDialog, TesterLogsInAndLooksForTheFile) {
+    REQUIRE_TLS_FTP_SERVER();
+    TempDir served, empty;
+    served.Write("LOTO", HistoryText({"2008XXX;20081001;1;4;7;16;34;36;38;45"}));
+    FtpServer server(served.path(), {}, true);
+    FtpServer noFile(empty.path(), {}, true);
+    ASSERT_TRUE(server.Started() && noFile.Started());
+    env.profile.WriteProfileString("FTP", "FtpCaFile", TlsCertificate().caFile);
+    keyring.secrets["ftp:loto@" + server.Host()] = kFtpPassword;
+
+    CFtpSettingsDlg dlg;
+    dlg.Create();
+    Type(dlg, kHost, server.Host().c_str());
+    Type(dlg, kUser, "loto");
+    EXPECT_EQ(Test(dlg), LoadString(IDS_FTP_TEST_OK)) << "with the keyring's password";
+
+    struct Case {
+        const char* name;
+        std::string host;
+        const char* password;
+        const char* causeHas;
+    } cases[] = {
+        {"wrong password", server.Host(), "wrong", "mot de passe"},
+        {"no /LOTO", noFile.Host(), kFtpPassword.c_str(), "/LOTO"},
+        {"nobody there", "127.0.0.1:" + std::to_string(ClosedPort()), "", "refuse la connexion"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Type(dlg, kHost, c.host.c_str());
+        Type(dlg, kPassword, c.password);
+        const std::string status = Test(dlg);
+        EXPECT_NE(status.find(c.causeHas), std::string::npos) << status;
+        EXPECT_EQ(status.find(kFtpPassword), std::string::npos);
+    }
+    // Testing saves nothing.
+    EXPECT_EQ(Ftp("FtpHost"), "");
+    Press(dlg, IDCANCEL);
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+    EXPECT_EQ(VisibleTopLevels(), 0);
+}
