@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     if (fd < 0 || fstat(fd, &st) != 0) return 1;
     const auto size = static_cast<std::size_t>(st.st_size);
     const char* data =
-        size ? static_cast<const char*>(mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)) : "";
+        size ? static_cast<const char*>(mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0))
+             : "";
     if (data == MAP_FAILED) return 1;
     long count[50] = {};
     const char* last[50] = {};
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         const char* date = static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
         if (!date) break;
         ++date;
-        const char* q = date + 9;  // the date and its ";"
+        const char* q = date + 9;          // the date and its ";"
         while (q < end && *q != ';') ++q;  // which draw of the day
         for (int k = 0; k < 7 && q < end; ++k) {
             ++q;

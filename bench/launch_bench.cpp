@@ -111,7 +111,8 @@ public:
                     const auto now = Clock::now();
                     auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(ev);
                     auto it = windows.find(e->drawable);
-                    if (it != windows.end() && it->second.mapped && it->second.w >= 50 && it->second.h >= 50) {
+                    if (it != windows.end() && it->second.mapped && it->second.w >= 50 &&
+                        it->second.h >= 50) {
                         w = it->second.w;
                         h = it->second.h;
                         for (auto& [id, win] : windows) xcb_damage_destroy(conn_, win.damage);

@@ -51,8 +51,9 @@ double TimeMs(const std::function<void()>& f) {
 // after each of them (to close a window).
 std::string g_only;  // --only=KEY: that row alone, for a profiler
 
-void Row(const char* key, int runs, const std::function<void()>& subject, const std::function<void()>& reference,
-         const std::function<void()>& untimed = [] {}) {
+void Row(
+    const char* key, int runs, const std::function<void()>& subject, const std::function<void()>& reference,
+    const std::function<void()>& untimed = [] {}) {
     if (!g_only.empty() && g_only != key) return;
     auto timed = [&](const std::function<void()>& f) {
         const double ms = TimeMs(f);
@@ -124,8 +125,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallUiDefaults(app);
     AnswerAtOnce answers;
-    CIniProfile profile(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tirelune-bench-ui-" +
-                        std::to_string(QCoreApplication::applicationPid()) + ".ini");
+    CIniProfile profile(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                        "/tirelune-bench-ui-" + std::to_string(QCoreApplication::applicationPid()) + ".ini");
     profile.WriteProfileString("GENERAL", "SOURCE", history);
     App().messages = &answers;
     App().profile = &profile;
@@ -145,13 +146,16 @@ int main(int argc, char** argv) {
     }
     CNumberRefList result;
     std::string refusal;
-    Row("period_draws", runs, [&] { ComputePeriodLastDraws(*main, main->drawCount, result, refusal); },
+    Row(
+        "period_draws", runs, [&] { ComputePeriodLastDraws(*main, main->drawCount, result, refusal); },
         [&] { compact.Walk(); });
-    Row("period_years", runs, [&] { ComputePeriodLastYears(*main, main->yearSpan, result, refusal); },
+    Row(
+        "period_years", runs, [&] { ComputePeriodLastYears(*main, main->yearSpan, result, refusal); },
         [&] { compact.Walk(); });
 
     int column = 0;
-    Row("click", runs * 5,
+    Row(
+        "click", runs * 5,
         [&] {
             main->OnColumnClickNumbers(column);
             column = (column + 1) % 3;

@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStaticText>
-#include <QtMath>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTextOption>
+#include <QtMath>
 #include <unordered_map>
 
 CReadOnlyEdit::CReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
@@ -19,10 +19,16 @@ CReadOnlyEdit::CReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-void CReadOnlyEdit::keyPressEvent(QKeyEvent* event) { event->accept(); }
-void CReadOnlyEdit::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void CReadOnlyEdit::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+void CReadOnlyEdit::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
 void CReadOnlyEdit::focusInEvent(QFocusEvent*) {}
-void CReadOnlyEdit::inputMethodEvent(QInputMethodEvent* event) { event->accept(); }
+void CReadOnlyEdit::inputMethodEvent(QInputMethodEvent* event) {
+    event->accept();
+}
 
 CUpDown::CUpDown(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -72,8 +78,8 @@ void CUpDown::paintEvent(QPaintEvent*) {
         QStyleOption arrow;
         arrow.initFrom(this);
         arrow.rect = button.rect.adjusted(2, 1, -2, -1);
-        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &p,
-                               this);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
+                               &p, this);
     }
 }
 
@@ -123,7 +129,8 @@ class KeptTextDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const QWidget* widget = opt.widget;
@@ -147,12 +154,13 @@ public:
             return;
         }
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
         painter->save();
         painter->setClipRect(opt.rect);
-        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                    : QPalette::Text));
+        painter->setPen(opt.palette.color(
+            group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(opt.font);
         const QSize size(textRect.width(), qCeil(laid.size().height()));
         painter->drawStaticText(QStyle::alignedRect(opt.direction, align, size, textRect).topLeft(), laid);
@@ -182,7 +190,8 @@ private:
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return qHash(k.text) ^ (qHash(k.font) << 1) ^ (std::size_t(k.align) << 7) ^ (std::size_t(k.width) << 13);
+            return qHash(k.text) ^ (qHash(k.font) << 1) ^ (std::size_t(k.align) << 7) ^
+                   (std::size_t(k.width) << 13);
         }
     };
     mutable std::unordered_map<Key, QStaticText, KeyHash> kept_;
@@ -207,7 +216,9 @@ CListCtrl::CListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(0);
 }
 
-void CListCtrl::SetHeaderClickable(bool clickable) { header()->setSectionsClickable(clickable); }
+void CListCtrl::SetHeaderClickable(bool clickable) {
+    header()->setSectionsClickable(clickable);
+}
 
 void CListCtrl::InsertColumn(int column, const std::string& heading, ColumnAlign align, int width) {
     if (column >= columnCount()) setColumnCount(column + 1);
@@ -215,7 +226,9 @@ void CListCtrl::InsertColumn(int column, const std::string& heading, ColumnAlign
     aligns_[static_cast<std::size_t>(column)] = align;
     QTreeWidgetItem* head = headerItem();
     head->setText(column, QString::fromStdString(heading));
-    Qt::Alignment a = align == ColumnAlign::Left ? Qt::AlignLeft : align == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+    Qt::Alignment a = align == ColumnAlign::Left     ? Qt::AlignLeft
+                      : align == ColumnAlign::Center ? Qt::AlignHCenter
+                                                     : Qt::AlignRight;
     head->setTextAlignment(column, a | Qt::AlignVCenter);
     setColumnWidth(column, width);
 }
@@ -227,7 +240,9 @@ int CListCtrl::InsertItem(int index, const std::string& text, int image) {
     if (images_) item->setIcon(0, images_->Get(image));
     for (int c = 0; c < static_cast<int>(aligns_.size()); ++c) {
         ColumnAlign align = aligns_[static_cast<std::size_t>(c)];
-        Qt::Alignment a = align == ColumnAlign::Left ? Qt::AlignLeft : align == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+        Qt::Alignment a = align == ColumnAlign::Left     ? Qt::AlignLeft
+                          : align == ColumnAlign::Center ? Qt::AlignHCenter
+                                                         : Qt::AlignRight;
         item->setTextAlignment(c, a | Qt::AlignVCenter);
     }
     index = std::clamp(index, 0, topLevelItemCount());

@@ -31,7 +31,9 @@ protected:
 
 class DrawTableView : public QTableView {
 public:
-    explicit DrawTableView(QWidget* parent) : QTableView(parent) { setItemDelegate(new RowFocusDelegate(this)); }
+    explicit DrawTableView(QWidget* parent) : QTableView(parent) {
+        setItemDelegate(new RowFocusDelegate(this));
+    }
 
     // The height of the model's first row, as the view would measure it, before the view has it.
     int FirstRowHeight(const QAbstractItemModel& model) const {
