@@ -142,10 +142,8 @@ public:
         }
         const QString text = opt.text;
         opt.text.clear();
-        // Without its text the cell's text box is the same: the room beside the image.
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect =
-            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+        const QRect textRect = TextRect(opt, style, widget).adjusted(margin, 0, -margin, 0);
         const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
         const QStaticText& laid = Laid(text, opt.font, align, textRect.width());
         if (laid.size().width() > textRect.width()) {
@@ -168,11 +166,32 @@ public:
     }
 
 private:
+    // The cell's text box, beside the image, as the style places it: the same for every cell of
+    // one size and shape, so asked of the style once for each (without the text, which does
+    // not move the box).
+    QRect TextRect(const QStyleOptionViewItem& opt, QStyle* style, const QWidget* widget) const {
+        const Shape shape{opt.rect.size(),
+                          bool(opt.features & QStyleOptionViewItem::HasDecoration),
+                          opt.decorationSize,
+                          style,
+                          opt.decorationPosition,
+                          opt.direction,
+                          {}};
+        for (const Shape& known : shapes_)
+            if (known.Same(shape)) return known.box.translated(opt.rect.topLeft());
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        if (shapes_.size() == 16) shapes_.clear();  // a table has a shape per column
+        shapes_.push_back(shape);
+        shapes_.back().box = box.translated(-opt.rect.topLeft());
+        return box;
+    }
+
     const QStaticText& Laid(const QString& text, const QFont& font, Qt::Alignment align, int width) const {
         if (kept_.size() > 4096) kept_.clear();  // the texts of a table are few; a bound all the same
-        Key key{text, font.key(), static_cast<int>(align), width};
+        Key key{text, static_cast<int>(align), width};
         auto it = kept_.find(key);
-        if (it != kept_.end()) return it->second;
+        if (it != kept_.end() && it->second.font == font) return it->second.laid;
+        if (it != kept_.end()) kept_.erase(it);
         QStaticText laid(text);
         QTextOption option(align);
         option.setWrapMode(QTextOption::ManualWrap);
@@ -180,21 +199,38 @@ private:
         laid.setTextWidth(width);
         laid.setPerformanceHint(QStaticText::AggressiveCaching);
         laid.prepare(QTransform(), font);
-        return kept_.emplace(std::move(key), std::move(laid)).first->second;
+        return kept_.emplace(std::move(key), Kept{font, std::move(laid)}).first->second.laid;
     }
 
     struct Key {
-        QString text, font;
+        QString text;
         int align, width;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return qHash(k.text) ^ (qHash(k.font) << 1) ^ (std::size_t(k.align) << 7) ^
-                   (std::size_t(k.width) << 13);
+            return qHash(k.text) ^ (std::size_t(k.align) << 7) ^ (std::size_t(k.width) << 13);
         }
     };
-    mutable std::unordered_map<Key, QStaticText, KeyHash> kept_;
+    struct Kept {
+        QFont font;
+        QStaticText laid;
+    };
+    struct Shape {
+        QSize size;
+        bool image;
+        QSize decoration;
+        const QStyle* style;
+        QStyleOptionViewItem::Position decorationPosition;
+        Qt::LayoutDirection direction;
+        QRect box;
+        bool Same(const Shape& o) const {
+            return size == o.size && image == o.image && decoration == o.decoration && style == o.style &&
+                   decorationPosition == o.decorationPosition && direction == o.direction;
+        }
+    };
+    mutable std::unordered_map<Key, Kept, KeyHash> kept_;
+    mutable std::vector<Shape> shapes_;
 };
 
 }  // namespace
