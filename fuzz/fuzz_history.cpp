@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <string>
@@ -49,15 +50,15 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-// The lines after the header, each without its LF or CR LF.
+// The lines after the header, each without its LF, CR LF or lone CR.
 std::vector<std::string_view> DrawLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
-        const std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        const std::size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
     }
     if (!lines.empty()) lines.erase(lines.begin());
     return lines;
@@ -73,17 +74,27 @@ std::vector<std::string_view> Split(std::string_view line) {
     }
 }
 
-// The numbers a line gives, in file order, or nothing when it is no valid draw: ten fields
-// or more, a date of eight digits in 1976..2026 with a month of 1..12 and a day of 1..31,
-// seven numbers of 1..49.
+// The numbers a line gives, in file order, or nothing when it is no valid draw: 4096 bytes
+// at most, ten fields or more, a date of eight digits that is a day of 1976..2026, seven
+// numbers of 1..49.
 std::vector<int> ExpectedNumbers(std::string_view line) {
+    if (line.size() > 4096) return {};
     const std::vector<std::string_view> f = Split(line);
     if (f.size() < 10 || f[1].size() != 8) return {};
     for (char c : f[1])
         if (c < '0' || c > '9') return {};
     const int year = IntegerValue(f[1].substr(0, 4)), month = IntegerValue(f[1].substr(4, 2)),
               day = IntegerValue(f[1].substr(6, 2));
-    if (year < 1976 || year > 2026 || month < 1 || month > 12 || day < 1 || day > 31) return {};
+    if (year < 1976 || year > 2026 || month < 1 || month > 12 || day < 1) return {};
+    std::tm tm{};  // a day that does not exist is moved on by timegm
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = 12;
+    const std::time_t t = timegm(&tm);
+    std::tm back{};
+    gmtime_r(&t, &back);
+    if (back.tm_mday != day || back.tm_mon != month - 1) return {};
     std::vector<int> numbers;
     for (std::size_t k = 3; k < 10; ++k) {
         numbers.push_back(IntegerValue(f[k]));
@@ -169,12 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckAgainstLines(all, lines, lines.size());
     Check((all.skippedLines == 0) == (all.firstSkippedLine == 0), "first skipped line");
 
-    // Leaving out the last two lines gives a prefix of the full load.
+    // Leaving out the last two draws gives the full load without them.
     profile.WriteProfileInt("GAME", "IGNORE", 1);
     CHistory some;
     Check(some.LoadHistory(false) && some.ignoreLastTwo == 1, "load without the last two");
     CheckRecords(some);
-    CheckAgainstLines(some, lines, lines.size() > 2 ? lines.size() - 2 : 0);
+    Check(some.drawList.Count() == (all.drawList.Count() > 2 ? all.drawList.Count() - 2 : 0),
+          "two draws fewer");
     for (std::size_t i = 0; i < some.drawList.Count(); ++i) {
         const CDraw* a = all.drawList.At(i);
         const CDraw* b = some.drawList.At(i);

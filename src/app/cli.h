@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/profile.h"
@@ -59,6 +60,11 @@ struct CliCommand {
 struct CliRegistrar {
     explicit CliRegistrar(CliCommand command);
 };
+
+// text as it may be printed: control characters (C0, DEL, C1, raw or in UTF-8) written as
+// \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.
+// Other bytes, UTF-8 and Latin-1 letters included, are kept.
+std::string PrintableText(std::string_view text);
 
 // Small parsing helpers for command arguments.
 bool ParseInt(const std::string& text, long& value);

@@ -1,8 +1,14 @@
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
+#include <ostream>
 #include <stdexcept>
+#include <streambuf>
 
 #include "app/cli.h"
 #include "framework/services.h"
@@ -61,8 +67,9 @@ bool CliContext::Load(CHistory& history) {
     if (ignoreLastTwo) history.ignoreLastTwo = 1;
     if (!history.LoadHistory(ignoreLastTwo)) return false;
     if (history.skippedLines > 0)
-        *err << FormatString(IDS_SKIPPED_LINES, history.skippedLines,
-                             CHistory::HistoryFileName().c_str(), history.firstSkippedLine)
+        *err << FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history.skippedLines),
+                             CHistory::HistoryFileName().c_str(),
+                             static_cast<long long>(history.firstSkippedLine))
              << '\n';
     return true;
 }
@@ -74,6 +81,117 @@ int CliContext::Usage(const std::string& message) const {
     *err << "Try 'tirelune-cli --help'.\n";
     return kCliUsage;
 }
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence of two bytes or more at text[i], or 0.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c == '\\') {
+            out += "\\\\";
+            ++i;
+            continue;
+        }
+        const std::size_t length = c >= 0x80 ? Utf8Length(text, i) : 0;
+        // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
+        const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (length > 0 && !c1) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        if (length == 0 && c >= 0xA0) {
+            out += static_cast<char>(c);  // a Latin-1 letter
+            ++i;
+            continue;
+        }
+        const std::size_t count = c1 ? 2 : 1;
+        for (std::size_t k = 0; k < count; ++k) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+        i += count;
+    }
+    return out;
+}
+
+namespace {
+
+// The standard output, written with write(2) so that the first failure and its cause are
+// known: stdio would drop both with the unwritten buffer.
+class OutputBuffer : public std::streambuf {
+public:
+    OutputBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~OutputBuffer() override { Drain(); }  // what a command printed before it threw
+    int Error() const { return error_; }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!Drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain() {
+        for (const char* p = pbase(); p < pptr() && error_ == 0;) {
+            const ssize_t n = ::write(STDOUT_FILENO, p, static_cast<std::size_t>(pptr() - p));
+            if (n >= 0) {
+                p += n;
+            } else if (errno != EINTR) {
+                error_ = errno;
+            }
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return error_ == 0;
+    }
+
+    char buffer_[1 << 16];
+    int error_ = 0;
+};
+
+// A command whose output could not be written has failed, though its work was done: the
+// output of a script would be cut short without a word. A closed pipe ends the program by
+// SIGPIPE before this, as for any filter, unless the signal is ignored.
+int FinishOutput(int status, std::ostream& out, const OutputBuffer& buffer, const std::string& command) {
+    out.flush();
+    if (out && buffer.Error() == 0) return status;
+    std::cerr << "tirelune-cli" << (command.empty() ? "" : " " + command) << ": cannot write the output";
+    if (buffer.Error() != 0) std::cerr << ": " << std::strerror(buffer.Error());
+    std::cerr << "\n";
+    return kCliFailure;
+}
+
+}  // namespace
 
 bool ParseInt(const std::string& text, long& value) {
     if (text.empty()) return false;
@@ -95,16 +213,18 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
 }
 
 int main(int argc, char** argv) {
+    OutputBuffer outBuffer;
+    std::ostream out(&outBuffer);
     CliContext context;
-    context.out = &std::cout;
+    context.out = &out;
     context.err = &std::cerr;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
-            PrintHelp(std::cout);
-            return kCliOk;
+            PrintHelp(out);
+            return FinishOutput(kCliOk, out, outBuffer, {});
         } else if (a == "--history" || a == "--profile") {
             if (i + 1 >= args.size()) {
                 std::cerr << "tirelune-cli: " << a << " needs a value\n";
@@ -141,7 +261,7 @@ int main(int argc, char** argv) {
     services.messages = &messages;
     ScopedServices scope(services);
     try {
-        return it->second.run(context);
+        return FinishOutput(it->second.run(context), out, outBuffer, context.command);
     } catch (const std::invalid_argument& e) {
         return context.Usage(e.what());
     } catch (const std::exception& e) {

@@ -66,7 +66,7 @@ SeedOutcome SeedHistoryFile(const fs::path& target, const std::string& shipped, 
 
     // Written beside the target, then linked in place: link() never replaces what is there.
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (dir / ("." + target.filename().string() + ".tirelune-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);

@@ -4,6 +4,8 @@
 
 #include "app/desktop_start.h"
 #include "app/main_app.h"
+#include "update/download.h"
+#include "update/replace_file.h"
 
 int main(int argc, char** argv) {
     // The desktop entry passes --desktop: the history then lives in the user's data directory,
@@ -23,5 +25,7 @@ int main(int argc, char** argv) {
         if (SeedDesktopHistory(error) == SeedOutcome::Failed)
             std::fprintf(stderr, "tirelune: %s\n", error.c_str());
     }
+    // What a download or a replacement killed half-way left beside the history file.
+    CReplacementFile::RemoveStale(HistoryTargetPath());
     return app.Run();
 }

@@ -165,7 +165,8 @@ bool CMainDlg::OnInitDialog() {
 void CMainDlg::ReportSkippedLines() {
     if (skippedLines == 0) return;
     App().messages->MessageBox(
-        FormatString(IDS_SKIPPED_LINES, skippedLines, HistoryFileName().c_str(), firstSkippedLine),
+        FormatString(IDS_SKIPPED_LINES, static_cast<long long>(skippedLines), HistoryFileName().c_str(),
+                     static_cast<long long>(firstSkippedLine)),
         MB_OK | MB_ICONINFORMATION);
 }
 

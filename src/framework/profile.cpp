@@ -1,5 +1,9 @@
 #include "framework/profile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +11,6 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "history/records.h"
@@ -167,37 +170,140 @@ int CIniProfile::GetProfileInt(const std::string& section, const std::string& ke
     return IntegerValue(value);
 }
 
+namespace {
+
+// The file a chain of symbolic links ends at (the name itself when it is none), so that a
+// write replaces the file and keeps the link.
+std::string FollowLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p.string();
+}
+
+bool ReadAll(int fd, std::string& content) {
+    content.clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            content.append(chunk, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+bool WriteAll(int fd, const std::string& content) {
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The profile opened for a change and locked against other writers until closed. The lock
+// is on the file itself: a writer that renamed a new file over it meanwhile leaves it
+// locking a file no longer in place, so the open is then made again.
+class LockedProfile {
+public:
+    explicit LockedProfile(const std::string& path) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            struct stat before {};
+            const bool existed = ::lstat(path.c_str(), &before) == 0;
+            fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd_ < 0) return;  // not writable (EACCES), a directory, no such directory ...
+            int locked;
+            do {
+                locked = ::flock(fd_, LOCK_EX);
+            } while (locked != 0 && errno == EINTR);
+            struct stat now {};
+            if (locked == 0 && ::fstat(fd_, &held_) == 0 && ::stat(path.c_str(), &now) == 0 &&
+                now.st_dev == held_.st_dev && now.st_ino == held_.st_ino) {
+                created_ = !existed;
+                return;
+            }
+            Close();
+            if (locked != 0) return;
+        }
+    }
+    ~LockedProfile() { Close(); }
+    LockedProfile(const LockedProfile&) = delete;
+    LockedProfile& operator=(const LockedProfile&) = delete;
+
+    // Open, locked, and a file that may be written: a regular file with a write permission
+    // (a read-only file is refused even where the user could override it, as root can).
+    bool Writable() const { return fd_ >= 0 && S_ISREG(held_.st_mode) && (held_.st_mode & 0222) != 0; }
+    int Fd() const { return fd_; }
+    const struct stat& Status() const { return held_; }
+    bool Created() const { return created_; }
+
+private:
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+    struct stat held_ {};
+    bool created_ = false;
+};
+
+}  // namespace
+
 bool CIniProfile::WriteProfileString(const std::string& section, const std::string& key,
                                      const std::string& value) {
     namespace fs = std::filesystem;
     // A line break in a value would start a new key or section; a NUL could not be read back.
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
-    std::string content;
-    const ReadResult read = ReadFile(path_, content);
-    if (read == ReadResult::Failed) return false;
-    std::string updated = ini::Update(content, section, key, value);
-    // The loader stores the history's name at every start; an unchanged file is not rewritten.
-    if (read == ReadResult::Read && updated == content) return true;
+    const std::string target = FollowLinks(path_);
     std::error_code ec;
-    fs::path target(path_);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    // Write beside the file and rename, so a failed write never leaves half a profile.
-    std::string temp = path_ + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << updated;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::remove(temp.c_str());
+    const fs::path targetPath(target);
+    if (targetPath.has_parent_path()) fs::create_directories(targetPath.parent_path(), ec);
+
+    // Read, change and replace under the lock, so that two programs writing at once both
+    // keep their change.
+    LockedProfile file(target);
+    if (!file.Writable()) return false;
+    std::string content;
+    auto fail = [&] {
+        // A file made only to be locked goes again.
+        struct stat now {};
+        if (file.Created() && ::stat(target.c_str(), &now) == 0 && now.st_size == 0 &&
+            now.st_ino == file.Status().st_ino)
+            std::remove(target.c_str());
         return false;
+    };
+    if (!ReadAll(file.Fd(), content)) return fail();
+    const std::string updated = ini::Update(content, section, key, value);
+    // The loader stores the history's name at every start; an unchanged file is not rewritten.
+    if (!file.Created() && updated == content) return true;
+
+    // Write beside the file and rename, so a failed write never leaves half a profile. The
+    // new file gets the old one's permissions (and owner, where that is allowed).
+    const std::string temp = target + ".tmp" + std::to_string(::getpid());
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) return fail();
+    bool written = ::fchmod(out, file.Status().st_mode & 07777) == 0;
+    if (::fchown(out, file.Status().st_uid, file.Status().st_gid) != 0) {
+        // Only root may give a file to another owner: the writer's own is fine.
+    }
+    written = WriteAll(out, updated) && written;
+    written = ::close(out) == 0 && written;
+    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return fail();
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // The application's private profile: an INI file read fresh on every query and rewritten
-// whole on every change. Sections and keys match without regard to case; everything the
+// whole on every change, under a lock against other writers, in place of the file a
+// symbolic link names, with the file's permissions. Sections and keys match without regard to case; everything the
 // program does not touch (other sections, keys, comments, line ends) stays as it was.
 #pragma once
 

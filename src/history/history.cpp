@@ -1,11 +1,14 @@
 #include "history/history.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,79 +19,176 @@
 
 namespace {
 
-// Reads one line at a time without its line end (LF, or CR LF); false at end of file. The
-// file is read in large blocks and each line is a view into the block, valid until the
-// next call.
+// Why a history file could not be read at all.
+enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
+
+// The longest line the loader reads: far above any draw line (about 40 bytes). A longer
+// line is no draw, and is skipped without being held in memory.
+constexpr std::size_t kLongestLine = 4096;
+
+// Index of the first CR or LF of p[0..n), or n. The 32 bytes after p[n - 1] must be
+// readable: the block is scanned 32 bytes at a time, a line of a draw in one or two steps.
+std::size_t FindLineEnd(const char* p, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (std::size_t i = 0; i < n; i += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        const unsigned mask =
+            static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lf), _mm_cmpeq_epi8(low, cr)))) |
+            static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, lf), _mm_cmpeq_epi8(high, cr))))
+                << 16;
+        if (mask) return std::min(n, i + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+    return n;
+#else
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r') return i;
+    return n;
+#endif
+}
+
+// Reads one line at a time without its line end (LF, CR LF or a lone CR). The file is read
+// in blocks of a fixed size and each line is a view into the block, valid until the next
+// call. Only regular files are opened: a FIFO or a device could block or never end.
 class LineReader {
 public:
-    explicit LineReader(const std::string& name) : file_(std::fopen(name.c_str(), "rb")) {}
+    enum Result { kLine, kTooLong, kEnd };
+
+    explicit LineReader(const std::string& name) {
+        // stat first, so that no device is opened; fstat after, since the name may have
+        // changed in between. O_NONBLOCK keeps a FIFO put there meanwhile from blocking.
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0 && !CheckRegular(st)) return;
+        fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            problem_ = FileProblem::CannotOpen;
+            return;
+        }
+        if (::fstat(fd_, &st) != 0) {
+            problem_ = FileProblem::ReadFailed;
+        } else if (CheckRegular(st)) {
+            fileSize_ = static_cast<std::size_t>(st.st_size);
+            const int flags = ::fcntl(fd_, F_GETFL);
+            if (flags == -1 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == -1)
+                problem_ = FileProblem::ReadFailed;
+        }
+        if (problem_ != FileProblem::None) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
     ~LineReader() {
-        if (file_) std::fclose(file_);
+        if (fd_ >= 0) ::close(fd_);
     }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
+    FileProblem Problem() const { return failed_ ? FileProblem::ReadFailed : problem_; }
     bool Failed() const { return failed_; }
-    // 0 when the size cannot be known (not a regular file).
-    std::size_t FileSize() const {
-        struct stat st {};
-        if (!file_ || ::fstat(::fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-        return static_cast<std::size_t>(st.st_size);
-    }
-    bool Next(std::string_view& line) {
+    std::size_t FileSize() const { return fileSize_; }
+
+    // kLine with the line; kTooLong for a line of more than kLongestLine bytes (line is
+    // then empty); kEnd at the end of the file.
+    Result Next(std::string_view& line) {
+        bool tooLong = false;
         for (;;) {
+            if (pendingLf_ && begin_ < end_) {
+                // The CR that ended the previous line was the last byte read.
+                if (buffer_[begin_] == '\n') ++begin_;
+                pendingLf_ = false;
+            }
             const char* start = buffer_.data() + begin_;
             const std::size_t available = end_ - begin_;
-            const void* lf = available ? std::memchr(start, '\n', available) : nullptr;
-            if (lf || (atEnd_ && available)) {
-                std::size_t length =
-                    lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
-                begin_ += lf ? length + 1 : length;
-                if (length && start[length - 1] == '\r') --length;
-                line = std::string_view(start, length);
-                return true;
+            const std::size_t stop = FindLineEnd(start, available);
+            if (stop < available) {
+                begin_ += stop + 1;
+                if (start[stop] == '\r') {
+                    if (stop + 1 < available) {
+                        if (start[stop + 1] == '\n') ++begin_;
+                    } else {
+                        pendingLf_ = true;
+                    }
+                }
+                return Finish(start, stop, tooLong, line);
             }
-            if (atEnd_) return false;
+            if (atEnd_) {
+                if (available == 0 && !tooLong) return kEnd;
+                begin_ = end_;
+                return Finish(start, available, tooLong, line);
+            }
+            if (available > kLongestLine) {
+                tooLong = true;  // what was read of it goes
+                begin_ = end_;
+            }
             Fill();
         }
     }
 
-    // Every line handed out is followed by this many bytes that can be read (their content
-    // is of no meaning).
+    // Every line handed out, and the end of what was read, is followed by this many bytes
+    // that can be read (their content is of no meaning).
     static constexpr std::size_t kReadableTail = 64;
 
 private:
     static constexpr std::size_t kBlock = std::size_t{1} << 18;
 
-    // Keeps the unfinished line at the front and reads behind it; a line longer than the
-    // buffer makes it grow.
+    bool CheckRegular(const struct stat& st) {
+        if (S_ISREG(st.st_mode)) return true;
+        problem_ = S_ISDIR(st.st_mode) ? FileProblem::Directory : FileProblem::NotRegular;
+        return false;
+    }
+
+    Result Finish(const char* start, std::size_t length, bool tooLong, std::string_view& line) {
+        if (tooLong || length > kLongestLine) {
+            line = {};
+            return kTooLong;
+        }
+        line = std::string_view(start, length);
+        return kLine;
+    }
+
+    // Keeps the unfinished line (at most kLongestLine bytes) at the front and reads behind it.
     void Fill() {
         if (begin_ > 0) {
             std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
             end_ -= begin_;
             begin_ = 0;
         }
-        if (end_ + kReadableTail == buffer_.size())
-            buffer_.resize((buffer_.size() - kReadableTail) * 2 + kReadableTail);
-        const std::size_t n =
-            std::fread(buffer_.data() + end_, 1, buffer_.size() - kReadableTail - end_, file_);
-        end_ += n;
-        if (n == 0) {
+        ssize_t n;
+        do {
+            n = ::read(fd_, buffer_.data() + end_, kBlock - end_);
+        } while (n < 0 && errno == EINTR);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+        } else {
             atEnd_ = true;
-            failed_ = std::ferror(file_) != 0;
+            failed_ = n < 0;
         }
     }
 
-    std::FILE* file_;
+    int fd_ = -1;
+    FileProblem problem_ = FileProblem::None;
+    std::size_t fileSize_ = 0;
     std::vector<char> buffer_ = std::vector<char>(kBlock + kReadableTail);
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;
+    bool pendingLf_ = false;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 // IntegerValue, with the one- and two-digit fields of a history line taken at once (and
 // without a branch on which of the two it is).
@@ -165,6 +265,7 @@ struct DrawLine {
 // Whether the line can be linked (see IsValidDrawLine), and its fields when it can.
 // readableTail: 64 bytes after the line can be read.
 bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool readableTail = false) {
+    if (line.size() > kLongestLine) return false;
     std::size_t cuts[kCutRoom];
 #if defined(__SSE2__)
     const std::size_t found =
@@ -187,7 +288,9 @@ bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool r
         return v;
     };
     const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
-    if (year < 1976 || year > currentYear || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    if (year < 1976 || year > currentYear || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month))
+        return false;
     for (std::size_t k = 0; k < 7; ++k) {
         out.numbers[k] = field(k + 4);
         out.values[k] = FieldValue(out.numbers[k]);
@@ -249,6 +352,31 @@ std::string CHistory::HistoryFileName() {
 }
 
 bool CHistory::LoadHistory(bool reloading) {
+    try {
+        return ReadHistoryFile(reloading);
+    } catch (const std::bad_alloc&) {
+        // What was read goes, so that the window can carry on (and this message be shown).
+        for (CNumberStat* number : numberList) number->draws.RemoveAll();
+        for (CDrawYear* year : yearList) year->draws.RemoveAll();
+        drawList.DeleteAll();
+        try {
+            App().messages->MessageBox(FormatString(IDS_OUT_OF_MEMORY, HistoryFileName().c_str()),
+                                       MB_OK | MB_ICONEXCLAMATION);
+        } catch (const std::bad_alloc&) {
+        }
+        return false;
+    }
+}
+
+void CHistory::DropNewestDraw() {
+    CDraw* draw = drawList.Last();
+    // It is the last entry of every list it is in, once per appearance of a number.
+    for (CNumberStat* number : draw->numbers) number->draws.Items().pop_back();
+    draw->yearRecord->draws.Items().pop_back();
+    drawList.DeleteLast();
+}
+
+bool CHistory::ReadHistoryFile(bool reloading) {
     std::time_t now = App().clock->Now();
     std::tm local{};
     localtime_r(&now, &local);
@@ -266,35 +394,25 @@ bool CHistory::LoadHistory(bool reloading) {
     if (!reloading) ignoreLastTwo = App().profile->GetProfileInt("GAME", "IGNORE", 0);
 
     const std::string name = HistoryFileName();
-    auto fail = [&] {
-        App().messages->MessageBox(FormatString(IDS_FILE_NOT_FOUND, name.c_str()),
-                                   MB_OK | MB_ICONINFORMATION);
+    auto fail = [&](FileProblem problem) {
+        std::string text = FormatString(IDS_FILE_NOT_FOUND, name.c_str());
+        if (problem == FileProblem::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
+        if (problem == FileProblem::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
+        App().messages->MessageBox(text, MB_OK | MB_ICONINFORMATION);
         return false;
     };
 
-    long remaining = -1;
     std::string_view line;
-    if (ignoreLastTwo != 0) {
-        LineReader counter(name);
-        if (!counter.IsOpen()) return fail();
-        long lines = 0;
-        if (counter.Next(line))
-            while (counter.Next(line)) ++lines;
-        if (counter.Failed()) return fail();
-        remaining = lines > 2 ? lines - 2 : 0;
-    }
-
     LineReader reader(name);
-    if (!reader.IsOpen()) return fail();
-    reader.Next(line);  // the header
-    int lineNumber = 1;
+    if (!reader.IsOpen()) return fail(reader.Problem());
+    reader.Next(line);  // the header, whatever it holds
+    std::int64_t lineNumber = 1;
     {
         // Room for as many draws as the file can hold, so that no list is copied as it
         // grows; the shortest line that can be linked takes 25 bytes. Memory reserved and
         // never written costs no page. A number comes out in about 7 draws of 49. Only a
         // hint: capped for a huge file, and given up when the memory is not there.
-        std::size_t most = std::min(reader.FileSize() / 25, std::size_t{1} << 24);
-        if (remaining >= 0) most = std::min(most, static_cast<std::size_t>(remaining));
+        const std::size_t most = std::min(reader.FileSize() / 25, std::size_t{1} << 24);
         try {
             drawList.Reserve(drawList.Count() + most);
             for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
@@ -307,10 +425,10 @@ bool CHistory::LoadHistory(bool reloading) {
     char lastDateText[8] = {};
     const CDraw* lastDay = nullptr;
     CDrawYear* year = nullptr;
-    while (remaining != 0 && reader.Next(line)) {
+    const std::size_t drawsBefore = drawList.Count();
+    for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
         ++lineNumber;
-        --remaining;
-        if (!ParseDrawLine(line, currentYear, parsed, true)) {
+        if (got == LineReader::kTooLong || !ParseDrawLine(line, currentYear, parsed, true)) {
             if (skippedLines++ == 0) firstSkippedLine = lineNumber;
             continue;
         }
@@ -365,7 +483,10 @@ bool CHistory::LoadHistory(bool reloading) {
             draw->numbers.Append(number);
         }
     }
-    if (reader.Failed()) return fail();
+    if (reader.Failed()) return fail(FileProblem::ReadFailed);
+    // The option leaves out the last two draws of the file, whatever lines follow them.
+    if (ignoreLastTwo != 0)
+        for (int k = 0; k < 2 && drawList.Count() > drawsBefore; ++k) DropNewestDraw();
     App().profile->WriteProfileString("GENERAL", "SOURCE", name);
     drawCount = static_cast<std::int32_t>(drawList.Count());
     return true;

@@ -21,7 +21,8 @@ public:
     CNumberStat* FindNumber(std::int16_t n) const;
 
     // Reads the history file named by the profile into new records. The lists must be empty.
-    // A file that cannot be read shows message 102 and gives false.
+    // A file that cannot be read (or is no regular file) shows message 102 and gives false;
+    // so does running out of memory, with its own message.
     bool LoadHistory(bool reloading);
 
     // Deletes years, then numbers, then draws, emptying each list.
@@ -39,10 +40,15 @@ public:
     std::int32_t ignoreLastTwo = 0;
 
     // Lines of the last load that were not valid draws and were left out.
-    std::int32_t skippedLines = 0;
-    std::int32_t firstSkippedLine = 0;  // 1-based line number in the file, 0 when none
+    std::int64_t skippedLines = 0;
+    std::int64_t firstSkippedLine = 0;  // 1-based line number in the file, 0 when none
+
+private:
+    bool ReadHistoryFile(bool reloading);
+    // Unlinks the last draw of drawList from its year and numbers and deletes it.
+    void DropNewestDraw();
 };
 
-// Whether a history line can be linked: ten fields or more, a date of eight digits in
-// 1976..currentYear, seven numbers of 1..49.
+// Whether a history line can be linked: at most 4096 bytes, ten fields or more, a date of
+// eight digits that is a day of the calendar in 1976..currentYear, seven numbers of 1..49.
 bool IsValidDrawLine(std::string_view line, int currentYear);

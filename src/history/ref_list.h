@@ -105,6 +105,21 @@ public:
         this->RemoveAll();
         DestroyRecords();
     }
+    // Takes the last element out and deletes it, when it is the record created last (the
+    // list not reordered since); another record is only taken out of the list.
+    void DeleteLast() {
+        T* item = this->Last();
+        if (!item) return;
+        this->Items().pop_back();
+        if (!blocks_.empty() && lastUsed_ == 0 && blocks_.size() > 1) {
+            FreeRecordBlock(blocks_.back().items, blocks_.back().capacity * sizeof(T), alignof(T));
+            blocks_.pop_back();
+            lastUsed_ = blocks_.back().capacity;
+        }
+        if (blocks_.empty() || lastUsed_ == 0 || blocks_.back().items + lastUsed_ - 1 != item) return;
+        --lastUsed_;
+        std::destroy_at(item);
+    }
 
 private:
     struct Block {

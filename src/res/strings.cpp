@@ -69,8 +69,8 @@ const std::map<int, std::string>& Table() {
               "la clé WebSite de la section GENERAL doit donner une adresse http://, https:// ou "
               "file://."},
         // Our own: the history file had lines that could not be read as draws.
-        {160, "%i ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
-              "été ignorées.\nPremière ligne ignorée : %i."},
+        {160, "%lli ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
+              "été ignorées.\nPremière ligne ignorée : %lli."},
         {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres \"%s\" !"},
         {162, "Statistiques du Loto français"},
         // The main window's menu bar. No title or item shares a mnemonic with a control of the
@@ -141,6 +141,11 @@ const std::map<int, std::string>& Table() {
               "(par exemple ftp.example.org:2121)."},
         {187, "Le mot de passe n'a pas pu être enregistré dans le trousseau de clés."},
         {188, "Inchangé si laissé vide"},
+        // Our own: why the history file could not be read.
+        {195, "La mémoire manque pour charger le fichier de données \"%s\" !\nFermez d'autres "
+              "programmes puis rechargez les données."},
+        {196, "Ce nom est celui d'un répertoire, pas d'un fichier."},
+        {197, "Ce nom n'est pas celui d'un fichier ordinaire (tube, périphérique ...)."},
     };
     return table;
 }

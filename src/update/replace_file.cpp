@@ -31,7 +31,8 @@ CReplacementFile::CReplacementFile(const std::string& targetPath) : target_(targ
     }
     fs::path target(target_);
     fs::path dir = target.parent_path();
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A name of our own, so that RemoveStale never takes a user's ".loto.backup" for one.
+    std::string pattern = (dir / ("." + target.filename().string() + ".tirelune-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -49,7 +50,7 @@ void CReplacementFile::RemoveStale(const std::string& targetPath) {
         if (!ec) target = real;
     }
     fs::path dir = target.parent_path();
-    const std::string prefix = "." + target.filename().string() + ".";
+    const std::string prefix = "." + target.filename().string() + ".tirelune-";
     for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();

@@ -30,7 +30,7 @@ int RunDownload(CliContext& context) {
     const std::string target = HistoryTargetPath();
     DownloadResult result = DownloadHistoryFile(settings, target, allowFewer);
     if (!result.ok) {
-        *context.err << LoadString(IDS_DOWNLOAD_FAILED) << '\n' << DownloadFailureCause(result);
+        *context.err << LoadString(IDS_DOWNLOAD_FAILED) << '\n' << PrintableText(DownloadFailureCause(result));
         if (result.error == DownloadError::FewerDraws) *context.err << " (--allow-fewer)";
         *context.err << '\n';
         return kCliFailure;
@@ -50,7 +50,7 @@ int RunImport(CliContext& context) {
     if (!result.ok) {
         *context.err << "tirelune-cli import: " << args[0];
         if (result.lineNumber > 0) *context.err << ", line " << result.lineNumber;
-        *context.err << ": " << result.message << "; nothing written\n";
+        *context.err << ": " << PrintableText(result.message) << "; nothing written\n";
         return kCliFailure;
     }
     *context.out << result.draws << " draws written to " << output << '\n';

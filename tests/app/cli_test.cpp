@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "res/strings.h"
 #include "support/test_support.h"
@@ -17,6 +22,34 @@ std::vector<std::string> Lines(const std::string& text) {
         pos = nl + 1;
     }
     return lines;
+}
+
+// Runs the companion with its standard output on fd (closed here), SIGPIPE ignored when
+// asked; gives the exit code (128 + signal) and what it wrote on standard error.
+ProcessResult RunWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
+                              const TempDir& dir) {
+    const std::string errPath = dir.File("stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(err, 2);
+        if (ignoreSigpipe) ::signal(SIGPIPE, SIG_IGN);
+        std::vector<std::string> argv{TIRELUNE_CLI_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ProcessResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = ReadFile(errPath);
+    return r;
 }
 
 class Cli : public ::testing::Test {
@@ -60,7 +93,7 @@ TEST_F(Cli, IgnoreLastTwoAndSkippedLines) {
     ProcessResult r = Run({"--history", "h", "--ignore-last-two", "draws"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 2u);
-    EXPECT_EQ(r.err, FormatString(IDS_SKIPPED_LINES, 1, "h", 3) + "\n");
+    EXPECT_EQ(r.err, FormatString(IDS_SKIPPED_LINES, 1LL, "h", 3LL) + "\n");
 }
 
 TEST_F(Cli, ReadsTheProfileButNeverWritesIt) {
@@ -108,4 +141,77 @@ TEST_F(Cli, RealHistoryStats) {
         total += std::stoi(rest.substr(0, rest.find(';')));
     }
     EXPECT_EQ(total, 7 * 4858);
+}
+
+// Output that cannot be written is a failure with a message, not a success that printed
+// nothing; a pipe closed by its reader still ends the program by SIGPIPE, as for `| head`.
+TEST_F(Cli, OutputThatCannotBeWrittenFails) {
+    dir.Write("small", HistoryText({"2000XXX;20000705;2;3;8;17;22;30;41;9"}));
+    auto devFull = [] { return ::open("/dev/full", O_WRONLY); };
+    auto closedPipe = [] {
+        int ends[2];
+        if (::pipe(ends) != 0) return -1;
+        ::close(ends[0]);
+        return ends[1];
+    };
+    struct Case {
+        const char* name;
+        std::function<int()> output;
+        bool ignoreSigpipe;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    };
+    const std::string big = RealHistoryPath();
+    const std::vector<Case> cases = {
+        {"/dev/full, more than a buffer",
+         devFull,
+         false,
+         {"--history", big, "draws"},
+         1,
+         "tirelune-cli draws: cannot write the output: No space left on device\n"},
+        {"/dev/full, a few lines",
+         devFull,
+         false,
+         {"--history", "small", "summary"},
+         1,
+         "tirelune-cli summary: cannot write the output: No space left on device\n"},
+        {"/dev/full, the help",
+         devFull,
+         false,
+         {"--help"},
+         1,
+         "tirelune-cli: cannot write the output: No space left on device\n"},
+        {"a closed pipe, SIGPIPE ignored",
+         closedPipe,
+         true,
+         {"--history", big, "draws"},
+         1,
+         "tirelune-cli draws: cannot write the output: Broken pipe\n"},
+        {"a closed pipe, as for | head", closedPipe, false, {"--history", big, "draws"}, 128 + SIGPIPE, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--profile", profile};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const int fd = c.output();
+        ASSERT_GE(fd, 0);
+        ScopedCwd cwd(dir.path());
+        const ProcessResult r = RunWithOutputOn(fd, c.ignoreSigpipe, args, dir);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// Whatever bytes follow a number in the file, the terminal gets no control character.
+TEST_F(Cli, ControlCharactersFromTheFileAreNeverPrintedRaw) {
+    const char withNul[] = "2000XXX;20000705;2;3\x1b[2J;8\0;17\x7f;22\\;30;41;9\x07";
+    dir.Write("h", HistoryText({std::string(withNul, sizeof withNul - 1),
+                                "2000XXX;20000708;1;41;3\xc2\x9b;22\xc3\xa9;8\xe9;30;17;5\x9b"}));
+    const ProcessResult r = Run({"--history", "h", "draws"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "date;numbers;complementary\n"
+              "05/07/2000;3\\x1b[2J - 8\\x00 - 17\\x7f - 22\\\\ - 30 - 41;9\\x07\n"
+              "08/07/2000;41 - 3\\xc2\\x9b - 22\xc3\xa9 - 8\xe9 - 30 - 17;5\\x9b\n");
 }

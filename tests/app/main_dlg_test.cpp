@@ -363,7 +363,8 @@ TEST_F(MainDlg, SkippedLinesAreToldOnce) {
     CMainDlg dlg;
     dlg.Create();
     ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_SKIPPED_LINES, 2, env.dir.File("loto").c_str(), 3));
+    EXPECT_EQ(env.messages.shown[0].text,
+              FormatString(IDS_SKIPPED_LINES, 2LL, env.dir.File("loto").c_str(), 3LL));
     EXPECT_EQ(dlg.drawCount, 5);
     EXPECT_EQ(dlg.numberTable->GetItemCount(), 49);
 }

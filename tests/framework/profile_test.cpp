@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "framework/profile.h"
 #include "support/test_support.h"
 
@@ -80,4 +85,67 @@ TEST(Profile, SameValueLeavesTheFileAlone) {
     EXPECT_EQ(before.st_ino, after.st_ino);  // not replaced by a new file
     ASSERT_TRUE(profile.WriteProfileString("GENERAL", "SOURCE", "other"));
     EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE"), "other");
+}
+
+// A write replaces the file the profile's name ends at: a symbolic link stays a link to the
+// new content, and the file keeps its permissions.
+TEST(Profile, WriteKeepsTheLinkAndThePermissions) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> setUp;  // p.ini, and the file written
+        std::string written;                        // relative to the directory
+        unsigned mode;
+    };
+    const std::string content = "[GENERAL]\r\nSOURCE=loto\r\n";
+    const std::vector<Case> cases = {
+        {"a relative link",
+         [&](const TempDir& d) {
+             d.Write("real.ini", content);
+             fs::create_symlink("real.ini", d.File("p.ini"));
+         },
+         "real.ini", 0644},
+        {"a link to a link in another directory",
+         [&](const TempDir& d) {
+             fs::create_directory(d.File("conf"));
+             d.Write("conf/real.ini", content);
+             fs::create_symlink(d.File("conf/real.ini"), d.File("conf/middle"));
+             fs::create_symlink("conf/middle", d.File("p.ini"));
+         },
+         "conf/real.ini", 0644},
+        {"a link to a file not made yet",
+         [&](const TempDir& d) { fs::create_symlink("later/real.ini", d.File("p.ini")); }, "later/real.ini",
+         0644},
+        {"mode 0600",
+         [&](const TempDir& d) {
+             d.Write("p.ini", content);
+             ::chmod(d.File("p.ini").c_str(), 0600);
+         },
+         "p.ini", 0600},
+        {"mode 0664 through a link",
+         [&](const TempDir& d) {
+             d.Write("real.ini", content);
+             ::chmod(d.File("real.ini").c_str(), 0664);
+             fs::create_symlink("real.ini", d.File("p.ini"));
+         },
+         "real.ini", 0664},
+    };
+    const mode_t savedMask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.setUp(dir);
+        const bool link = fs::is_symlink(dir.File("p.ini"));
+        CIniProfile profile(dir.File("p.ini"));
+        ASSERT_TRUE(profile.WriteProfileInt("GAME", "IGNORE", 1));
+        EXPECT_EQ(fs::is_symlink(dir.File("p.ini")), link);
+        EXPECT_EQ(profile.GetProfileInt("GAME", "IGNORE", 0), 1);
+        EXPECT_NE(dir.Read(c.written).find("IGNORE=1"), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.File(c.written).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    ::umask(savedMask);
 }

@@ -18,9 +18,10 @@ protected:
         env.profile.WriteProfileString("GENERAL", "SOURCE", path);
         return path;
     }
-    std::vector<std::string> DateTexts() const {
+    std::vector<std::string> DateTexts() const { return DateTextsOf(history); }
+    static std::vector<std::string> DateTextsOf(const CHistory& h) {
         std::vector<std::string> out;
-        for (const CDraw* d : history.drawList) out.push_back(d->dateText);
+        for (const CDraw* d : h.drawList) out.push_back(d->dateText);
         return out;
     }
     TestServices env;
@@ -88,6 +89,9 @@ TEST_F(Loader, LineEndsAndMissingLastBreak) {
         {"CR LF", "H\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n"},
         {"LF", "H\n" + kLine1 + "\n" + kLine2 + "\n"},
         {"no final break", "H\r\n" + kLine1 + "\r\n" + kLine2},
+        {"lone CR", "H\r" + kLine1 + "\r" + kLine2 + "\r"},
+        {"lone CR, no final break", "H\r" + kLine1 + "\r" + kLine2},
+        {"mixed", "H\r" + kLine1 + "\n" + kLine2 + "\r\n"},
     };
     for (const Case& c : cases) {
         CHistory h;
@@ -99,20 +103,41 @@ TEST_F(Loader, LineEndsAndMissingLastBreak) {
     }
 }
 
-TEST_F(Loader, IgnoreLastTwoLeavesOutTheLastTwoLines) {
-    const std::vector<std::string> five = {kLine1, kLine2, kLine3, "2000XXX;20000715;1;1;2;3;4;5;6;7",
-                                           "2000XXX;20000719;1;1;2;3;4;5;6;7"};
+TEST_F(Loader, IgnoreLastTwoLeavesOutTheLastTwoDraws) {
+    const std::string kLine4 = "2000XXX;20000715;1;1;2;3;4;5;6;7",
+                      kLine5 = "2000XXX;20000719;1;1;2;3;4;5;6;7";
     struct Case {
-        std::size_t lines;
+        const char* name;
+        std::vector<std::string> lines;
         int loaded;
-    } cases[] = {{5, 3}, {3, 1}, {2, 0}, {1, 0}, {0, 0}};
+    } cases[] = {
+        {"five draws", {kLine1, kLine2, kLine3, kLine4, kLine5}, 3},
+        {"three draws", {kLine1, kLine2, kLine3}, 1},
+        {"two draws", {kLine1, kLine2}, 0},
+        {"one draw", {kLine1}, 0},
+        {"no draw", {}, 0},
+        {"a blank line at the end", {kLine1, kLine2, kLine3, kLine4, kLine5, ""}, 3},
+        {"two blank lines at the end", {kLine1, kLine2, kLine3, kLine4, kLine5, "", ""}, 3},
+        {"a bad line between the last two", {kLine1, kLine2, kLine3, kLine4, "bad", kLine5}, 3},
+        {"three draws and two bad lines", {kLine1, kLine2, "", kLine3, "bad"}, 1},
+    };
     env.profile.WriteProfileInt("GAME", "IGNORE", 1);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CHistory h;
-        UseHistory(HistoryText(std::vector<std::string>(five.begin(), five.begin() + static_cast<long>(c.lines))));
+        UseHistory(HistoryText(c.lines));
         ASSERT_TRUE(h.LoadHistory(false));
         EXPECT_EQ(h.ignoreLastTwo, 1);
-        EXPECT_EQ(h.drawCount, c.loaded) << c.lines << " lines";
+        EXPECT_EQ(h.drawCount, c.loaded);
+        // The draws left out are in no list.
+        std::size_t links = 0, inYears = 0;
+        for (const CNumberStat* n : h.numberList) links += n->draws.Count();
+        for (const CDrawYear* y : h.yearList) inYears += y->draws.Count();
+        EXPECT_EQ(links, 7u * static_cast<std::size_t>(c.loaded));
+        EXPECT_EQ(inYears, static_cast<std::size_t>(c.loaded));
+        if (c.loaded) {
+            EXPECT_EQ(h.drawList.Last()->dateText, c.loaded == 3 ? "12/07/2000" : "05/07/2000");
+        }
     }
 }
 
@@ -150,6 +175,12 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
         {"number 50", "2000XXX;20000705;1;3;8;17;22;30;41;50"},
         {"letters in the date", "2000XXX;2000AB05;1;3;8;17;22;30;41;9"},
         {"month 13", "2000XXX;20001305;1;3;8;17;22;30;41;9"},
+        {"31 February", "2000XXX;20000231;1;3;8;17;22;30;41;9"},
+        {"30 February", "2000XXX;20000230;1;3;8;17;22;30;41;9"},
+        {"29 February of a common year", "2001XXX;20010229;1;3;8;17;22;30;41;9"},
+        {"31 April", "2000XXX;20000431;1;3;8;17;22;30;41;9"},
+        {"31 November", "2000XXX;20001131;1;3;8;17;22;30;41;9"},
+        {"longer than 4096 bytes", std::string(4100, 'L') + ";20000705;2;3;8;17;22;30;41;9"},
     };
     for (const Case& c : bad) {
         CHistory h;
@@ -159,7 +190,16 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
         EXPECT_EQ(h.skippedLines, 1) << c.why;
         EXPECT_EQ(h.firstSkippedLine, 3) << c.why;
         for (const CDraw* d : h.drawList) EXPECT_EQ(d->numbers.Count(), 7u);
+        EXPECT_EQ(DateTextsOf(h), (std::vector<std::string>{"05/07/2000", "08/07/2000"})) << c.why;
     }
+    // Days that exist at the ends of months and of leap years are draws.
+    CHistory h;
+    UseHistory(HistoryText({"2000XXX;20000229;1;3;8;17;22;30;41;9", "2000XXX;20000430;1;3;8;17;22;30;41;9",
+                            "2000XXX;20001231;1;3;8;17;22;30;41;9", "1984XXX;19840229;1;3;8;17;22;30;41;9"}));
+    ASSERT_TRUE(h.LoadHistory(false));
+    EXPECT_EQ(DateTextsOf(h),
+              (std::vector<std::string>{"29/02/2000", "30/04/2000", "31/12/2000", "29/02/1984"}));
+    EXPECT_EQ(h.skippedLines, 0);
 }
 
 TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {

@@ -64,7 +64,10 @@ cmp -s "$shipped" "$source/data/loto" || fail "$shipped is not data/loto byte fo
 # The desktop entry's command in a fresh home: the history is copied into the data directory
 # and loaded (the load stores the name it used in the settings). The window is offscreen.
 home="$prefix/home"
-mkdir -p "$home"
+# A temporary file that a killed download left beside the history, and a user's own file.
+mkdir -p "$home/.local/share/tirelune"
+echo half > "$home/.local/share/tirelune/.loto.tirelune-Ab3xYz"
+echo mine > "$home/.local/share/tirelune/.loto.backup"
 env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
   "$prefix/bin/${exec_line%% *}" ${exec_line#* } >"$prefix/start.log" 2>&1 &
 pid=$!
@@ -77,6 +80,9 @@ done
 grep -qs '^SOURCE=loto' "$ini" || fail "the first desktop start loaded no history: $(cat "$prefix/start.log")"
 cmp -s "$home/.local/share/tirelune/loto" "$source/data/loto" ||
   fail "the first desktop start did not copy the shipped history into the data directory"
+[ ! -e "$home/.local/share/tirelune/.loto.tirelune-Ab3xYz" ] ||
+  fail "the start left the stale temporary file of a download beside the history"
+[ -e "$home/.local/share/tirelune/.loto.backup" ] || fail "the start removed a file of the user's"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=""

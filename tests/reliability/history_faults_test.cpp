@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "history/history.h"
+#include "res/strings.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -81,8 +92,8 @@ TEST_F(HistoryFaults, OddFilesLoadTheirValidDrawsOnly) {
          {"10/01/2001"}},
         {"a NUL byte as the header", std::string("\0\r\n", 3) + kDraw1, {"05/07/2000"}},
         {"10 MB on one line", HistoryText({kDraw1, huge, kDraw3}), {"05/07/2000", "10/01/2001"}},
-        {"10 MB after the last field", HistoryText({kDraw1 + ";" + huge, kDraw3}),
-         {"05/07/2000", "10/01/2001"}},
+        // Longer than any draw line: no draw, whatever it starts with.
+        {"10 MB after the last field", HistoryText({kDraw1 + ";" + huge, kDraw3}), {"10/01/2001"}},
         {"10 MB of header", huge + "\n" + kDraw3, {"10/01/2001"}},
     };
     for (const Case& c : cases) {
@@ -102,15 +113,124 @@ TEST_F(HistoryFaults, OddFilesLoadTheirValidDrawsOnly) {
     }
 }
 
-TEST_F(HistoryFaults, DirectoryInPlaceOfTheFileIsAReadFailure) {
-    fs::create_directory(env.dir.File("loto.txt"));
-    env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.File("loto.txt"));
-    CHistory history;
-    EXPECT_FALSE(history.LoadHistory(false));
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_NE(env.messages.shown[0].text.find(env.dir.File("loto.txt")), std::string::npos);
-    EXPECT_EQ(history.drawCount, 0);
-    EXPECT_EQ(history.numberList.Count(), 49u);
+// A name that is no regular file fails at once with message 102 and its cause: a FIFO
+// would block the open until a writer comes, a device would never end.
+TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> setUp;  // gives the history's name
+        int cause;
+    };
+    const std::vector<Case> cases = {
+        {"a directory",
+         [&] {
+             fs::create_directory(env.dir.File("dir"));
+             return env.dir.File("dir");
+         },
+         IDS_SOURCE_IS_DIRECTORY},
+        {"a FIFO",
+         [&] {
+             ::mkfifo(env.dir.File("fifo").c_str(), 0600);
+             return env.dir.File("fifo");
+         },
+         IDS_SOURCE_NOT_REGULAR},
+        {"/dev/zero", [] { return std::string("/dev/zero"); }, IDS_SOURCE_NOT_REGULAR},
+        {"/dev/urandom", [] { return std::string("/dev/urandom"); }, IDS_SOURCE_NOT_REGULAR},
+        {"a symbolic link to a FIFO",
+         [&] {
+             ::mkfifo(env.dir.File("fifo2").c_str(), 0600);
+             fs::create_symlink(env.dir.File("fifo2"), env.dir.File("link"));
+             return env.dir.File("link");
+         },
+         IDS_SOURCE_NOT_REGULAR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.setUp();
+        env.profile.WriteProfileString("GENERAL", "SOURCE", name);
+        env.messages.shown.clear();
+        CHistory history;
+        auto load = std::async(std::launch::async, [&] { return history.LoadHistory(false); });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load hangs";
+            // Lets a loader blocked on the FIFO go on.
+            const int writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        EXPECT_FALSE(load.get());
+        ASSERT_EQ(env.messages.shown.size(), 1u);
+        EXPECT_EQ(env.messages.shown[0].text,
+                  FormatString(IDS_FILE_NOT_FOUND, name.c_str()) + "\n\n" + LoadString(c.cause));
+        EXPECT_EQ(history.drawCount, 0);
+        EXPECT_EQ(history.numberList.Count(), 49u);
+        EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), name);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TIRELUNE_NO_MEMORY_LIMIT 1  // the sanitizer reserves terabytes of address space
+#endif
+
+// Runs body in a child process whose address space may grow by `extra` bytes only; gives
+// body's result, or 128 + the signal that ended the child.
+int WithMemoryLimit(std::size_t extra, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        const rlimit limit{pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + extra, RLIM_INFINITY};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A line of 256 MB (a hole in a sparse file: NUL bytes, no line break) is read through
+// with a few megabytes of memory.
+TEST_F(HistoryFaults, HugeLineIsSkippedWithoutBeingHeld) {
+#ifdef TIRELUNE_NO_MEMORY_LIMIT
+    GTEST_SKIP() << "no address-space limit under the address sanitizer";
+#endif
+    const std::string path = UseHistory(HistoryText({kDraw1}));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(fs::file_size(path) + (256 << 20))), 0);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n" << kDraw3 << "\r\n";
+    ASSERT_GT(fs::file_size(path), std::uintmax_t{256} << 20);
+    const int result = WithMemoryLimit(64 << 20, [&] {
+        CHistory history;
+        if (!history.LoadHistory(false)) return 1;
+        if (Dates(history) != std::vector<std::string>{"05/07/2000", "10/01/2001"}) return 2;
+        return history.skippedLines == 1 && env.messages.shown.empty() ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0) << "1: the load failed; 2: other draws; 3: other skipped lines or a message; "
+                            "134: aborted";
+}
+
+// Running out of memory in the middle of the records is a message, and the window carries on
+// with no draw.
+TEST_F(HistoryFaults, OutOfMemoryIsAMessageNotAnAbort) {
+#ifdef TIRELUNE_NO_MEMORY_LIMIT
+    GTEST_SKIP() << "no address-space limit under the address sanitizer";
+#endif
+    std::string text = "TIRAGES\r\n";
+    for (int i = 0; i < 600000; ++i) text += kDraw1 + "\r\n";
+    const std::string path = UseHistory(text);
+    const std::string expected = FormatString(IDS_OUT_OF_MEMORY, path.c_str());
+    text.clear();
+    text.shrink_to_fit();
+    const int result = WithMemoryLimit(48 << 20, [&] {
+        CHistory history;
+        if (history.LoadHistory(false)) return 1;
+        if (env.messages.shown.size() != 1 || env.messages.shown[0].text != expected) return 2;
+        if (!history.drawList.IsEmpty() || history.drawCount != 0 || history.numberList.Count() != 49)
+            return 3;
+        for (const CNumberStat* n : history.numberList)
+            if (!n->draws.IsEmpty()) return 4;
+        return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: the load succeeded; 2: not the message; 3, 4: records left; 134: aborted";
 }
 
 // A profile the program cannot use still lets it start on the default history file.

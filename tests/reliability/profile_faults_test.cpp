@@ -138,3 +138,78 @@ TEST(ProfileFaults, RefusesAValueItCouldNotReadBack) {
     EXPECT_FALSE(profile.WriteProfileString("GENERAL", "SOURCE", std::string("lo\0to", 5)));
     EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE"), "loto");
 }
+
+// A read-only profile is reported as not writable and stays as it is, even for root, who
+// could write it; its settings can still be read.
+TEST(ProfileFaults, ReadOnlyProfileIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        unsigned mode;
+        bool throughLink;
+    };
+    const Case cases[] = {
+        {"mode 0444", 0444, false}, {"mode 0555", 0555, false}, {"a link to mode 0444", 0444, true}};
+    const std::string kept = "[GENERAL]\r\nSOURCE=mine\r\n";
+    for (const Case& c : cases) {
+        for (const bool asRoot : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (asRoot ? ", as root" : ", without root"));
+            TempDir dir;
+            ::chmod(dir.path().c_str(), 0777);
+            const std::string real = dir.Write("real.ini", kept);
+            ::chmod(real.c_str(), c.mode);
+            if (c.throughLink) fs::create_symlink("real.ini", dir.File("p.ini"));
+            const std::string path = c.throughLink ? dir.File("p.ini") : real;
+            struct stat before {};
+            ASSERT_EQ(::stat(real.c_str(), &before), 0);
+            auto body = [&] {
+                CIniProfile profile(path);
+                int f = 0;
+                if (profile.WriteProfileString("GENERAL", "SOURCE", "new")) f |= 1;
+                if (profile.WriteProfileInt("GAME", "IGNORE", 1)) f |= 2;
+                if (profile.GetProfileString("GENERAL", "SOURCE") != "mine") f |= 4;
+                return f;
+            };
+            const int failures = asRoot ? body() : WithoutRoot(body);
+            EXPECT_EQ(failures, 0) << "bits 1, 2: a write said it succeeded; 4: the value is not read";
+            struct stat after {};
+            ASSERT_EQ(::stat(real.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(ReadFile(real), kept);
+            EXPECT_EQ(fs::is_symlink(dir.File("p.ini")), c.throughLink);
+            EXPECT_EQ(Entries(dir.path()).size(), c.throughLink ? 2u : 1u);
+        }
+    }
+}
+
+// Two programs changing the profile at once (the window and the companion, or two windows)
+// each keep every one of their changes.
+TEST(ProfileFaults, TwoProcessesWritingAtOnceLoseNoUpdate) {
+    TempDir dir;
+    const std::string path = dir.Write("p.ini", "[GENERAL]\r\nSOURCE=loto\r\n");
+    constexpr int kWrites = 200;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        if (writers[w] == 0) {
+            CIniProfile profile(path);
+            int failed = 0;
+            for (int i = 0; i < kWrites; ++i)
+                failed += !profile.WriteProfileInt(w ? "B" : "A", "K" + std::to_string(i), i);
+            ::_exit(failed ? 1 : 0);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    CIniProfile profile(path);
+    int lost = 0;
+    for (const char* section : {"A", "B"})
+        for (int i = 0; i < kWrites; ++i)
+            lost += profile.GetProfileInt(section, "K" + std::to_string(i), -1) != i;
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE"), "loto");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"p.ini"});
+}

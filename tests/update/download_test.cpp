@@ -233,10 +233,11 @@ TEST_F(Download, AFileWithFewerDrawsReplacesTheHistoryOnlyWhenAllowed) {
 
 TEST_F(Download, AStaleTemporaryFileOfOursIsRemovedBeforeADownload) {
     // One left by a killed run, one of a replacement still under way, and files not ours.
-    const std::string stale = target.Write(".loto.Ab3xYz", "half");
+    const std::string stale = target.Write(".loto.tirelune-Ab3xYz", "half");
     auto live = std::make_unique<CReplacementFile>(local);
-    const std::string others[] = {target.Write(".loto.keep", "x"), target.Write(".other.Ab3xYz", "x"),
-                                  target.Write("loto.Ab3xYz", "x")};
+    const std::string others[] = {target.Write(".loto.keep", "x"), target.Write(".loto.backup", "x"),
+                                  target.Write(".other.tirelune-Ab3xYz", "x"),
+                                  target.Write("loto.tirelune-Ab3xYz", "x")};
     DownloadResult r = DownloadHistoryFile(Settings("127.0.0.1:" + std::to_string(ClosedPort())), local);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(stale));
