@@ -420,7 +420,6 @@ bool CHistory::ReadHistoryFile(bool reloading) {
         }
     }
     DrawLine parsed;
-    char text[64];
     // The draws of one day share one date: the conversion is made once per day.
     char lastDateText[8] = {};
     const CDraw* lastDay = nullptr;
@@ -435,7 +434,7 @@ bool CHistory::ReadHistoryFile(bool reloading) {
         if (!year || year->year != parsed.year) year = FindYear(static_cast<std::int16_t>(parsed.year));
         CDraw* draw;
         if (lastDay && std::memcmp(lastDateText, parsed.date.data(), sizeof lastDateText) == 0) {
-            draw = drawList.Create(lastDay->date, lastDay->dateText, year);
+            draw = drawList.Create(lastDay->date, year);
         } else {
             draw = drawList.Create(parsed.date, year);
             std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
@@ -443,45 +442,14 @@ bool CHistory::ReadHistoryFile(bool reloading) {
         lastDay = draw;
         year->draws.Append(draw);
 
-        // The six main numbers as written, joined by " - "; a tenth field followed by ";" joins
-        // them too, and is then no complementary text.
-        const std::size_t joined = parsed.moreFields ? 7 : 6;
-        std::size_t length = 3 * (joined - 1);
-        for (std::size_t k = 0; k < joined; ++k) length += parsed.numbers[k].size();
-        if (length + 2 <= sizeof text) {
-            // Put together on the stack and copied once: appending piece by piece to the
-            // string costs a call and a check per piece. A field of one or two characters
-            // is copied as two, without a branch on which; the next piece overwrites the
-            // extra one.
-            char* out = text;
-            for (std::size_t k = 0; k < joined; ++k) {
-                if (k) {
-                    std::memcpy(out, " - ", 3);
-                    out += 3;
-                }
-                const std::string_view field = parsed.numbers[k];
-                if (field.size() - 1 < 2) {
-                    out[0] = field[0];
-                    out[1] = field[field.size() - 1];
-                } else {
-                    std::memcpy(out, field.data(), field.size());
-                }
-                out += field.size();
-            }
-            draw->numbersText.assign(text, length);
-        } else {
-            draw->numbersText.reserve(length);
-            for (std::size_t k = 0; k < joined; ++k) {
-                if (k) draw->numbersText.append(" - ");
-                draw->numbersText.append(parsed.numbers[k]);
-            }
-        }
-        if (!parsed.moreFields) draw->complementaryText.assign(parsed.numbers[6]);
         for (int value : parsed.values) {
             CNumberStat* number = byNumber[value];
             number->draws.Append(draw);
             draw->numbers.Append(number);
         }
+        // The six main numbers joined, and the complementary; a tenth field followed by ";"
+        // joins the seventh too, and there is then no complementary text.
+        draw->SetTexts(parsed.moreFields ? 7 : 6, parsed.numbers, !parsed.moreFields, parsed.numbers[6]);
     }
     if (reader.Failed()) return fail(FileProblem::ReadFailed);
     // The option leaves out the last two draws of the file, whatever lines follow them.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -16,9 +17,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment) {
     if (bytes < kHugePage)
-        return ::operator new(bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
+        return ::operator new (bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = ::operator new(rounded, std::align_val_t{kHugePage});
+    void* block = ::operator new (rounded, std::align_val_t{kHugePage});
 #ifdef MADV_HUGEPAGE
     ::madvise(block, rounded, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
 #endif
@@ -27,14 +28,16 @@ void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment) {
 
 void FreeRecordBlock(void* block, std::size_t bytes, std::size_t alignment) {
     if (bytes < kHugePage)
-        ::operator delete(block, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
+        ::operator delete (block, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
     else
-        ::operator delete(block, std::align_val_t{kHugePage});
+        ::operator delete (block, std::align_val_t{kHugePage});
 }
 
 CNumberStat::CNumberStat(std::int16_t number) : number(number) {}
 
-void CNumberStat::RefreshCount() { count = static_cast<std::int32_t>(draws.Count()); }
+void CNumberStat::RefreshCount() {
+    count = static_cast<std::int32_t>(draws.Count());
+}
 
 void CNumberStat::RefreshLastDate() {
     if (!draws.IsEmpty()) lastDate = &draws.Last()->date;
@@ -47,8 +50,8 @@ void CNumberStat::ClearPeriod() {
 
 int IntegerValue(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                               text[i] == '\v' || text[i] == '\f'))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -85,11 +88,6 @@ bool IsOneOClockOn(std::time_t t, int year, int month, int day) {
            local.tm_mday == day && local.tm_hour == 1 && local.tm_min == 0 && local.tm_sec == 0;
 }
 
-void AppendTwoDigits(std::string& out, int value) {
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
 }  // namespace
 
 namespace {
@@ -102,7 +100,10 @@ std::time_t ConvertDrawDate(int year, int month, int day, bool& exact) {
     thread_local long long lastOffset = 0;
     thread_local bool haveOffset = false;
     const bool plainDay = year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
-    const long long utc = plainDay ? DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + 3600 : 0;
+    const long long utc =
+        plainDay
+            ? DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + 3600
+            : 0;
     if (plainDay && haveOffset) {
         const auto guess = static_cast<std::time_t>(utc - lastOffset);
         if ((exact = IsOneOClockOn(guess, year, month, day))) return guess;
@@ -143,17 +144,94 @@ CDraw::CDraw(std::string_view text, CDrawYear* year) : yearRecord(year) {
     int d = IntegerValue(text.size() >= 2 ? text.substr(text.size() - 2) : text);
     bool exact = false;
     date = ConvertDrawDate(y, m, d, exact);
-    if (exact && y >= 1000) {
-        // The day is the one asked for: its text needs no second conversion.
-        dateText.reserve(10);
-        AppendTwoDigits(dateText, d);
-        dateText += '/';
-        AppendTwoDigits(dateText, m);
-        dateText += '/';
-        dateText += std::to_string(y);
-    } else {
-        dateText = FormatDate(date);
+}
+
+CDraw::CDraw(const CDraw& other)
+    : numbers(other.numbers),
+      date(other.date),
+      yearRecord(other.yearRecord),
+      written_(other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr),
+      joined_(other.joined_),
+      hasComplementary_(other.hasComplementary_) {}
+
+CDraw& CDraw::operator=(const CDraw& other) {
+    if (this == &other) return *this;
+    numbers = other.numbers;
+    date = other.date;
+    yearRecord = other.yearRecord;
+    written_ = other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr;
+    joined_ = other.joined_;
+    hasComplementary_ = other.hasComplementary_;
+    return *this;
+}
+
+bool IsPlainDecimal(std::string_view text, int value) {
+    if (value < 0 || text.empty() || text.size() > 10 || (text[0] == '0' && text.size() > 1)) return false;
+    long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
     }
+    return v == value;
+}
+
+void CDraw::SetTexts(std::size_t joined, const std::string_view* written, bool hasComplementary,
+                     std::string_view complementary) {
+    joined_ = static_cast<std::uint8_t>(std::min(joined, numbers.Count()));
+    hasComplementary_ = hasComplementary && !numbers.IsEmpty();
+    bool plain = joined_ == joined && hasComplementary_ == hasComplementary;
+    for (std::size_t k = 0; plain && written && k < joined_; ++k)
+        plain = IsPlainDecimal(written[k], numbers.At(k)->number);
+    if (plain && hasComplementary_) plain = IsPlainDecimal(complementary, numbers.Last()->number);
+    if (plain) {
+        written_.reset();
+        return;
+    }
+    written_ = std::make_unique<WrittenTexts>();
+    for (std::size_t k = 0; k < joined; ++k) {
+        if (k) written_->numbers += " - ";
+        if (written)
+            written_->numbers += written[k];
+        else if (k < numbers.Count())
+            written_->numbers += std::to_string(numbers.At(k)->number);
+    }
+    if (hasComplementary) written_->complementary.assign(complementary);
+}
+
+std::string CDraw::numbersText() const {
+    if (written_) return written_->numbers;
+    // Two digits and a separator per number at most: one allocation.
+    char text[7 * 5];
+    char* out = text;
+    for (std::size_t k = 0; k < joined_; ++k) {
+        if (k) {
+            std::memcpy(out, " - ", 3);
+            out += 3;
+        }
+        const int n = numbers.At(k)->number;
+        if (n < 0 || n > 99) return JoinedNumbers();  // not a lottery number
+        if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
+        *out++ = static_cast<char>('0' + n % 10);
+    }
+    return std::string(text, static_cast<std::size_t>(out - text));
+}
+
+std::string CDraw::JoinedNumbers() const {
+    std::string text;
+    for (std::size_t k = 0; k < joined_; ++k) {
+        if (k) text += " - ";
+        text += std::to_string(numbers.At(k)->number);
+    }
+    return text;
+}
+
+std::string CDraw::complementaryText() const {
+    if (written_) return written_->complementary;
+    return hasComplementary_ ? std::to_string(numbers.Last()->number) : std::string();
+}
+
+std::string CDraw::dateText() const {
+    return FormatDate(date);
 }
 
 bool CDrawNumbers::Remove(const CNumberStat* item) {

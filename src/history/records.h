@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,9 +86,10 @@ private:
 class CDraw {
 public:
     CDraw(std::string_view dateText, CDrawYear* yearRecord);
-    // A draw on a day already converted: its date and text are given.
-    CDraw(std::time_t date, std::string dateText, CDrawYear* yearRecord)
-        : date(date), yearRecord(yearRecord), dateText(std::move(dateText)) {}
+    // A draw on a day already converted: its date is given.
+    CDraw(std::time_t date, CDrawYear* yearRecord) : date(date), yearRecord(yearRecord) {}
+    CDraw(const CDraw& other);
+    CDraw& operator=(const CDraw& other);
     virtual ~CDraw() = default;
 
     // How many numbers of grid are among the six main numbers; from 3 matches on, the
@@ -104,12 +106,24 @@ public:
         return m;
     }
 
+    // The texts of the draw, made when asked for: a draw keeps its numbers, and the file's own
+    // writing of them only where it differs from their plain decimals (a leading zero or blank).
+    // The complementary number exactly as written; empty until the loader sets it.
+    std::string complementaryText() const;
+    // The main numbers as written, joined by " - "; empty until the loader sets it.
+    std::string numbersText() const;
+    // date formatted with "%d/%m/%Y"; empty when the date cannot be converted.
+    std::string dateText() const;
+
+    // What the loader sets: numbersText joins the first joined numbers of the draw (as
+    // written in numbers, when given), complementaryText is the last number (as written in
+    // complementary) or nothing.
+    void SetTexts(std::size_t joined, const std::string_view* written, bool hasComplementary,
+                  std::string_view complementary);
+
     CDrawNumbers numbers;  // six main numbers, then the complementary
     std::time_t date;
     CDrawYear* yearRecord;
-    std::string complementaryText;
-    std::string numbersText;
-    std::string dateText;
 
 private:
     static constexpr std::uint64_t kNoMask = ~std::uint64_t{0};  // bit 63 is never a number's
@@ -133,6 +147,15 @@ private:
     }
     // Every grid entry against every main number, for what a set of bits cannot hold.
     std::int32_t CountPairs(const CNumberRefList& grid) const;
+    std::string JoinedNumbers() const;
+
+    // The texts as the file wrote them, for the few draws whose writing is not the plain one.
+    struct WrittenTexts {
+        std::string numbers, complementary;
+    };
+    std::unique_ptr<WrittenTexts> written_;
+    std::uint8_t joined_ = 0;  // numbers joined in numbersText
+    bool hasComplementary_ = false;
 };
 
 class CDrawYear {
@@ -145,7 +168,9 @@ public:
 };
 
 // A missing date compares as the instant 0, earlier than any draw.
-inline std::time_t DateValue(const std::time_t* date) { return date ? *date : 0; }
+inline std::time_t DateValue(const std::time_t* date) {
+    return date ? *date : 0;
+}
 
 // Leading blanks, an optional sign, then digits up to the first other character; no digit
 // gives 0. Saturates instead of overflowing.
@@ -156,3 +181,6 @@ std::time_t MakeDrawDate(int year, int month, int day);
 
 // "%d/%m/%Y" in local time; empty when the date cannot be converted.
 std::string FormatDate(std::time_t date);
+
+// Whether text is the plain decimal writing of value (no sign, blank or leading zero).
+bool IsPlainDecimal(std::string_view text, int value);

@@ -79,8 +79,8 @@ const CDraw* CDrawListModel::DrawAt(int row) const {
     return draws_.At(draws_.Count() - 1 - static_cast<std::size_t>(row));
 }
 
-const std::string& CDrawListModel::ColumnText(const CDraw& draw, int column) {
-    return column == 0 ? draw.dateText : column == 1 ? draw.numbersText : draw.complementaryText;
+std::string CDrawListModel::ColumnText(const CDraw& draw, int column) {
+    return column == 0 ? draw.dateText() : column == 1 ? draw.numbersText() : draw.complementaryText();
 }
 
 const std::array<std::size_t, 3> CDrawListModel::kUsualLength = {10, 6 * 2 + 5 * 3, 2};
@@ -89,7 +89,7 @@ QVariant CDrawListModel::data(const QModelIndex& index, int role) const {
     const CDraw* draw = index.isValid() ? DrawAt(index.row()) : nullptr;
     if (!draw || index.column() < 0 || index.column() >= kColumns) return {};
     if (role == Qt::DisplayRole) {
-        const std::string& text = ColumnText(*draw, index.column());
+        const std::string text = ColumnText(*draw, index.column());
         QString shown = QString::fromStdString(text);
         if (text.size() > kUsualLength[static_cast<std::size_t>(index.column())])
             emit TextLonger(index.column(), shown);

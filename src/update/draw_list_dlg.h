@@ -26,7 +26,7 @@ public:
 
     const CDraw* DrawAt(int row) const;
     // The text of a column: dateText, numbersText or complementaryText.
-    static const std::string& ColumnText(const CDraw& draw, int column);
+    static std::string ColumnText(const CDraw& draw, int column);
     // The longest text of each column that a row of the file's usual shape can give: a date,
     // six numbers of two digits, one number. Longer texts are told by TextLonger when shown.
     static const std::array<std::size_t, 3> kUsualLength;

@@ -9,7 +9,7 @@
 TEST(Records, DrawDateIsOneInTheMorningLocalTime) {
     CDrawYear year(2000);
     CDraw first("20000715", &year), second("20000715", &year);
-    EXPECT_EQ(first.dateText, "15/07/2000");
+    EXPECT_EQ(first.dateText(), "15/07/2000");
     std::tm tm{};
     localtime_r(&first.date, &tm);
     EXPECT_EQ(tm.tm_hour, 1);
@@ -19,7 +19,7 @@ TEST(Records, DrawDateIsOneInTheMorningLocalTime) {
     // The two draws of one day: neither is earlier than the other.
     EXPECT_EQ(first.date, second.date);
     EXPECT_TRUE(first.numbers.IsEmpty());
-    EXPECT_TRUE(first.numbersText.empty());
+    EXPECT_TRUE(first.numbersText().empty());
     EXPECT_EQ(first.yearRecord, &year);
 }
 
@@ -134,6 +134,6 @@ TEST(Records, EveryDayConvertsAsTheCalendarDoes) {
                 std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
                 CDraw draw(text, &year);
                 ASSERT_EQ(draw.date, expected) << text;
-                ASSERT_EQ(draw.dateText, FormatDate(expected)) << text;
+                ASSERT_EQ(draw.dateText(), FormatDate(expected)) << text;
             }
 }
