@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -33,7 +35,61 @@ void FreeRecordBlock(void* block, std::size_t bytes, std::size_t alignment) {
         ::operator delete (block, std::align_val_t{kHugePage});
 }
 
-CNumberStat::CNumberStat(std::int16_t number) : number(number) {}
+namespace {
+
+constexpr std::size_t kSlots = 65536;  // slot 0 stands for no record
+std::mutex g_slotLock;
+std::vector<std::uint16_t> g_freeSlots;
+std::size_t g_nextSlot = 1;
+
+}  // namespace
+
+CNumberStat* CNumberStat::slots_[kSlots] = {};
+
+std::uint16_t CNumberStat::TakeSlot(CNumberStat* record) {
+    std::lock_guard<std::mutex> lock(g_slotLock);
+    std::uint16_t slot;
+    if (!g_freeSlots.empty()) {
+        slot = g_freeSlots.back();
+        g_freeSlots.pop_back();
+    } else if (g_nextSlot < kSlots) {
+        slot = static_cast<std::uint16_t>(g_nextSlot++);
+    } else {
+        throw std::length_error("more than 65535 number records at once");
+    }
+    slots_[slot] = record;
+    return slot;
+}
+
+CNumberStat::CNumberStat(std::int16_t number) : number(number), slot_(TakeSlot(this)) {}
+
+CNumberStat::CNumberStat(const CNumberStat& other)
+    : draws(other.draws),
+      lastDate(other.lastDate),
+      number(other.number),
+      count(other.count),
+      periodCount(other.periodCount),
+      periodLastDate(other.periodLastDate),
+      slot_(TakeSlot(this)) {}
+
+CNumberStat& CNumberStat::operator=(const CNumberStat& other) {
+    draws = other.draws;
+    lastDate = other.lastDate;
+    number = other.number;
+    count = other.count;
+    periodCount = other.periodCount;
+    periodLastDate = other.periodLastDate;
+    return *this;  // keeps its own slot
+}
+
+CNumberStat::~CNumberStat() {
+    std::lock_guard<std::mutex> lock(g_slotLock);
+    slots_[slot_] = nullptr;
+    try {
+        g_freeSlots.push_back(slot_);
+    } catch (...) {  // the slot is lost, nothing else
+    }
+}
 
 void CNumberStat::RefreshCount() {
     count = static_cast<std::int32_t>(draws.Count());
@@ -150,9 +206,7 @@ CDraw::CDraw(const CDraw& other)
     : numbers(other.numbers),
       date(other.date),
       yearRecord(other.yearRecord),
-      written_(other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr),
-      joined_(other.joined_),
-      hasComplementary_(other.hasComplementary_) {}
+      written_(other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr) {}
 
 CDraw& CDraw::operator=(const CDraw& other) {
     if (this == &other) return *this;
@@ -160,8 +214,6 @@ CDraw& CDraw::operator=(const CDraw& other) {
     date = other.date;
     yearRecord = other.yearRecord;
     written_ = other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr;
-    joined_ = other.joined_;
-    hasComplementary_ = other.hasComplementary_;
     return *this;
 }
 
@@ -177,12 +229,13 @@ bool IsPlainDecimal(std::string_view text, int value) {
 
 void CDraw::SetTexts(std::size_t joined, const std::string_view* written, bool hasComplementary,
                      std::string_view complementary) {
-    joined_ = static_cast<std::uint8_t>(std::min(joined, numbers.Count()));
-    hasComplementary_ = hasComplementary && !numbers.IsEmpty();
-    bool plain = joined_ == joined && hasComplementary_ == hasComplementary;
-    for (std::size_t k = 0; plain && written && k < joined_; ++k)
-        plain = IsPlainDecimal(written[k], numbers.At(k)->number);
-    if (plain && hasComplementary_) plain = IsPlainDecimal(complementary, numbers.Last()->number);
+    const std::size_t shown = std::min(joined, numbers.Count());
+    const bool last = hasComplementary && !numbers.IsEmpty();
+    numbers.SetOwnerByte(static_cast<std::uint8_t>(shown | (last ? kHasComplementary : 0)));
+    bool plain = shown == joined && last == hasComplementary;
+    for (std::size_t k = 0; plain && k < shown; ++k)
+        plain = numbers.At(k) && (!written || IsPlainDecimal(written[k], numbers.At(k)->number));
+    if (plain && last) plain = numbers.Last() && IsPlainDecimal(complementary, numbers.Last()->number);
     if (plain) {
         written_.reset();
         return;
@@ -203,7 +256,7 @@ std::string CDraw::numbersText() const {
     // Two digits and a separator per number at most: one allocation.
     char text[7 * 5];
     char* out = text;
-    for (std::size_t k = 0; k < joined_; ++k) {
+    for (std::size_t k = 0; k < Joined(); ++k) {
         if (k) {
             std::memcpy(out, " - ", 3);
             out += 3;
@@ -218,7 +271,7 @@ std::string CDraw::numbersText() const {
 
 std::string CDraw::JoinedNumbers() const {
     std::string text;
-    for (std::size_t k = 0; k < joined_; ++k) {
+    for (std::size_t k = 0; k < Joined(); ++k) {
         if (k) text += " - ";
         text += std::to_string(numbers.At(k)->number);
     }
@@ -227,7 +280,7 @@ std::string CDraw::JoinedNumbers() const {
 
 std::string CDraw::complementaryText() const {
     if (written_) return written_->complementary;
-    return hasComplementary_ ? std::to_string(numbers.Last()->number) : std::string();
+    return HasComplementary() ? std::to_string(numbers.Last()->number) : std::string();
 }
 
 std::string CDraw::dateText() const {
@@ -236,12 +289,12 @@ std::string CDraw::dateText() const {
 
 bool CDrawNumbers::Remove(const CNumberStat* item) {
     for (std::size_t i = 0; i < size_; ++i) {
-        if (items_[i] != item) continue;
+        if (At(i) != item) continue;
         std::move(items_.begin() + static_cast<long>(i) + 1, items_.begin() + size_,
                   items_.begin() + static_cast<long>(i));
         --size_;
         mains_ = kExact;
-        for (std::size_t k = 0; k + 1 < size_; ++k) AddMain(items_[k]);
+        for (std::size_t k = 0; k + 1 < size_; ++k) AddMain(At(k));
         return true;
     }
     return false;
