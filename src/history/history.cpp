@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -101,7 +102,7 @@ public:
                 if (buffer_[begin_] == '\n') ++begin_;
                 pendingLf_ = false;
             }
-            const char* start = buffer_.data() + begin_;
+            const char* start = buffer_.get() + begin_;
             const std::size_t available = end_ - begin_;
             const std::size_t stop = FindLineEnd(start, available);
             if (stop < available) {
@@ -153,13 +154,13 @@ private:
     // Keeps the unfinished line (at most kLongestLine bytes) at the front and reads behind it.
     void Fill() {
         if (begin_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
             end_ -= begin_;
             begin_ = 0;
         }
         ssize_t n;
         do {
-            n = ::read(fd_, buffer_.data() + end_, kBlock - end_);
+            n = ::read(fd_, buffer_.get() + end_, kBlock - end_);
         } while (n < 0 && errno == EINTR);
         if (n > 0) {
             end_ += static_cast<std::size_t>(n);
@@ -167,12 +168,14 @@ private:
             atEnd_ = true;
             failed_ = n < 0;
         }
+        std::memset(buffer_.get() + end_, 0, kReadableTail);  // what the parser may read past a line
     }
 
     int fd_ = -1;
     FileProblem problem_ = FileProblem::None;
     std::size_t fileSize_ = 0;
-    std::vector<char> buffer_ = std::vector<char>(kBlock + kReadableTail);
+    // Not cleared beforehand: that would touch every page of it for a small file.
+    std::unique_ptr<char[]> buffer_{new char[kBlock + kReadableTail]};
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
@@ -341,6 +344,12 @@ CNumberStat* CHistory::FindNumber(std::int16_t n) const {
 }
 
 void CHistory::DeleteRecords() {
+    if (leaveRecords_) {
+        yearList.AbandonAll();
+        numberList.AbandonAll();
+        drawList.AbandonAll();
+        return;
+    }
     yearList.DeleteAll();
     numberList.DeleteAll();
     drawList.DeleteAll();

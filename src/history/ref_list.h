@@ -105,6 +105,19 @@ public:
         this->RemoveAll();
         DestroyRecords();
     }
+    // Empties the list without destroying its records or giving back their memory, for a
+    // process about to end: the system takes the memory back at once, where destroying a
+    // million records one by one takes a while. Under a leak checker, DeleteAll.
+    void AbandonAll() {
+#if defined(__SANITIZE_ADDRESS__)
+        DeleteAll();
+#else
+        static_cast<void>(new std::vector<T*>(std::move(this->Items())));
+        this->RemoveAll();
+        blocks_.clear();
+        lastUsed_ = 0;
+#endif
+    }
     // Takes the last element out and deletes it, when it is the record created last (the
     // list not reordered since); another record is only taken out of the list.
     void DeleteLast() {
