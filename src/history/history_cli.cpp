@@ -31,7 +31,7 @@ int RunStats(CliContext& context) {
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
     if (period == kAll) {
-        RefreshTotals(history.numberList);
+        RefreshTotals(history);
         out << "number;count;last_date\n";
         for (const CNumberStat* stat : history.numberList) PrintStat(out, *stat, stat->count, stat->lastDate);
         return kCliOk;

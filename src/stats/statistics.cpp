@@ -63,6 +63,19 @@ void RefreshTotals(CNumberRefList& numbers) {
     }
 }
 
+void RefreshTotals(CHistory& history) {
+    for (CNumberStat* n : history.numberList) {
+        n->RefreshCount();
+        n->RefreshLastDate();
+    }
+    // The same most recent dates in one pass over the draws: a number's draws are the draws of
+    // drawList that hold it, in the same order, so each number meets the same dates in the same
+    // order as in the walk of its own list, and the draws are read once, in memory order.
+    for (const CDraw* draw : history.drawList)
+        for (CNumberStat* n : draw->numbers)
+            if (draw->date >= *n->lastDate) n->lastDate = &draw->date;
+}
+
 void BuildCountSummaries(CNumberRefList& list, std::string& most, std::string& least) {
     SortByCount(list, StatSet::Totals);
     least = JoinNumbers(list.begin(), list.end());
