@@ -217,8 +217,8 @@ CDraw& CDraw::operator=(const CDraw& other) {
     return *this;
 }
 
-bool IsPlainDecimal(std::string_view text, int value) {
-    if (value < 0 || text.empty() || text.size() > 10 || (text[0] == '0' && text.size() > 1)) return false;
+bool IsLongPlainDecimal(std::string_view text, int value) {
+    if (value < 0 || text.empty() || text.size() > 10 || text[0] == '0') return false;
     long long v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;

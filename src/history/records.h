@@ -232,5 +232,13 @@ std::time_t MakeDrawDate(int year, int month, int day);
 // "%d/%m/%Y" in local time; empty when the date cannot be converted.
 std::string FormatDate(std::time_t date);
 
-// Whether text is the plain decimal writing of value (no sign, blank or leading zero).
-bool IsPlainDecimal(std::string_view text, int value);
+// Whether text is the plain decimal writing of value (no sign, blank or leading zero). Inline:
+// the loader asks it of every number it reads.
+bool IsLongPlainDecimal(std::string_view text, int value);
+inline bool IsPlainDecimal(std::string_view text, int value) {
+    if (text.size() == 1) return text[0] >= '0' && text[0] <= '9' && text[0] - '0' == value;
+    if (text.size() == 2)
+        return text[0] >= '1' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9' &&
+               (text[0] - '0') * 10 + (text[1] - '0') == value;
+    return IsLongPlainDecimal(text, value);
+}
