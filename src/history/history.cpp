@@ -380,8 +380,8 @@ bool CHistory::LoadHistory(bool reloading) {
 void CHistory::DropNewestDraw() {
     CDraw* draw = drawList.Last();
     // It is the last entry of every list it is in, once per appearance of a number.
-    for (CNumberStat* number : draw->numbers) number->draws.Items().pop_back();
-    draw->yearRecord->draws.Items().pop_back();
+    for (CNumberStat* number : draw->numbers) number->draws.RemoveLast();
+    draw->yearRecord->draws.RemoveLast();
     drawList.DeleteLast();
 }
 

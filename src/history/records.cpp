@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -17,22 +18,40 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
-void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment) {
-    if (bytes < kHugePage)
-        return ::operator new (bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = ::operator new (rounded, std::align_val_t{kHugePage});
+namespace {
+
+constexpr std::size_t kPage = 4096;
+
+std::size_t MappedSize(std::size_t bytes) {
+    return bytes >= kHugePage ? (bytes + kHugePage - 1) / kHugePage * kHugePage
+                              : (bytes + kPage - 1) / kPage * kPage;
+}
+
+}  // namespace
+
+// Straight from the system, every block: the blocks of one list then lie close together (the
+// heap's small blocks would lie terabytes away from its large ones), which lets the lists of
+// draws keep four-byte references.
+void* AllocateRecordBlock(std::size_t bytes, std::size_t) {
+    const std::size_t size = MappedSize(std::max<std::size_t>(bytes, 1));
+    const std::size_t extra = size >= kHugePage ? kHugePage : 0;  // room to align on 2 MiB
+    void* mapped = ::mmap(nullptr, size + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    if (!extra) return mapped;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    if (aligned + size < start + size + extra)
+        ::munmap(reinterpret_cast<void*>(aligned + size), start + size + extra - (aligned + size));
+    void* block = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
-    ::madvise(block, rounded, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
+    ::madvise(block, size, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
 #endif
     return block;
 }
 
-void FreeRecordBlock(void* block, std::size_t bytes, std::size_t alignment) {
-    if (bytes < kHugePage)
-        ::operator delete (block, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
-    else
-        ::operator delete (block, std::align_val_t{kHugePage});
+void FreeRecordBlock(void* block, std::size_t bytes, std::size_t) {
+    if (block) ::munmap(block, MappedSize(std::max<std::size_t>(bytes, 1)));
 }
 
 namespace {
