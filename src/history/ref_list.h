@@ -142,24 +142,38 @@ public:
         friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
         friend auto operator<=>(const iterator& a, const iterator& b) { return a.at_ <=> b.at_; }
 
+        const CRefList* List() const { return list_; }
+        std::ptrdiff_t Index() const { return at_; }
+
     private:
         const CRefList* list_ = nullptr;
         std::ptrdiff_t at_ = 0;
     };
     using reverse_iterator = std::reverse_iterator<iterator>;
 
-    // What Items() gives: the references by position, read-only.
+    // What Items() gives: the references by position, read-only, with the list's storage taken
+    // once (a walk that writes integers would otherwise read it again at every step). Valid
+    // until the list changes.
     class View {
     public:
-        explicit View(const CRefList& list) : list_(list) {}
-        std::size_t size() const { return list_.Count(); }
-        bool empty() const { return list_.IsEmpty(); }
-        CDraw* operator[](std::size_t i) const { return list_.At(i); }
-        iterator begin() const { return list_.begin(); }
-        iterator end() const { return list_.end(); }
+        explicit View(const CRefList& list)
+            : steps_(list.narrow_.data()),
+              full_(list.wideMode_ ? list.wide_.data() : nullptr),
+              base_(list.base_),
+              size_(list.Count()) {}
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        CDraw* operator[](std::size_t i) const {
+            return full_ ? full_[i]
+                         : reinterpret_cast<CDraw*>(base_ + static_cast<std::uintptr_t>(
+                                                                static_cast<std::intptr_t>(steps_[i]) * 8));
+        }
 
     private:
-        const CRefList& list_;
+        const std::int32_t* steps_;
+        CDraw* const* full_;
+        std::uintptr_t base_;
+        std::size_t size_;
     };
 
     void Append(CDraw* item) {

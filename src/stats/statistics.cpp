@@ -108,14 +108,17 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
     // is asked for while this one is counted (both of its cache lines).
     constexpr long kAhead = 12;
     const long count = last - first;
+    if (count <= 0) return;
+    const auto draws = first.List()->Items();
+    const std::size_t from = static_cast<std::size_t>(first.Index());
     for (long i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(first[i + kAhead]);
+            const char* ahead =
+                reinterpret_cast<const char*>(draws[from + static_cast<std::size_t>(i + kAhead)]);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + 128);
         }
-        CDraw* draw = first[i];
+        CDraw* draw = draws[from + static_cast<std::size_t>(i)];
         for (CNumberStat* n : draw->numbers) {
             meet(n);
             ++n->periodCount;
