@@ -96,6 +96,9 @@ public:
         size_ = 0;
         mains_ = kExact;
     }
+    // The record's slot (CNumberStat::Slot), 0 for a null reference: for walks that tell
+    // records apart without reading them.
+    std::uint16_t SlotAt(std::size_t i) const { return items_[i]; }
     iterator begin() const { return iterator(items_.data()); }
     iterator end() const { return iterator(items_.data() + size_); }
 
