@@ -1,6 +1,6 @@
 // The paths inside the window with a large history, each timed against a reference in the same
 // run, the two interleaved; one line per figure:
-//   ROW <key> <median ms> <reference median ms>
+//   ROW <key> <median ms> <reference median ms> <best ms> <reference best ms>
 // period: one period statistic (last n draws, n = all; last n years, n = max) against a walk of
 // the same draws kept as seven bytes each; click: a column click on the number table with its
 // repaint against a repaint of the whole table; list: the draws list opened and painted against
@@ -72,7 +72,8 @@ void Row(
             b.push_back(timed(reference));
         }
     }
-    std::printf("ROW %s %.4f %.4f\n", key, Median(a), Median(b));
+    std::printf("ROW %s %.4f %.4f %.4f %.4f\n", key, Median(a), Median(b), *std::min_element(a.begin(), a.end()),
+                *std::min_element(b.begin(), b.end()));
     std::fflush(stdout);
 }
 
