@@ -107,11 +107,11 @@ for key, what, reference, target in (
         ("period_years", "one period statistic at 1,000,000 draws: last n years, n = max", "walk of 7-byte draws", 20),
         ("click", "a column click on the number table at 1,000,000 draws, with the repaint", "repaint of the table", 1),
         ("list", "the draws list opened and painted at 1,000,000 draws", "plain QTableView, 1,000,000 rows", 20)):
-    # A time of its own against a target in milliseconds: held against the best run, the one
-    # least disturbed by the other jobs of the machine; the median beside it.
+    # The medians of the interleaved runs; the best run beside them, for information (a run of
+    # a click can miss its repaint, which lands in the next one).
     a, b, best, ref_best = ui[key]
-    row(what, f"{best:.2f} ms (median {a:.2f})", f"{ref_best:.2f} ms ({reference}; median {b:.2f})",
-        f"{a / b:.1f}x", f"<= {target} ms", best <= target)
+    row(what, f"{a:.2f} ms (best {best:.2f})", f"{b:.2f} ms ({reference}; best {ref_best:.2f})",
+        f"{a / b:.1f}x", f"<= {target} ms", a <= target)
 
 print()
 print("| what | measured | reference | ratio | target | verdict |")
