@@ -458,7 +458,14 @@ bool CHistory::ReadHistoryFile(bool reloading) {
         }
         // The six main numbers joined, and the complementary; a tenth field followed by ";"
         // joins the seventh too, and there is then no complementary text.
-        draw->SetTexts(parsed.moreFields ? 7 : 6, parsed.numbers, !parsed.moreFields, parsed.numbers[6]);
+        // Most files write every number plainly, which needs no check against the records.
+        bool plain = true;
+        for (const std::string_view field : parsed.numbers)
+            plain &= field.size() == 1
+                         ? IsDigit(field[0])
+                         : field.size() == 2 && field[0] >= '1' && field[0] <= '9' && IsDigit(field[1]);
+        draw->SetTexts(parsed.moreFields ? 7 : 6, plain ? nullptr : parsed.numbers, !parsed.moreFields,
+                       parsed.numbers[6]);
     }
     if (reader.Failed()) return fail(FileProblem::ReadFailed);
     // The option leaves out the last two draws of the file, whatever lines follow them.

@@ -252,9 +252,10 @@ void CDraw::SetTexts(std::size_t joined, const std::string_view* written, bool h
     const bool last = hasComplementary && !numbers.IsEmpty();
     numbers.SetOwnerByte(static_cast<std::uint8_t>(shown | (last ? kHasComplementary : 0)));
     bool plain = shown == joined && last == hasComplementary;
-    for (std::size_t k = 0; plain && k < shown; ++k)
-        plain = numbers.At(k) && (!written || IsPlainDecimal(written[k], numbers.At(k)->number));
-    if (plain && last) plain = numbers.Last() && IsPlainDecimal(complementary, numbers.Last()->number);
+    for (std::size_t k = 0; plain && k < numbers.Count(); ++k) plain = numbers.SlotAt(k) != 0;
+    for (std::size_t k = 0; plain && written && k < shown; ++k)
+        plain = IsPlainDecimal(written[k], numbers.At(k)->number);
+    if (plain && written && last) plain = IsPlainDecimal(complementary, numbers.Last()->number);
     if (plain) {
         written_.reset();
         return;
@@ -267,7 +268,12 @@ void CDraw::SetTexts(std::size_t joined, const std::string_view* written, bool h
         else if (k < numbers.Count())
             written_->numbers += std::to_string(numbers.At(k)->number);
     }
-    if (hasComplementary) written_->complementary.assign(complementary);
+    if (hasComplementary) {
+        if (written)
+            written_->complementary.assign(complementary);
+        else if (!numbers.IsEmpty() && numbers.Last())
+            written_->complementary = std::to_string(numbers.Last()->number);
+    }
 }
 
 std::string CDraw::numbersText() const {

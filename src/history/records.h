@@ -161,9 +161,9 @@ public:
     // date formatted with "%d/%m/%Y"; empty when the date cannot be converted.
     std::string dateText() const;
 
-    // What the loader sets: numbersText joins the first joined numbers of the draw (as
-    // written in numbers, when given), complementaryText is the last number (as written in
-    // complementary) or nothing.
+    // What the loader sets: numbersText joins the first joined numbers of the draw, and
+    // complementaryText is the last number or nothing; both as written in written and
+    // complementary, or in plain decimals when written is null.
     void SetTexts(std::size_t joined, const std::string_view* written, bool hasComplementary,
                   std::string_view complementary);
 
