@@ -176,19 +176,16 @@ public:
         std::size_t size_;
     };
 
+    // The common case inline (the loader appends nine references per draw); the rest apart.
     void Append(CDraw* item) {
-        if (wideMode_) {
-            wide_.push_back(item);
-            return;
+        if (!wideMode_ && !narrow_.empty()) {
+            const auto distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(item) - base_);
+            if (item && (distance & 7) == 0 && distance / 8 >= INT32_MIN && distance / 8 <= INT32_MAX) {
+                narrow_.push_back(static_cast<std::int32_t>(distance / 8));
+                return;
+            }
         }
-        if (narrow_.empty()) base_ = reinterpret_cast<std::uintptr_t>(item);
-        std::int32_t step;
-        if (Fits(item, step)) {
-            narrow_.push_back(step);
-        } else {
-            Widen();
-            wide_.push_back(item);
-        }
+        AppendOther(item);
     }
     std::size_t Count() const { return wideMode_ ? wide_.size() : narrow_.size(); }
     bool IsEmpty() const { return Count() == 0; }
@@ -239,6 +236,21 @@ public:
     View Items() const { return View(*this); }
 
 private:
+    // The first reference, one out of reach, or any once the list keeps full pointers.
+    void AppendOther(CDraw* item) {
+        if (wideMode_) {
+            wide_.push_back(item);
+            return;
+        }
+        if (narrow_.empty()) base_ = reinterpret_cast<std::uintptr_t>(item);
+        std::int32_t step;
+        if (Fits(item, step)) {
+            narrow_.push_back(step);
+        } else {
+            Widen();
+            wide_.push_back(item);
+        }
+    }
     bool Fits(const CDraw* item, std::int32_t& step) const {
         const auto address = reinterpret_cast<std::uintptr_t>(item);
         if (!item || (address & 7) != 0) return false;
