@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
@@ -117,5 +118,23 @@ TEST_F(DrawList, TheWholeRealHistoryFits) {
         EXPECT_EQ(Cell(view, 0, 0), "04/10/2008");
         EXPECT_EQ(Cell(view, 4857, 0), "19/05/1976");
         ExpectColumnsFit(view);
+    });
+}
+
+TEST_F(DrawList, ATextLongerThanUsualWidensItsColumnWhenShown) {
+    // The columns are sized from the usual texts without reading the draws; numbers written
+    // with leading zeros make longer texts, which must still fit once they are on screen.
+    Use(env.dir.Write("loto", HistoryText({
+                                  "2000XXX;20000705;1;3;8;17;22;30;41;9",
+                                  "2000XXX;20000708;1;003;008;017;022;030;041;009",
+                              })));
+    OpenFromMainWindow([](CDrawListDlg& dlg) {
+        QTableView& view = *dlg.drawView;
+        ASSERT_EQ(Cell(view, 0, 1), "003 - 008 - 017 - 022 - 030 - 041");
+        dlg.show();
+        dlg.repaint();
+        QApplication::processEvents();
+        ExpectColumnsFit(view);
+        dlg.hide();
     });
 }
