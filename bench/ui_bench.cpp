@@ -148,10 +148,10 @@ int main(int argc, char** argv) {
     CNumberRefList result;
     std::string refusal;
     Row(
-        "period_draws", runs, [&] { ComputePeriodLastDraws(*main, main->drawCount, result, refusal); },
+        "period_draws", runs * 2, [&] { ComputePeriodLastDraws(*main, main->drawCount, result, refusal); },
         [&] { compact.Walk(); });
     Row(
-        "period_years", runs, [&] { ComputePeriodLastYears(*main, main->yearSpan, result, refusal); },
+        "period_years", runs * 2, [&] { ComputePeriodLastYears(*main, main->yearSpan, result, refusal); },
         [&] { compact.Walk(); });
 
     int column = 0;
