@@ -177,7 +177,7 @@ public:
     };
 
     // The common case inline (the loader appends nine references per draw); the rest apart.
-    void Append(CDraw* item) {
+    [[gnu::always_inline]] void Append(CDraw* item) {
         if (!wideMode_ && !narrow_.empty()) {
             const auto distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(item) - base_);
             if (item && (distance & 7) == 0 && distance / 8 >= INT32_MIN && distance / 8 <= INT32_MAX) {
@@ -237,7 +237,7 @@ public:
 
 private:
     // The first reference, one out of reach, or any once the list keeps full pointers.
-    void AppendOther(CDraw* item) {
+    [[gnu::noinline]] void AppendOther(CDraw* item) {
         if (wideMode_) {
             wide_.push_back(item);
             return;
