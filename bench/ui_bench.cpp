@@ -72,8 +72,8 @@ void Row(
             b.push_back(timed(reference));
         }
     }
-    std::printf("ROW %s %.4f %.4f %.4f %.4f\n", key, Median(a), Median(b), *std::min_element(a.begin(), a.end()),
-                *std::min_element(b.begin(), b.end()));
+    std::printf("ROW %s %.4f %.4f %.4f %.4f\n", key, Median(a), Median(b),
+                *std::min_element(a.begin(), a.end()), *std::min_element(b.begin(), b.end()));
     std::fflush(stdout);
 }
 
