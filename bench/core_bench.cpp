@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "framework/services.h"
 #include "grid/grid.h"
 #include "history/history.h"
@@ -214,6 +215,25 @@ void BM_PeriodOneYear(benchmark::State& state) {
     }
     state.counters["year"] = fullest->year;
     state.counters["draws"] = static_cast<double>(fullest->draws.Count());
+}
+
+// The figures of the analysis window over the whole large history: the copy of the numbers,
+// made on the window's thread, and the counts, gaps, test and pairs, worked out on another.
+void BM_AnalysisCopy(benchmark::State& state) {
+    CHistory& history = LargeHistory();
+    const std::vector<CDraw*> draws = history.drawList.Items();
+    for (auto _ : state) {
+        std::vector<DrawNumbers> copy = CopyDrawNumbers(draws);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+void BM_Analyse(benchmark::State& state) {
+    const std::vector<DrawNumbers> copy = CopyDrawNumbers(LargeHistory().drawList.Items());
+    for (auto _ : state) {
+        Analysis a = Analyse(copy);
+        benchmark::DoNotOptimize(a.pairs.data());
+    }
 }
 
 // A column click: the list, back in number order, sorted on a column. The copy back is
@@ -463,6 +483,10 @@ int PrintTable(const CollectingReporter& times, const std::map<std::size_t, Memo
     check("period: last n draws, n = all, 1,000,000 draws", "PeriodLastDraws/all/1000000", 20, 1e3, "ms");
     check("period: last n years, n = max, 1,000,000 draws", "PeriodLastYears/max/1000000", 20, 1e3, "ms");
     check("period: one year (the fullest), 1,000,000 draws", "PeriodOneYear/1000000", 20, 1e3, "ms");
+    table.Info("analysis: copy on the UI thread, 1,000,000 draws",
+               table.Best("AnalysisCopy/1000000", 1e3), table.Median("AnalysisCopy/1000000", 1e3), "ms", 1);
+    table.Info("analysis: figures on a worker, 1,000,000 draws", table.Best("Analyse/1000000", 1e3),
+               table.Median("Analyse/1000000", 1e3), "ms", 1);
     check("column click: SortByCount of 49 records", "SortByCount", 1000, 1e6, "us");
     check("column click: SortByLastDate of 49 records", "SortByLastDate", 1000, 1e6, "us");
     {
@@ -553,6 +577,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("PeriodLastYears/max/1000000", BM_PeriodLastYearsMax)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PeriodOneYear/1000000", BM_PeriodOneYear)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AnalysisCopy/1000000", BM_AnalysisCopy)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Analyse/1000000", BM_Analyse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SortByCount", BM_SortByCount)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SortByLastDate", BM_SortByLastDate)->Unit(benchmark::kMicrosecond);
 

@@ -13,21 +13,25 @@ CAboutDlg::CAboutDlg(const std::time_t* first, const std::time_t* last, const in
       totalText(std::to_string(total)) {}
 
 void CAboutDlg::DoDataExchange(DataExchange& dx) {
-    dx.Text(1115, firstDateText);
-    dx.Text(1116, lastDateText);
-    dx.Text(1105, totalText);
+    dx.Text(IDC_FIRST_DATE, firstDateText);
+    dx.Text(IDC_LAST_DATE, lastDateText);
+    dx.Text(IDC_TOTAL_DRAWS, totalText);
 }
 
-void CAboutDlg::BuildMessageMap(MessageMap& map) { map.OnClicked(1161, [this] { OnWebSite(); }); }
+void CAboutDlg::BuildMessageMap(MessageMap& map) {
+    map.OnClicked(IDC_WEB_SITE, [this] { OnWebSite(); });
+}
 
 bool CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     // The second product line and the contact lines: a fixed text and the user's own settings.
-    control<QLabel>(1162)->setText(QString::fromStdString(LoadString(IDS_PRODUCT_LINE)));
+    control<QLabel>(IDC_PRODUCT_LINE)->setText(QString::fromStdString(LoadString(IDS_PRODUCT_LINE)));
     const std::string site = App().profile->GetProfileString("GENERAL", "WebSite");
     const std::string mail = App().profile->GetProfileString("GENERAL", "SupportEmail");
-    control<QLabel>(1163)->setText(QString::fromStdString("Web : " + (site.empty() ? "le guide de l'utilisateur" : site)));
-    control<QLabel>(1164)->setText(mail.empty() ? QString() : QString::fromStdString("Courriel : " + mail));
+    control<QLabel>(IDC_WEB_LINE)
+        ->setText(QString::fromStdString("Web : " + (site.empty() ? "le guide de l'utilisateur" : site)));
+    control<QLabel>(IDC_MAIL_LINE)
+        ->setText(mail.empty() ? QString() : QString::fromStdString("Courriel : " + mail));
     return true;
 }
 

@@ -2,6 +2,7 @@
 // commands share. Each command lives beside its subsystem in a *_cli.cpp file.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -71,3 +72,10 @@ bool ParseInt(const std::string& text, long& value);
 // Takes "--name VALUE" out of args; false when absent, throws std::invalid_argument when the
 // value is missing.
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
+// Takes the period options "--last-draws N", "--last-years N" or "--year Y" out of args: mode
+// 0 (the whole history) when none is given, 1, 2 or 3 otherwise. Throws std::invalid_argument
+// for two periods or a value that is not a whole number.
+void TakePeriodOption(std::vector<std::string>& args, int& mode, int& value);
+// The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 ticked in ticks (element
+// k-1 for number k), or false with the reason why not.
+bool ParseGridOption(const std::string& text, std::array<int, 49>& ticks, std::string& problem);

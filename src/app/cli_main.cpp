@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,6 +212,22 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
         return true;
     }
     return false;
+}
+
+void TakePeriodOption(std::vector<std::string>& args, int& mode, int& value) {
+    mode = 0;
+    value = 0;
+    std::string text;
+    const char* const names[] = {"--last-draws", "--last-years", "--year"};
+    for (int i = 0; i < 3; ++i) {
+        if (!TakeOption(args, names[i], text)) continue;
+        if (mode != 0) throw std::invalid_argument("give one period only");
+        long n = 0;
+        if (!ParseInt(text, n) || n < INT_MIN || n > INT_MAX)
+            throw std::invalid_argument(std::string(names[i]) + " needs a whole number");
+        mode = i + 1;
+        value = static_cast<int>(n);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "framework/table_export.h"
 #include "res/resources.h"
 #include "res/strings.h"
 #include "res/templates.h"
@@ -43,7 +44,7 @@ void CToolTipCtrl::Activate(bool active) {
 CToolTipCtrl::~CToolTipCtrl() = default;
 
 CMainDlg::CMainDlg() : CDialog(kMainTemplate) {
-    SetReadOnlyEdits({1100, 1101, 1102, 1103});
+    SetReadOnlyEdits({IDC_MOST, IDC_LEAST, IDC_RECENT, IDC_OLDEST});
     mainIcon = LoadIcon(137);
     imageList = LoadImageList(138);
 }
@@ -57,70 +58,70 @@ CMainDlg::~CMainDlg() {
 }
 
 void CMainDlg::DoDataExchange(DataExchange& dx) {
-    dx.Control(1019, restoreButton);
-    dx.Control(1129, drawsButton);
-    dx.Control(1135, prognosticButton);
-    dx.Control(1136, flashButton);
-    dx.Control(1049, ignoreButton);
-    dx.Control(1134, saveButton);
-    dx.Control(1132, useLastDrawsBox);
-    dx.Control(1126, updateButton);
-    dx.Control(1127, refreshButton);
-    dx.Control(1128, infoButton);
-    dx.Control(1107, lastDrawsRadio);
-    dx.Control(1108, lastYearsRadio);
-    dx.Control(1109, oneYearRadio);
-    dx.Control(1112, goButton);
-    dx.Control(1104, clearButton);
-    dx.Control(1018, checkButton);
-    dx.Control(1133, lastDrawsEdit);
-    dx.Control(1105, periodDrawsEdit);
-    dx.Control(1110, periodYearsEdit);
-    dx.Control(1111, yearCombo);
-    dx.Control(1102, recentEdit);
-    dx.Control(1101, leastEdit);
-    dx.Control(1100, mostEdit);
-    dx.Control(1103, oldestEdit);
-    dx.Control(1113, resultTable);
-    dx.Control(1048, winList);
-    dx.Control(1000, numberTable);
+    dx.Control(IDC_RESTORE_GRID, restoreButton);
+    dx.Control(IDC_DRAWS, drawsButton);
+    dx.Control(IDC_PROGNOSTIC, prognosticButton);
+    dx.Control(IDC_FLASH, flashButton);
+    dx.Control(IDC_IGNORE_LAST_TWO, ignoreButton);
+    dx.Control(IDC_SAVE, saveButton);
+    dx.Control(IDC_USE_LAST_DRAWS, useLastDrawsBox);
+    dx.Control(IDC_UPDATE, updateButton);
+    dx.Control(IDC_REFRESH, refreshButton);
+    dx.Control(IDC_INFORMATION, infoButton);
+    dx.Control(IDC_MODE_LAST_DRAWS, lastDrawsRadio);
+    dx.Control(IDC_MODE_LAST_YEARS, lastYearsRadio);
+    dx.Control(IDC_MODE_ONE_YEAR, oneYearRadio);
+    dx.Control(IDC_GO, goButton);
+    dx.Control(IDC_CLEAR_GRID, clearButton);
+    dx.Control(IDC_CHECK_GRID, checkButton);
+    dx.Control(IDC_LAST_DRAWS, lastDrawsEdit);
+    dx.Control(IDC_PERIOD_DRAWS, periodDrawsEdit);
+    dx.Control(IDC_PERIOD_YEARS, periodYearsEdit);
+    dx.Control(IDC_YEAR_COMBO, yearCombo);
+    dx.Control(IDC_RECENT, recentEdit);
+    dx.Control(IDC_LEAST, leastEdit);
+    dx.Control(IDC_MOST, mostEdit);
+    dx.Control(IDC_OLDEST, oldestEdit);
+    dx.Control(IDC_RESULT_TABLE, resultTable);
+    dx.Control(IDC_WIN_LIST, winList);
+    dx.Control(IDC_NUMBER_TABLE, numberTable);
 
-    dx.Text(1103, summaryOldest);
-    dx.Text(1100, summaryMost);
-    dx.Text(1101, summaryLeast);
-    dx.Text(1102, summaryRecent);
+    dx.Text(IDC_OLDEST, summaryOldest);
+    dx.Text(IDC_MOST, summaryMost);
+    dx.Text(IDC_LEAST, summaryLeast);
+    dx.Text(IDC_RECENT, summaryRecent);
     for (int k = 1; k <= 49; ++k) dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - 1)]);
-    dx.Int(1110, periodYears);
-    dx.Int(1105, periodDraws);
-    dx.ComboSelection(1111, periodYear);
-    dx.Int(1133, lastDraws);
-    dx.Check(1132, useLastDraws);
+    dx.Int(IDC_PERIOD_YEARS, periodYears);
+    dx.Int(IDC_PERIOD_DRAWS, periodDraws);
+    dx.ComboSelection(IDC_YEAR_COMBO, periodYear);
+    dx.Int(IDC_LAST_DRAWS, lastDraws);
+    dx.Check(IDC_USE_LAST_DRAWS, useLastDraws);
     // The option's field is usable exactly while its box is ticked, whoever ticked it.
     if (!dx.save && lastDrawsEdit) lastDrawsEdit->setEnabled(useLastDraws != 0);
-    dx.Check(1049, ignoreLastTwo);
+    dx.Check(IDC_IGNORE_LAST_TWO, ignoreLastTwo);
 }
 
 void CMainDlg::BuildMessageMap(MessageMap& map) {
-    map.OnColumnClick(1000, [this](int column) { OnColumnClickNumbers(column); });
+    map.OnColumnClick(IDC_NUMBER_TABLE, [this](int column) { OnColumnClickNumbers(column); });
     for (int k = 1; k <= 49; ++k) map.OnClicked(GridBoxId(k), [this] { OnGridClick(); });
-    map.OnClicked(1018, [this] { OnCheckGrid(); });
-    map.OnClicked(1019, [this] { OnRestoreGrid(); });
-    map.OnClicked(1104, [this] { OnClearGrid(); });
-    map.OnClicked(1109, [this] { OnModeOneYear(); });
-    map.OnClicked(1108, [this] { OnModeLastYears(); });
-    map.OnClicked(1107, [this] { OnModeLastDraws(); });
-    map.OnClicked(1112, [this] { OnGo(); });
-    map.OnColumnClick(1113, [this](int column) { OnColumnClickResults(column); });
-    map.OnClicked(1126, [this] { OnUpdateData(); });
-    map.OnClicked(1128, [this] { OnInformation(); });
-    map.OnClicked(1127, [this] { OnRefresh(); });
-    map.OnClicked(1132, [this] { OnUseLastDraws(); });
-    map.OnClicked(1134, [this] { OnSave(); });
-    map.OnClicked(1049, [this] { OnIgnoreLastTwo(); });
-    map.OnClicked(1136, [this] { OnFlash(); });
-    map.OnClicked(1135, [this] { OnPrognostic(); });
-    map.OnClicked(1129, [this] { OnDrawsList(); });
-    map.OnClicked(1161, [this] { OnWebSite(); });
+    map.OnClicked(IDC_CHECK_GRID, [this] { OnCheckGrid(); });
+    map.OnClicked(IDC_RESTORE_GRID, [this] { OnRestoreGrid(); });
+    map.OnClicked(IDC_CLEAR_GRID, [this] { OnClearGrid(); });
+    map.OnClicked(IDC_MODE_ONE_YEAR, [this] { OnModeOneYear(); });
+    map.OnClicked(IDC_MODE_LAST_YEARS, [this] { OnModeLastYears(); });
+    map.OnClicked(IDC_MODE_LAST_DRAWS, [this] { OnModeLastDraws(); });
+    map.OnClicked(IDC_GO, [this] { OnGo(); });
+    map.OnColumnClick(IDC_RESULT_TABLE, [this](int column) { OnColumnClickResults(column); });
+    map.OnClicked(IDC_UPDATE, [this] { OnUpdateData(); });
+    map.OnClicked(IDC_INFORMATION, [this] { OnInformation(); });
+    map.OnClicked(IDC_REFRESH, [this] { OnRefresh(); });
+    map.OnClicked(IDC_USE_LAST_DRAWS, [this] { OnUseLastDraws(); });
+    map.OnClicked(IDC_SAVE, [this] { OnSave(); });
+    map.OnClicked(IDC_IGNORE_LAST_TWO, [this] { OnIgnoreLastTwo(); });
+    map.OnClicked(IDC_FLASH, [this] { OnFlash(); });
+    map.OnClicked(IDC_PROGNOSTIC, [this] { OnPrognostic(); });
+    map.OnClicked(IDC_DRAWS, [this] { OnDrawsList(); });
+    map.OnClicked(IDC_WEB_SITE, [this] { OnWebSite(); });
 }
 
 namespace {
@@ -170,18 +171,23 @@ bool CMainDlg::OnInitDialog() {
     CreateColumns(numberTable, 90, stat);
     CreateColumns(winList, 99, win);
     CreateColumns(resultTable, 93, stat);
+    AttachTableExport(numberTable, "numeros");
+    AttachTableExport(winList, "controle-grille");
+    AttachTableExport(resultTable, "statistiques-periode");
 
     toolTip = std::make_unique<CToolTipCtrl>();
     const std::pair<int, int> tools[] = {
-        {1018, 103}, {1019, 141}, {1104, 104}, {1112, 105}, {1126, 119}, {1127, 120},
-        {1128, 121}, {1135, 135}, {1129, 136}, {1134, 125}, {1049, 132}, {1136, 134},
-        {1132, 126}, {1133, 127}, {1102, 131}, {1103, 130}, {1101, 129}, {1100, 128},
+        {IDC_CHECK_GRID, 103},     {IDC_RESTORE_GRID, 141}, {IDC_CLEAR_GRID, 104},      {IDC_GO, 105},
+        {IDC_UPDATE, 119},         {IDC_REFRESH, 120},      {IDC_INFORMATION, 121},     {IDC_PROGNOSTIC, 135},
+        {IDC_DRAWS, 136},          {IDC_SAVE, 125},         {IDC_IGNORE_LAST_TWO, 132}, {IDC_FLASH, 134},
+        {IDC_USE_LAST_DRAWS, 126}, {IDC_LAST_DRAWS, 127},   {IDC_RECENT, 131},          {IDC_OLDEST, 130},
+        {IDC_LEAST, 129},          {IDC_MOST, 128},
     };
     for (auto [id, text] : tools) toolTip->AddTool(GetDlgItem(id), text);
     toolTip->Activate(true);
     toolTip->SetDelayTime(300);
 
-    SetRadio(1107, true);
+    SetRadio(IDC_MODE_LAST_DRAWS, true);
 
     // A saved grid can be restored from the start.
     canRestore = !App().profile->GetProfileString("GAME", "LISTNUM").empty();

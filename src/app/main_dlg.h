@@ -68,18 +68,6 @@ public:
     std::unique_ptr<CFlashDlg> flashDlg;
     CNumberRefList resultList;
 
-    // Control objects, attached by the data exchange.
-    QPushButton *restoreButton = nullptr, *drawsButton = nullptr, *prognosticButton = nullptr,
-                *flashButton = nullptr, *saveButton = nullptr, *updateButton = nullptr,
-                *refreshButton = nullptr, *infoButton = nullptr, *goButton = nullptr, *clearButton = nullptr,
-                *checkButton = nullptr, *ignoreButton = nullptr;
-    QAbstractButton* useLastDrawsBox = nullptr;
-    QRadioButton *lastDrawsRadio = nullptr, *lastYearsRadio = nullptr, *oneYearRadio = nullptr;
-    QLineEdit *lastDrawsEdit = nullptr, *periodDrawsEdit = nullptr, *periodYearsEdit = nullptr;
-    QComboBox* yearCombo = nullptr;
-    CReadOnlyEdit *recentEdit = nullptr, *leastEdit = nullptr, *mostEdit = nullptr, *oldestEdit = nullptr;
-    CListCtrl *resultTable = nullptr, *winList = nullptr, *numberTable = nullptr;
-
     // Statistics of the numbers and the two tables.
     void InitStatistics();
     void ShowStatList(StatTable table, bool reversed);
@@ -151,4 +139,16 @@ public:
 private:
     // The period choices saved by "&Enregistrer", put back after the load at start.
     void RestoreSavedChoices();
+
+    // Control objects, attached by the data exchange; tests reach the controls by id.
+    QPushButton *restoreButton = nullptr, *drawsButton = nullptr, *prognosticButton = nullptr,
+                *flashButton = nullptr, *saveButton = nullptr, *updateButton = nullptr,
+                *refreshButton = nullptr, *infoButton = nullptr, *goButton = nullptr, *clearButton = nullptr,
+                *checkButton = nullptr, *ignoreButton = nullptr;
+    QAbstractButton* useLastDrawsBox = nullptr;
+    QRadioButton *lastDrawsRadio = nullptr, *lastYearsRadio = nullptr, *oneYearRadio = nullptr;
+    QLineEdit *lastDrawsEdit = nullptr, *periodDrawsEdit = nullptr, *periodYearsEdit = nullptr;
+    QComboBox* yearCombo = nullptr;
+    CReadOnlyEdit *recentEdit = nullptr, *leastEdit = nullptr, *mostEdit = nullptr, *oldestEdit = nullptr;
+    CListCtrl *resultTable = nullptr, *winList = nullptr, *numberTable = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <QKeySequence>
 
 #include "app/main_dlg.h"
+#include "analysis/analysis_dlg.h"
 #include "app/web_site.h"
 #include "res/strings.h"
 
@@ -14,6 +15,7 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
         LoadString(IDS_MENU_QUIT), [this] { OnQuit(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     menus.Menu(LoadString(IDS_MENU_TOOLS));
+    menus.Item(LoadString(IDS_MENU_ANALYSIS), [this] { OpenAnalysisWindow(*this); });
     menus.Item(LoadString(IDS_MENU_FTP), [this] { OnFtpSettings(); });
 
     menus.Menu(LoadString(IDS_MENU_HELP));

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -155,10 +156,31 @@ bool DesktopUrlOpener::OpenUrl(const std::string& url) {
     return false;
 }
 
-std::string QtFileChooser::GetOpenFileName(const std::string& caption, const std::string& filter) {
+std::string QtFileDialog::GetOpenFileName(const std::string& caption, const std::string& filter) {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(caption),
                                         QDir::homePath(), QString::fromStdString(filter))
         .toStdString();
+}
+
+std::string QtFileDialog::SaveFileName(const std::string& title, const std::string& suggested,
+                                       const std::vector<std::string>& filters) {
+    QStringList names;
+    for (const std::string& f : filters) names << QString::fromStdString(f);
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(names);
+    dialog.selectFile(QString::fromStdString(suggested));
+    // The extension of the filter in force, for a name typed without one.
+    auto suffixOf = [](const QString& filter) {
+        const qsizetype dot = filter.indexOf("(*.");
+        return dot < 0 ? QString() : filter.mid(dot + 3).section(QRegularExpression("[ )]"), 0, 0);
+    };
+    if (!names.isEmpty()) dialog.setDefaultSuffix(suffixOf(names.front()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front().toStdString();
 }
 
 CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {

@@ -35,8 +35,10 @@ private:
     std::unique_ptr<QObject> openers_;  // parent of the xdg-open processes still running
 };
 
-class QtFileChooser : public IFileChooser {
+class QtFileDialog : public IFileDialog {
 public:
+    std::string SaveFileName(const std::string& title, const std::string& suggested,
+                             const std::vector<std::string>& filters) override;
     std::string GetOpenFileName(const std::string& caption, const std::string& filter) override;
 };
 
@@ -59,6 +61,6 @@ private:
     QtMessageService messages_;
     QtBeep beep_;
     DesktopUrlOpener urls_;
-    QtFileChooser files_;
+    QtFileDialog files_;
     std::unique_ptr<ScopedServices> services_;
 };

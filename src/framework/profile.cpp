@@ -214,12 +214,19 @@ bool WriteAll(int fd, const std::string& content) {
     return true;
 }
 
-// The profile opened for a change and locked against other writers until closed. The lock
-// is on the file itself: a writer that renamed a new file over it meanwhile leaves it
-// locking a file no longer in place, so the open is then made again.
+// The profile opened for a change and locked against other writers until closed. Writers
+// first queue on the profile's folder, which no rename replaces: a lock on the file alone lets
+// a busy writer, renaming a new file over it again and again, starve the other one. The lock
+// on the file itself stays for writers that do not queue; one that renamed a new file over it
+// meanwhile leaves it locking a file no longer in place, so the open is then made again.
 class LockedProfile {
 public:
     explicit LockedProfile(const std::string& path) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        folder_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ >= 0)
+            while (::flock(folder_, LOCK_EX) != 0 && errno == EINTR) {
+            }
         for (int attempt = 0; attempt < 100; ++attempt) {
             struct stat before {};
             const bool existed = ::lstat(path.c_str(), &before) == 0;
@@ -239,7 +246,10 @@ public:
             if (locked != 0) return;
         }
     }
-    ~LockedProfile() { Close(); }
+    ~LockedProfile() {
+        Close();
+        if (folder_ >= 0) ::close(folder_);
+    }
     LockedProfile(const LockedProfile&) = delete;
     LockedProfile& operator=(const LockedProfile&) = delete;
 
@@ -255,6 +265,7 @@ private:
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
+    int folder_ = -1;
     int fd_ = -1;
     struct stat held_ {};
     bool created_ = false;

@@ -29,8 +29,12 @@ public:
     bool OpenUrl(const std::string&) override { return false; }
 };
 
-class NoFileChooser : public IFileChooser {
+class NoFileDialog : public IFileDialog {
 public:
+    std::string SaveFileName(const std::string&, const std::string&,
+                             const std::vector<std::string>&) override {
+        return {};
+    }
     std::string GetOpenFileName(const std::string&, const std::string&) override { return {}; }
 };
 
@@ -40,7 +44,7 @@ AppServices MakeDefaults() {
     static SystemClock clock;
     static SilentBeep beep;
     static NoBrowser urls;
-    static NoFileChooser files;
+    static NoFileDialog files;
     return {&messages, &profile, &clock, &beep, &urls, &files};
 }
 

@@ -1,9 +1,10 @@
 // The services the program asks of its platform, behind interfaces so that tests can stand
-// in for them: message boxes, the profile, the clock, the beep, the browser and the file chooser.
+// in for them: message boxes, the profile, the clock, the beep, the browser and the file dialog.
 #pragma once
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 // Message box styles and answers, with the values the dialogs are written against.
 enum : unsigned {
@@ -54,9 +55,14 @@ public:
     virtual bool OpenUrl(const std::string& url) = 0;
 };
 
-class IFileChooser {
+class IFileDialog {
 public:
-    virtual ~IFileChooser() = default;
+    virtual ~IFileDialog() = default;
+    // The path chosen to save a file under, or empty when the user gave up. suggested is the
+    // file name offered; filters are "Description (*.ext)" lines, the first one chosen at
+    // first; a name typed without an extension gets the chosen filter's.
+    virtual std::string SaveFileName(const std::string& title, const std::string& suggested,
+                                     const std::vector<std::string>& filters) = 0;
     // Asks for an existing file to open, offering the files that filter names ("Archives
     // (*.csv)"); empty when the user gives up.
     virtual std::string GetOpenFileName(const std::string& caption, const std::string& filter) = 0;
@@ -70,7 +76,7 @@ struct AppServices {
     IClock* clock;
     IBeep* beep;
     IUrlOpener* urls;
-    IFileChooser* files;
+    IFileDialog* files;
 };
 
 AppServices& App();

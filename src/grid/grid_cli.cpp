@@ -5,8 +5,6 @@
 #include "app/cli.h"
 #include "grid/grid.h"
 
-namespace {
-
 // "a,b,c,..." into ticks: 6 to 10 distinct numbers of 1..49, or the reason why not.
 bool ParseGridOption(const std::string& text, GridTicks& ticks, std::string& problem) {
     ticks.fill(0);
@@ -35,6 +33,8 @@ bool ParseGridOption(const std::string& text, GridTicks& ticks, std::string& pro
     }
     return true;
 }
+
+namespace {
 
 int RunCheck(CliContext& context) {
     std::vector<std::string> args = context.args;

@@ -7,6 +7,7 @@
 #include "app/main_dlg.h"
 #include "grid/grid.h"
 #include "res/strings.h"
+#include "res/templates.h"
 
 void CMainDlg::OnGridClick() {
     UpdateData(true);
@@ -56,7 +57,7 @@ void CMainDlg::OnCheckGrid() {
         std::string refusal;
         if (!CheckLastDrawsLimit(*this, lastDraws, refusal)) {
             App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
-            FocusAndSelect(1133);
+            FocusAndSelect(IDC_LAST_DRAWS);
             return;
         }
         limit = lastDraws;

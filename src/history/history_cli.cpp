@@ -1,5 +1,4 @@
 // Commands "stats" and "draws" of the command-line companion.
-#include <climits>
 #include <ostream>
 
 #include "app/cli.h"
@@ -14,23 +13,13 @@ void PrintStat(std::ostream& out, const CNumberStat& n, int count, const std::ti
 
 int RunStats(CliContext& context) {
     CHistory history;
-    std::string mode, value;
     std::vector<std::string> args = context.args;
-    long n = 0;
-    enum { kAll, kLastDraws, kLastYears, kYear } period = kAll;
-    for (const char* name : {"--last-draws", "--last-years", "--year"}) {
-        if (!TakeOption(args, name, value)) continue;
-        if (period != kAll) return context.Usage("give one period only");
-        if (!ParseInt(value, n) || n < INT_MIN || n > INT_MAX)
-            return context.Usage(std::string(name) + " needs a whole number");
-        period = std::string(name) == "--last-draws" ? kLastDraws
-                 : std::string(name) == "--last-years" ? kLastYears
-                                                       : kYear;
-    }
+    int period = 0, n = 0;
+    TakePeriodOption(args, period, n);
     if (!args.empty()) return context.Usage("unexpected argument " + args.front());
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
-    if (period == kAll) {
+    if (period == 0) {
         RefreshTotals(history);
         out << "number;count;last_date\n";
         for (const CNumberStat* stat : history.numberList) PrintStat(out, *stat, stat->count, stat->lastDate);
@@ -39,9 +28,9 @@ int RunStats(CliContext& context) {
     CNumberRefList result;
     std::string refusal;
     bool ok = false;
-    if (period == kLastDraws) ok = ComputePeriodLastDraws(history, static_cast<int>(n), result, refusal);
-    if (period == kLastYears) ok = ComputePeriodLastYears(history, static_cast<int>(n), result, refusal);
-    if (period == kYear) ok = ComputePeriodOneYear(history, static_cast<int>(n), result, refusal);
+    if (period == 1) ok = ComputePeriodLastDraws(history, n, result, refusal);
+    if (period == 2) ok = ComputePeriodLastYears(history, n, result, refusal);
+    if (period == 3) ok = ComputePeriodOneYear(history, n, result, refusal);
     if (!ok) {
         *context.err << refusal << '\n';
         return kCliFailure;

@@ -8,16 +8,7 @@
 #include "pickers/random.h"
 #include "res/templates.h"
 
-CFlashDlg::CFlashDlg(QWidget* parent) : CPickCountDlg(kFlashTemplate, 1143, parent) {}
-
-void CFlashDlg::DoDataExchange(DataExchange& dx) {
-    dx.Control(1112, calculateButton);
-    dx.Control(1137, countField);
-    dx.Control(1139, countArrows);
-    dx.Control(1143, resultField);
-    dx.Int(1137, pickCount);
-    dx.Text(1143, pickText);
-}
+CFlashDlg::CFlashDlg(QWidget* parent) : CPickCountDlg(kFlashTemplate, IDC_FLASH_RESULT, parent) {}
 
 void CFlashDlg::OnCalculate() {
     UpdateData(true);

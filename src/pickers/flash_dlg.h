@@ -11,7 +11,4 @@ public:
     int clickCount = 0;
 
     void OnCalculate() override;
-
-protected:
-    void DoDataExchange(DataExchange& dx) override;
 };

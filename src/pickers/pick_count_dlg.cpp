@@ -4,20 +4,31 @@
 #include <QPushButton>
 
 #include "framework/controls.h"
+#include "res/templates.h"
 
-CPickCountDlg::CPickCountDlg(const DialogTemplate& templ, int resultId, QWidget* parent) : CDialog(templ, parent) {
+CPickCountDlg::CPickCountDlg(const DialogTemplate& templ, int resultId, QWidget* parent)
+    : CDialog(templ, parent), resultId_(resultId) {
     SetReadOnlyEdits({resultId});
 }
 
+void CPickCountDlg::DoDataExchange(DataExchange& dx) {
+    dx.Control(IDC_CALCULATE, calculateButton);
+    dx.Control(IDC_PICK_COUNT, countField);
+    dx.Control(IDC_PICK_ARROWS, countArrows);
+    dx.Control(resultId_, resultField);
+    dx.Int(IDC_PICK_COUNT, pickCount);
+    dx.Text(resultId_, pickText);
+}
+
 void CPickCountDlg::BuildMessageMap(MessageMap& map) {
-    map.OnVScroll(1139, [this] { OnVScroll(); });
-    map.OnChange(1137, [this] { OnCountChange(); });
-    map.OnClicked(1112, [this] { OnCalculate(); });
+    map.OnVScroll(IDC_PICK_ARROWS, [this] { OnVScroll(); });
+    map.OnChange(IDC_PICK_COUNT, [this] { OnCountChange(); });
+    map.OnClicked(IDC_CALCULATE, [this] { OnCalculate(); });
 }
 
 bool CPickCountDlg::OnInitDialog() {
     // The control members are attached by the exchange below; the window was just built anew.
-    control<CUpDown>(1139)->SetRange(kMinPickCount, kMaxPickCount);
+    control<CUpDown>(IDC_PICK_ARROWS)->SetRange(kMinPickCount, kMaxPickCount);
     active = 1;
     return CDialog::OnInitDialog();
 }

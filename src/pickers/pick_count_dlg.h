@@ -37,6 +37,12 @@ public:
 
 protected:
     CPickCountDlg(const DialogTemplate& templ, int resultId, QWidget* parent);
+    // Both pickers bind the same controls and members: "Calculer", the count and its arrows,
+    // their own result field; then pickCount and pickText.
+    void DoDataExchange(DataExchange& dx) override;
     void BuildMessageMap(MessageMap& map) override;
     bool OnInitDialog() override;  // the arrows' range, active = 1, then the members pushed
+
+private:
+    int resultId_;
 };

@@ -9,16 +9,7 @@
 #include "res/templates.h"
 
 CPronosticDlg::CPronosticDlg(const CHistory& history, QWidget* parent)
-    : CPickCountDlg(kPronosticTemplate, 1146, parent), history_(history) {}
-
-void CPronosticDlg::DoDataExchange(DataExchange& dx) {
-    dx.Control(1139, countArrows);
-    dx.Control(1146, resultField);
-    dx.Control(1137, countField);
-    dx.Control(1112, calculateButton);
-    dx.Int(1137, pickCount);
-    dx.Text(1146, pickText);
-}
+    : CPickCountDlg(kPronosticTemplate, IDC_PROGNOSTIC_RESULT, parent), history_(history) {}
 
 bool CPronosticDlg::OnInitDialog() {
     // The records cannot change while the dialog is open, but may have been reloaded since the

@@ -23,7 +23,6 @@ public:
     void OnClose() override;
 
 protected:
-    void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
 
 private:

@@ -73,6 +73,71 @@ const std::map<int, std::string>& Table() {
               "été ignorées.\nPremière ligne ignorée : %lli."},
         {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres \"%s\" !"},
         {162, "Statistiques du Loto français"},
+        // Every table: its copy and its export.
+        {220, "&Copier"},
+        {221, "&Exporter en CSV ..."},
+        {222, "Exporter en CSV"},
+        {223, "Fichiers CSV (*.csv)"},
+        {224,
+         "Impossible d'écrire le fichier \"%s\" !\nVérifiez que le dossier existe et que vous pouvez y "
+         "écrire."},
+        // The statistical analysis.
+        {226, "Analyse tous les tirages chargés."},
+        {227, "Analyse les \"n\" tirages les plus récents."},
+        {228, "Analyse les tirages des \"n\" dernières années, l'année en cours comprise."},
+        {229, "Analyse les tirages d'une seule année."},
+        {230, "Calcule les chiffres de la période choisie."},
+        {231,
+         "Sorties de chaque numéro, comparées à ce qu'un tirage équitable donnerait. Cliquez sur un "
+         "titre de colonne pour trier ; clic droit pour copier ou exporter."},
+        {232,
+         "Même avec un tirage parfaitement équitable, environ 2 numéros sur 49 dépassent |z| = 2 ; "
+         "|z| ≥ 3 n'arrive qu'une fois sur 370 pour un numéro donné."},
+        {233, "Rien ne distingue ces tirages d'un tirage équitable (p = %s)."},
+        {234,
+         "Les sorties s'écartent un peu de ce qu'un tirage équitable donnerait (p = %s) ; un tirage "
+         "équitable en fait autant environ une fois sur vingt : ce n'est pas une preuve."},
+        {235,
+         "Les sorties s'écartent nettement de ce qu'un tirage équitable donnerait (p = %s) : un "
+         "tirage équitable ne le fait qu'une fois sur cent, au plus."},
+        {236,
+         " Un numéro souvent sorti n'a pas plus de chances de sortir au prochain tirage : chaque "
+         "tirage ignore les précédents."},
+        {237,
+         " Avec moins de 35 tirages, chaque numéro est attendu moins de 5 fois : le test n'est "
+         "qu'indicatif."},
+        {238, "Aucun tirage dans la période choisie : rien à analyser."},
+        {239, "%i tirages analysés, du %s au %s ; khi-deux : %s pour 48 degrés de liberté."},
+        {240, "Calcul en cours ..."},
+        {241,
+         "De 6 à 10 numéros différents de 1 à 49, séparés par des blancs ou des virgules. Au départ, "
+         "la grille cochée dans « Faites vos jeux »."},
+        {242, "Entrez de 6 à 10 numéros différents, de 1 à 49."},
+        {243,
+         "Compte les tirages de la période qui avaient 3 à 6 de ces numéros, et ce qu'un tirage "
+         "équitable aurait donné."},
+        {244, "Enregistre le graphique affiché en image PNG ou SVG."},
+        {245,
+         "Avec une grille de %i numéros, un tirage équitable donne au moins 3 bons numéros une fois "
+         "sur %s en moyenne (ici sur %i tirages)."},
+        {246, "Enregistrer le graphique"},
+        {247, "Image PNG (*.png)"},
+        {248, "Image SVG (*.svg)"},
+        {249,
+         "Dans un tirage équitable, chaque paire sort en moyenne %s fois sur ces tirages. Une paire "
+         "souvent sortie ne l'est pas davantage au tirage suivant."},
+        {250, "Nombre de tirages où le numéro est sorti, complémentaire compris."},
+        {251, "Ce qu'un tirage équitable donnerait : tirages × 7 / 49."},
+        {252, "Écart à l'attendu en écarts-types : (sorties − attendu) / √(tirages × 7/49 × 42/49)."},
+        {253, "Tirages depuis sa dernière sortie (0 s'il est sorti au dernier tirage)."},
+        {254, "La plus longue suite de tirages sans lui, au début, entre deux sorties ou à la fin."},
+        {255, "Tirages où les deux numéros sont sortis ensemble, parmi les sept."},
+        {256, "Ce qu'un tirage équitable donnerait : tirages × 42 / 2352."},
+        {257, "Numéros de la grille parmi les six du tirage (le complémentaire ne compte pas)."},
+        {258, "Tirages de la période avec exactement ce nombre de bons numéros."},
+        {259,
+         "Probabilité par tirage équitable : C(g,m) × C(49−g,6−m) / C(49,6) ; attendu = tirages × "
+         "probabilité."},
         // The main window's menu bar. No title or item shares a mnemonic with a control of the
         // window: every letter of "Aide" is taken, so that menu has none (Alt alone then the
         // arrows reach it; F1 opens the guide).
@@ -82,6 +147,7 @@ const std::map<int, std::string>& Table() {
         {203, "&Quitter"},
         {204, "O&utils"},
         {205, "&Serveur FTP ..."},
+        {163, "A&nalyse statistique ..."},
         {206, "Aide"},
         {207, "Guide de l'&utilisateur"},
         {208, "A &propos de Tirelune ..."},

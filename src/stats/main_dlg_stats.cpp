@@ -6,6 +6,7 @@
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
+#include "res/templates.h"
 #include "stats/statistics.h"
 
 namespace {
@@ -166,7 +167,7 @@ bool CMainDlg::ComputePeriod(int mode) {
     if (!computed) {
         if (mode != 3) {
             App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
-            FocusAndSelect(mode == 1 ? 1105 : 1110);
+            FocusAndSelect(mode == 1 ? IDC_PERIOD_DRAWS : IDC_PERIOD_YEARS);
         }
         return false;
     }

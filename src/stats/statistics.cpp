@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -184,45 +185,81 @@ void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result
     for (CNumberStat* n : missing) result.Append(n);
 }
 
-bool ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
-    result.RemoveAll();
-    if (n < 1 || n > history.drawCount) {
-        refusal = FormatString(IDS_DRAWS_RANGE, history.drawCount);
-        return false;
+bool SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges,
+                  std::string& refusal) {
+    ranges.clear();
+    const auto& all = history.drawList;
+    switch (mode) {
+        case PeriodMode::Whole:
+            ranges.push_back({all.begin(), all.end()});
+            return true;
+        case PeriodMode::LastDraws:
+            if (n < 1 || n > history.drawCount) {
+                refusal = FormatString(IDS_DRAWS_RANGE, history.drawCount);
+                return false;
+            }
+            // drawCount may lag behind the list only if the list grew after the load; count from its end.
+            ranges.push_back({all.end() - std::min<long>(n, static_cast<long>(all.Count())), all.end()});
+            return true;
+        case PeriodMode::LastYears: {
+            if (n < 1 || n > history.yearSpan) {
+                refusal = FormatString(IDS_YEARS_RANGE, history.yearSpan);
+                return false;
+            }
+            const auto& years = history.yearList;
+            long first = static_cast<long>(years.Count()) - n;
+            for (long i = std::max(0L, first); i < static_cast<long>(years.Count()); ++i) {
+                const CDrawYear* year = years.At(static_cast<std::size_t>(i));
+                ranges.push_back({year->draws.begin(), year->draws.end()});
+            }
+            return true;
+        }
+        case PeriodMode::OneYear: {
+            // A year beyond 16 bits must not wrap around onto one of the records.
+            const CDrawYear* record =
+                n >= INT16_MIN && n <= INT16_MAX ? history.FindYear(static_cast<std::int16_t>(n)) : nullptr;
+            if (!record) {
+                refusal = FormatString(IDS_YEAR_RANGE, 1976, history.currentYear);
+                return false;
+            }
+            ranges.push_back({record->draws.begin(), record->draws.end()});
+            return true;
+        }
     }
-    const auto& draws = history.drawList;
-    // drawCount may lag behind the list only if the list grew after the load; count from its end.
-    AccumulatePeriod(draws.end() - std::min<long>(n, static_cast<long>(draws.Count())), draws.end(), result);
+    return false;
+}
+
+bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
+                       std::string& refusal) {
+    draws.clear();
+    std::vector<DrawRange> ranges;
+    if (!SelectPeriod(history, mode, n, ranges, refusal)) return false;
+    for (const DrawRange& r : ranges) draws.insert(draws.end(), r.first, r.second);
+    return true;
+}
+
+namespace {
+
+bool ComputePeriod(const CHistory& history, PeriodMode mode, int n, CNumberRefList& result,
+                   std::string& refusal) {
+    result.RemoveAll();
+    std::vector<DrawRange> ranges;
+    if (!SelectPeriod(history, mode, n, ranges, refusal)) return false;
+    for (const DrawRange& r : ranges) AccumulatePeriod(r.first, r.second, result);
     Finish(history, result);
     return true;
+}
+
+}  // namespace
+
+bool ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
+    return ComputePeriod(history, PeriodMode::LastDraws, n, result, refusal);
 }
 
 bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
-    result.RemoveAll();
-    if (n < 1 || n > history.yearSpan) {
-        refusal = FormatString(IDS_YEARS_RANGE, history.yearSpan);
-        return false;
-    }
-    const auto& years = history.yearList;
-    long first = static_cast<long>(years.Count()) - n;
-    for (long i = std::max(0L, first); i < static_cast<long>(years.Count()); ++i) {
-        const CDrawYear* year = years.At(static_cast<std::size_t>(i));
-        AccumulatePeriod(year->draws.begin(), year->draws.end(), result);
-    }
-    Finish(history, result);
-    return true;
+    return ComputePeriod(history, PeriodMode::LastYears, n, result, refusal);
 }
 
 bool ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal) {
-    result.RemoveAll();
-    // A year beyond 16 bits must not wrap around onto one of the records.
-    const CDrawYear* record =
-        year >= INT16_MIN && year <= INT16_MAX ? history.FindYear(static_cast<std::int16_t>(year)) : nullptr;
-    if (!record) {
-        refusal = FormatString(IDS_YEAR_RANGE, 1976, history.currentYear);
-        return false;
-    }
-    AccumulatePeriod(record->draws.begin(), record->draws.end(), result);
-    Finish(history, result);
-    return true;
+    return ComputePeriod(history, PeriodMode::OneYear, year, result, refusal);
 }

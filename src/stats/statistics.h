@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "history/history.h"
 
@@ -30,6 +32,20 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
                       CNumberRefList& result);
 // Appends, cleared, every record of numberList that result lacks, in numberList's order.
 void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result);
+
+// The periods of the customisable statistics, and the whole history beside them.
+enum class PeriodMode { Whole = 0, LastDraws = 1, LastYears = 2, OneYear = 3 };
+
+// The draws of a period in history order, oldest first, as runs of the history's own lists:
+// the last n draws, the draws of the last n years (1976 never included), those of year n, or
+// every draw (n unused). Gives false with the text of the refusal (strings 107, 106 and 108)
+// when n is out of range.
+using DrawRange = std::pair<CRefList<CDraw>::iterator, CRefList<CDraw>::iterator>;
+bool SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges,
+                  std::string& refusal);
+// The same draws in one list.
+bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
+                       std::string& refusal);
 
 // The three periods: the last n draws, the last n years (1976 never included), one year.
 // Each fills result (emptied first) with the 49 records in number order, or gives false

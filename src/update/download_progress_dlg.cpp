@@ -9,14 +9,6 @@
 #include "res/strings.h"
 #include "res/templates.h"
 
-namespace {
-
-constexpr int kFrom = 3010;
-constexpr int kReceived = 3011;
-constexpr int kBar = 3012;
-
-}  // namespace
-
 CDownloadProgressDlg::CDownloadProgressDlg(DownloadProgress& progress, std::function<bool()> done,
                                            std::string host, QWidget* parent)
     : CDialog(kDownloadProgressTemplate, parent),
@@ -26,10 +18,11 @@ CDownloadProgressDlg::CDownloadProgressDlg(DownloadProgress& progress, std::func
 
 bool CDownloadProgressDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    control<QLabel>(kFrom)->setText(QString::fromStdString(FormatString(IDS_DOWNLOAD_FROM, host_.c_str())));
+    control<QLabel>(IDC_PROGRESS_FROM)
+        ->setText(QString::fromStdString(FormatString(IDS_DOWNLOAD_FROM, host_.c_str())));
     bar_ = new QProgressBar;
     bar_->setTextVisible(false);
-    ReplaceControl(kBar, bar_);
+    ReplaceControl(IDC_PROGRESS_BAR, bar_);
     control<QPushButton>(IDCANCEL)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_DOWNLOAD_CANCEL)));
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, [this] { OnTimer(); });
@@ -48,7 +41,7 @@ void CDownloadProgressDlg::OnTimer() {
                             GroupThousands(total).c_str());
     else
         text = FormatString(IDS_DOWNLOAD_RECEIVED, GroupThousands(received).c_str());
-    control<QLabel>(kReceived)->setText(QString::fromStdString(text));
+    control<QLabel>(IDC_PROGRESS_RECEIVED)->setText(QString::fromStdString(text));
     if (total > 0) {
         bar_->setRange(0, 1000);
         bar_->setValue(static_cast<int>(std::min<long long>(1000, received * 1000 / total)));

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "framework/table_export.h"
 #include "res/strings.h"
 #include "res/templates.h"
 
@@ -122,7 +123,7 @@ bool CDrawListDlg::OnInitDialog() {
     // last, as each change of parent or style lays out the rows again.
     auto* view = new DrawTableView(this);
     drawView = view;
-    ReplaceControl(1147, drawView);
+    ReplaceControl(IDC_DRAW_LIST, drawView);
     model_ = new CDrawListModel(draws_, drawView);
     drawView->setShowGrid(false);
     drawView->setWordWrap(false);
@@ -157,6 +158,7 @@ bool CDrawListDlg::OnInitDialog() {
     emptyLabel->setVisible(draws_.IsEmpty());
 
     SizeColumns();
+    AttachTableExport(drawView, "tirages");
     if (!draws_.IsEmpty()) drawView->setCurrentIndex(model_->index(0, 0));
     return true;
 }

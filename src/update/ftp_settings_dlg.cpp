@@ -13,17 +13,6 @@
 
 namespace {
 
-constexpr int kHostLabel = 3000;
-constexpr int kHost = 3001;
-constexpr int kUserLabel = 3002;
-constexpr int kUser = 3003;
-constexpr int kPasswordLabel = 3004;
-constexpr int kPassword = 3005;
-constexpr int kTlsLabel = 3006;
-constexpr int kTls = 3007;
-constexpr int kStatus = 3008;
-constexpr int kTest = 3009;
-
 const char* const kTlsValues[] = {"require", "try", "off"};
 
 int TlsChoiceOf(FtpTls tls) {
@@ -51,10 +40,10 @@ CFtpSettingsDlg::~CFtpSettingsDlg() {
 }
 
 void CFtpSettingsDlg::DoDataExchange(DataExchange& dx) {
-    dx.Text(kHost, host);
-    dx.Text(kUser, user);
-    dx.Text(kPassword, password);
-    auto* combo = control<QComboBox>(kTls);
+    dx.Text(IDC_HOST, host);
+    dx.Text(IDC_USER, user);
+    dx.Text(IDC_PASSWORD, password);
+    auto* combo = control<QComboBox>(IDC_TLS);
     if (dx.save)
         tlsChoice = std::max(0, combo->currentIndex());
     else
@@ -62,30 +51,32 @@ void CFtpSettingsDlg::DoDataExchange(DataExchange& dx) {
 }
 
 void CFtpSettingsDlg::BuildMessageMap(MessageMap& map) {
-    map.OnClicked(kTest, [this] { OnTest(); });
+    map.OnClicked(IDC_FTP_TEST, [this] { OnTest(); });
     map.OnClicked(IDOK, [this] { OnOK(); });
     map.OnClicked(IDCANCEL, [this] { OnCancel(); });
 }
 
 bool CFtpSettingsDlg::OnInitDialog() {
-    auto* combo = control<QComboBox>(kTls);
+    auto* combo = control<QComboBox>(IDC_TLS);
     for (int id : {IDS_TLS_ALWAYS, IDS_TLS_OFFERED, IDS_TLS_NEVER})
         combo->addItem(QString::fromStdString(LoadString(id)));
-    auto* passwordEdit = control<QLineEdit>(kPassword);
+    auto* passwordEdit = control<QLineEdit>(IDC_PASSWORD);
     passwordEdit->setEchoMode(QLineEdit::Password);
     passwordEdit->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhHiddenText);
     passwordEdit->setPlaceholderText(QString::fromStdString(LoadString(IDS_FTP_PASSWORD_KEPT)));
     // Each label's mnemonic moves to its field.
-    const std::pair<int, int> buddies[] = {
-        {kHostLabel, kHost}, {kUserLabel, kUser}, {kPasswordLabel, kPassword}, {kTlsLabel, kTls}};
+    const std::pair<int, int> buddies[] = {{IDC_HOST_LABEL, IDC_HOST},
+                                           {IDC_USER_LABEL, IDC_USER},
+                                           {IDC_PASSWORD_LABEL, IDC_PASSWORD},
+                                           {IDC_TLS_LABEL, IDC_TLS}};
     for (auto [label, field] : buddies) control<QLabel>(label)->setBuddy(GetDlgItem(field));
-    const std::pair<int, int> tips[] = {{kHost, IDS_TIP_FTP_HOST},
-                                        {kUser, IDS_TIP_FTP_USER},
-                                        {kPassword, IDS_TIP_FTP_PASSWORD},
-                                        {kTls, IDS_TIP_FTP_TLS},
-                                        {kTest, IDS_TIP_FTP_TEST}};
+    const std::pair<int, int> tips[] = {{IDC_HOST, IDS_TIP_FTP_HOST},
+                                        {IDC_USER, IDS_TIP_FTP_USER},
+                                        {IDC_PASSWORD, IDS_TIP_FTP_PASSWORD},
+                                        {IDC_TLS, IDS_TIP_FTP_TLS},
+                                        {IDC_FTP_TEST, IDS_TIP_FTP_TEST}};
     for (auto [id, text] : tips) GetDlgItem(id)->setToolTip(QString::fromStdString(LoadString(text)));
-    control<QLabel>(kStatus)->setTextFormat(Qt::PlainText);
+    control<QLabel>(IDC_FTP_STATUS)->setTextFormat(Qt::PlainText);
     return CDialog::OnInitDialog();
 }
 
@@ -111,8 +102,8 @@ void CFtpSettingsDlg::OnTest() {
     DownloadProgress* progress = testProgress_.get();
     test_ =
         std::async(std::launch::async, [settings, progress] { return CheckFtpServer(settings, progress); });
-    control<QLabel>(kStatus)->setText(QString::fromStdString(LoadString(IDS_FTP_TESTING)));
-    EnableControl(kTest, false);
+    control<QLabel>(IDC_FTP_STATUS)->setText(QString::fromStdString(LoadString(IDS_FTP_TESTING)));
+    EnableControl(IDC_FTP_TEST, false);
     if (!testTimer_) {
         testTimer_ = new QTimer(this);
         connect(testTimer_, &QTimer::timeout, this, [this] { OnTestTimer(); });
@@ -125,9 +116,10 @@ void CFtpSettingsDlg::OnTestTimer() {
     testTimer_->stop();
     const DownloadResult result = test_.get();
     testProgress_.reset();
-    EnableControl(kTest, true);
-    control<QLabel>(kStatus)->setText(
-        QString::fromStdString(result.ok ? LoadString(IDS_FTP_TEST_OK) : DownloadFailureCause(result)));
+    EnableControl(IDC_FTP_TEST, true);
+    control<QLabel>(IDC_FTP_STATUS)
+        ->setText(
+            QString::fromStdString(result.ok ? LoadString(IDS_FTP_TEST_OK) : DownloadFailureCause(result)));
 }
 
 void CFtpSettingsDlg::StopTest() {
@@ -143,7 +135,7 @@ void CFtpSettingsDlg::OnOK() {
     if (!UpdateData(true)) return;
     if (!host.empty() && !IsValidFtpHost(host)) {
         App().messages->MessageBox(LoadString(IDS_FTP_BAD_HOST), MB_OK | MB_ICONEXCLAMATION);
-        FocusAndSelect(kHost);
+        FocusAndSelect(IDC_HOST);
         return;
     }
     StopTest();

@@ -16,13 +16,6 @@
 
 namespace {
 
-constexpr int kCalendar = 1155;
-constexpr int kFirstDraw = 1156;
-constexpr int kSecondDraw = 1157;
-constexpr int kComplementary = 1158;
-constexpr int kClear = 1159;
-constexpr int kSave = 3;
-
 // The first day the calendar offers.
 const QDate kFirstDay(1976, 5, 19);
 
@@ -36,25 +29,25 @@ CManualEntryDlg::CManualEntryDlg(QWidget* parent)
     : CDialog(kManualEntryTemplate, parent), selectedDate(Now()) {}
 
 void CManualEntryDlg::DoDataExchange(DataExchange& dx) {
-    dx.Control(kSecondDraw, secondRadio);
-    dx.Control(kFirstDraw, firstRadio);
-    dx.Control(kCalendar, calendar);
-    dx.Control(kComplementary, complementaryEdit);
-    dx.Control(kSave, saveButton);
+    dx.Control(IDC_SECOND_DRAW, secondRadio);
+    dx.Control(IDC_FIRST_DRAW, firstRadio);
+    dx.Control(IDC_CALENDAR, calendar);
+    dx.Control(IDC_COMPLEMENTARY, complementaryEdit);
+    dx.Control(IDC_SAVE_DRAW, saveButton);
     dx.Control(IDOK, saveCloseButton);
     for (int n = 1; n <= 49; ++n) dx.Check(GridBoxId(n), numberFlags[static_cast<std::size_t>(n - 1)]);
-    dx.Text(kComplementary, complementaryText);
+    dx.Text(IDC_COMPLEMENTARY, complementaryText);
 }
 
 void CManualEntryDlg::BuildMessageMap(MessageMap& map) {
-    map.OnKillFocus(kComplementary, [this] { CheckComplementaryLater(); });
+    map.OnKillFocus(IDC_COMPLEMENTARY, [this] { CheckComplementaryLater(); });
     for (int n = 1; n <= 49; ++n) map.OnClicked(GridBoxId(n), [this] { OnEntryChanged(); });
-    map.OnClicked(kFirstDraw, [this] { OnEntryChanged(); });
-    map.OnClicked(kSecondDraw, [this] { OnEntryChanged(); });
-    map.OnChange(kComplementary, [this] { OnEntryChanged(); });
-    map.OnClicked(kClear, [this] { OnClear(); });
-    map.OnClicked(kSave, [this] { OnSaveDraw(); });
-    map.OnSelChange(kCalendar, [this] { OnCalendarSelChange(); });
+    map.OnClicked(IDC_FIRST_DRAW, [this] { OnEntryChanged(); });
+    map.OnClicked(IDC_SECOND_DRAW, [this] { OnEntryChanged(); });
+    map.OnChange(IDC_COMPLEMENTARY, [this] { OnEntryChanged(); });
+    map.OnClicked(IDC_CLEAR_ENTRY, [this] { OnClear(); });
+    map.OnClicked(IDC_SAVE_DRAW, [this] { OnSaveDraw(); });
+    map.OnSelChange(IDC_CALENDAR, [this] { OnCalendarSelChange(); });
     map.OnClicked(IDOK, [this] { OnOK(); });
 }
 
@@ -82,20 +75,20 @@ bool CManualEntryDlg::OnInitDialog() {
     later.setForeground(calendar->palette().color(QPalette::Disabled, QPalette::Text));
     for (int d = 1; d <= 42; ++d) calendar->setDateTextFormat(today.addDays(d), later);
     SelectInCalendar(today);
-    SetRadio(kFirstDraw, false);
-    SetRadio(kSecondDraw, false);
+    SetRadio(IDC_FIRST_DRAW, false);
+    SetRadio(IDC_SECOND_DRAW, false);
     return true;
 }
 
 bool CManualEntryDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(kComplementary))
+    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(IDC_COMPLEMENTARY))
         leaveReason_ = static_cast<QFocusEvent*>(event)->reason();
     return CDialog::eventFilter(watched, event);
 }
 
 DrawOfDay CManualEntryDlg::SelectedDrawOfDay() const {
-    if (IsRadioChecked(kFirstDraw)) return DrawOfDay::First;
-    if (IsRadioChecked(kSecondDraw)) return DrawOfDay::Second;
+    if (IsRadioChecked(IDC_FIRST_DRAW)) return DrawOfDay::First;
+    if (IsRadioChecked(IDC_SECOND_DRAW)) return DrawOfDay::Second;
     return DrawOfDay::None;
 }
 
@@ -108,7 +101,7 @@ void CManualEntryDlg::OnEntryChanged() {
     UpdateData(true);
     const bool canSave = CanSaveDraw(SelectedDrawOfDay(), numberFlags, complementaryText);
     EnableControl(IDOK, canSave);
-    EnableControl(kSave, canSave);
+    EnableControl(IDC_SAVE_DRAW, canSave);
 }
 
 void CManualEntryDlg::CheckComplementaryLater() {
@@ -116,7 +109,7 @@ void CManualEntryDlg::CheckComplementaryLater() {
     // message box eating the click, which would keep the user from ever leaving.
     QWidget* next = QApplication::focusWidget();
     if (leaveReason_ == Qt::MouseFocusReason && next &&
-        (next == GetDlgItem(IDCANCEL) || next == GetDlgItem(kClear)))
+        (next == GetDlgItem(IDCANCEL) || next == GetDlgItem(IDC_CLEAR_ENTRY)))
         return;
     if (checkPending_) return;
     checkPending_ = true;
@@ -140,7 +133,7 @@ void CManualEntryDlg::RunComplementaryCheck(int generation) {
         return;
     }
     checkPending_ = false;
-    if (!isVisible() || QApplication::focusWidget() == GetDlgItem(kComplementary)) return;
+    if (!isVisible() || QApplication::focusWidget() == GetDlgItem(IDC_COMPLEMENTARY)) return;
     OnKillFocusComplementary();
 }
 
@@ -148,7 +141,7 @@ void CManualEntryDlg::OnKillFocusComplementary() {
     UpdateData(true);
     if (IsValidComplementary(complementaryText)) return;
     App().messages->MessageBox(LoadString(IDS_BAD_COMPLEMENTARY), MB_OK | MB_ICONEXCLAMATION);
-    FocusAndSelect(kComplementary);
+    FocusAndSelect(IDC_COMPLEMENTARY);
 }
 
 void CManualEntryDlg::OnCalendarSelChange() {
@@ -160,12 +153,12 @@ void CManualEntryDlg::OnClear() {
     SelectInCalendar(selectedDate.date());
     // Past midnight today lies beyond the calendar's last day: keep the day it shows.
     if (calendar->selectedDate() != selectedDate.date()) selectedDate = calendar->selectedDate().startOfDay();
-    SetRadio(kFirstDraw, false);
-    SetRadio(kSecondDraw, false);
+    SetRadio(IDC_FIRST_DRAW, false);
+    SetRadio(IDC_SECOND_DRAW, false);
     numberFlags.fill(0);
     complementaryText.clear();
     EnableControl(IDOK, false);
-    EnableControl(kSave, false);
+    EnableControl(IDC_SAVE_DRAW, false);
     UpdateData(false);
     DropComplementaryCheck();
 }
@@ -178,7 +171,7 @@ bool CManualEntryDlg::SaveDraw() {
         return false;
     if (ComplementaryAmongNumbers(numberFlags, complementaryText)) {
         App().messages->MessageBox(LoadString(IDS_COMPLEMENTARY_TWICE), MB_OK | MB_ICONINFORMATION);
-        FocusAndSelect(kComplementary);
+        FocusAndSelect(IDC_COMPLEMENTARY);
         return false;
     }
     const std::string line = BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(),

@@ -37,23 +37,24 @@ std::string SupportSentence(const std::string& mail) {
 CUpdateDlg::CUpdateDlg(QWidget* parent) : CDialog(kUpdateTemplate, parent) {}
 
 void CUpdateDlg::BuildMessageMap(MessageMap& map) {
-    map.OnClicked(1125, [this] { OnDownload(); });
-    map.OnClicked(1153, [this] { OnManualEntry(); });
+    map.OnClicked(IDC_DOWNLOAD, [this] { OnDownload(); });
+    map.OnClicked(IDC_MANUAL_ENTRY, [this] { OnManualEntry(); });
     map.OnClicked(IDCANCEL, [this] { OnCancel(); });
-    map.OnClicked(1167, [this] { OnImport(); });
-    map.OnClicked(1168, [this] { OnShippedHistory(); });
-    map.OnClicked(1169, [this] { OnFtpSettings(); });
+    map.OnClicked(IDC_IMPORT, [this] { OnImport(); });
+    map.OnClicked(IDC_SHIPPED_HISTORY, [this] { OnShippedHistory(); });
+    map.OnClicked(IDC_FTP_SETTINGS, [this] { OnFtpSettings(); });
 }
 
 bool CUpdateDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     IProfile& profile = *App().profile;
-    control<QLabel>(1165)->setText(
-        QString::fromStdString(WebSiteSentence(profile.GetProfileString("GENERAL", "WebSite"))));
-    control<QLabel>(1166)->setText(
-        QString::fromStdString(SupportSentence(profile.GetProfileString("GENERAL", "SupportEmail"))));
-    GetDlgItem(1167)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_IMPORT)));
-    GetDlgItem(1168)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_SHIPPED)));
+    control<QLabel>(IDC_WEB_SENTENCE)
+        ->setText(QString::fromStdString(WebSiteSentence(profile.GetProfileString("GENERAL", "WebSite"))));
+    control<QLabel>(IDC_SUPPORT_SENTENCE)
+        ->setText(
+            QString::fromStdString(SupportSentence(profile.GetProfileString("GENERAL", "SupportEmail"))));
+    GetDlgItem(IDC_IMPORT)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_IMPORT)));
+    GetDlgItem(IDC_SHIPPED_HISTORY)->setToolTip(QString::fromStdString(LoadString(IDS_TIP_SHIPPED)));
     return true;
 }
 

@@ -24,34 +24,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Runs the companion with its standard output on fd (closed here), SIGPIPE ignored when
-// asked; gives the exit code (128 + signal) and what it wrote on standard error.
-ProcessResult RunWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
-                              const TempDir& dir) {
-    const std::string errPath = dir.File("stderr");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 1);
-        ::dup2(err, 2);
-        if (ignoreSigpipe) ::signal(SIGPIPE, SIG_IGN);
-        std::vector<std::string> argv{TIRELUNE_CLI_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> raw;
-        for (std::string& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
-    ::close(fd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ProcessResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.err = ReadFile(errPath);
-    return r;
-}
-
 class Cli : public ::testing::Test {
 protected:
     ProcessResult Run(std::vector<std::string> args) {
@@ -197,7 +169,7 @@ TEST_F(Cli, OutputThatCannotBeWrittenFails) {
         const int fd = c.output();
         ASSERT_GE(fd, 0);
         ScopedCwd cwd(dir.path());
-        const ProcessResult r = RunWithOutputOn(fd, c.ignoreSigpipe, args, dir);
+        const ProcessResult r = RunCliWithOutputOn(fd, c.ignoreSigpipe, args, dir);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.err, c.err);
     }

@@ -40,40 +40,39 @@ TEST_F(Dashboard, RefreshLoadsTheNewFileAndForgetsTheOldOne) {
     CMainDlg dlg;
     dlg.Create();
     dlg.OnGo();  // 20 > 5 draws: refused, then a valid period
-    dlg.periodDrawsEdit->setText("2");
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("2");
     dlg.OnGo();
     for (int k : {1, 2, 3, 4, 5, 6}) dlg.control<QPushButton>(GridBoxId(k))->click();
     dlg.OnCheckGrid();
     ScriptedModal modal;
     dlg.OnInformation();
     ASSERT_TRUE(dlg.aboutDlg);
-    ASSERT_EQ(dlg.resultTable->GetItemCount(), 49);
+    ASSERT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 49);
 
     Use({"2001XXX;20010103;1;40;41;42;43;44;45;46"});
     env.messages.shown.clear();
     env.messages.Answer(IDNO);
     dlg.OnRefresh();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_CONFIRM_REFRESH));
-    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_CONFIRM_REFRESH), MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(dlg.drawCount, 5);
 
     dlg.OnRefresh();  // answered Yes
     EXPECT_EQ(dlg.drawCount, 1);
     EXPECT_EQ(dlg.drawList.Count(), 1u);
-    EXPECT_EQ(dlg.numberTable->GetItemCount(), 49);
-    EXPECT_EQ(dlg.numberTable->GetItemText(0, 1), "0");
-    EXPECT_EQ(dlg.numberTable->GetItemText(39, 2), "03/01/2001");
-    EXPECT_EQ(dlg.mostEdit->text().toStdString(), "46 - 45 - 44 - 43 - 42 - 41 - 40 - 49 - 48 - 47");
-    EXPECT_EQ(dlg.yearCombo->count(), dlg.currentYear - 1976 + 1);
-    EXPECT_EQ(dlg.resultTable->GetItemCount(), 0);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 49);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemText(0, 1), "0");
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemText(39, 2), "03/01/2001");
+    EXPECT_EQ(dlg.control<CReadOnlyEdit>(IDC_MOST)->text().toStdString(),
+              "46 - 45 - 44 - 43 - 42 - 41 - 40 - 49 - 48 - 47");
+    EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->count(), dlg.currentYear - 1976 + 1);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
     EXPECT_TRUE(dlg.resultList.IsEmpty());
     EXPECT_EQ(dlg.lastPeriodMode, 0);
-    EXPECT_EQ(dlg.winList->GetItemCount(), 0);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemCount(), 0);
     EXPECT_FALSE(dlg.aboutDlg);
     // The same value computes again on the new data.
     dlg.OnGo();
-    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_DRAWS_RANGE, 1));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_DRAWS_RANGE, 1)));
 }
 
 TEST_F(Dashboard, RefreshOfAMissingFileLeavesAnEmptyWindow) {
@@ -82,11 +81,11 @@ TEST_F(Dashboard, RefreshOfAMissingFileLeavesAnEmptyWindow) {
     dlg.Create();
     std::remove(env.dir.File("loto").c_str());
     dlg.OnRefresh();
-    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_FILE_NOT_FOUND, env.dir.File("loto").c_str()));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_FILE_NOT_FOUND, env.dir.File("loto").c_str())));
     EXPECT_EQ(dlg.drawCount, 0);
-    EXPECT_EQ(dlg.numberTable->GetItemCount(), 0);
-    EXPECT_TRUE(dlg.mostEdit->text().isEmpty());
-    EXPECT_EQ(dlg.yearCombo->count(), 0);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 0);
+    EXPECT_TRUE(dlg.control<CReadOnlyEdit>(IDC_MOST)->text().isEmpty());
+    EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->count(), 0);
 }
 
 TEST_F(Dashboard, IgnoreLastTwoTakesEffectAtTheReload) {
@@ -95,20 +94,20 @@ TEST_F(Dashboard, IgnoreLastTwoTakesEffectAtTheReload) {
         int loaded;
     } cases[] = {{5, 3}, {2, 0}, {1, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lines << " lines");
         Use(std::vector<std::string>(kFive.begin(), kFive.begin() + static_cast<long>(c.lines)));
         CMainDlg dlg;
         dlg.Create();
         EXPECT_EQ(dlg.drawCount, static_cast<int>(c.lines));
         env.messages.shown.clear();
         env.messages.Answer(IDNO);
-        QTest::mouseClick(dlg.ignoreButton, Qt::LeftButton);
-        ASSERT_EQ(env.messages.shown.size(), 1u);
-        EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_IGNORE_REFRESH));
+        QTest::mouseClick(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO), Qt::LeftButton);
+        ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_IGNORE_REFRESH)));
         EXPECT_EQ(dlg.drawCount, static_cast<int>(c.lines));  // No: nothing reloaded
         dlg.OnIgnoreLastTwo();                                  // Yes
         EXPECT_EQ(dlg.ignoreLastTwo, 1);
         EXPECT_EQ(dlg.drawCount, c.loaded) << c.lines << " lines";
-        EXPECT_TRUE(dlg.ignoreButton->isChecked());
+        EXPECT_TRUE(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO)->isChecked());
     }
 }
 
@@ -117,15 +116,16 @@ TEST_F(Dashboard, SaveRoundTripsThroughTheProfile) {
     {
         CMainDlg dlg;
         dlg.Create();
-        EXPECT_FALSE(dlg.IsControlEnabled(1019));
+        EXPECT_FALSE(dlg.IsControlEnabled(IDC_RESTORE_GRID));
         for (int k : {4, 9, 16, 25, 36, 49}) dlg.control<QPushButton>(GridBoxId(k))->click();
-        dlg.periodDrawsEdit->setText("3");
-        dlg.periodYearsEdit->setText("7");
-        dlg.yearCombo->setCurrentIndex(dlg.yearCombo->findText("1999"));
-        dlg.ignoreButton->setChecked(true);
+        dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("3");
+        dlg.control<QLineEdit>(IDC_PERIOD_YEARS)->setText("7");
+        dlg.control<QComboBox>(IDC_YEAR_COMBO)
+            ->setCurrentIndex(dlg.control<QComboBox>(IDC_YEAR_COMBO)->findText("1999"));
+        dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO)->setChecked(true);
         dlg.OnSave();
         EXPECT_TRUE(dlg.canRestore);
-        EXPECT_TRUE(dlg.IsControlEnabled(1019));
+        EXPECT_TRUE(dlg.IsControlEnabled(IDC_RESTORE_GRID));
     }
     EXPECT_EQ(env.profile.GetProfileString("GAME", "LISTNUM"), "4;9;16;25;36;49");
     EXPECT_EQ(env.profile.GetProfileInt("GAME", "IGNORE", -1), 1);
@@ -134,11 +134,11 @@ TEST_F(Dashboard, SaveRoundTripsThroughTheProfile) {
     CMainDlg again;
     again.Create();
     EXPECT_EQ(again.drawCount, 3);  // the saved option applies at the start
-    EXPECT_TRUE(again.ignoreButton->isChecked());
-    EXPECT_EQ(again.periodDrawsEdit->text(), "3");
-    EXPECT_EQ(again.periodYearsEdit->text(), "7");
-    EXPECT_EQ(again.yearCombo->currentText(), "1999");
-    EXPECT_TRUE(again.IsControlEnabled(1019));
+    EXPECT_TRUE(again.control<QPushButton>(IDC_IGNORE_LAST_TWO)->isChecked());
+    EXPECT_EQ(again.control<QLineEdit>(IDC_PERIOD_DRAWS)->text(), "3");
+    EXPECT_EQ(again.control<QLineEdit>(IDC_PERIOD_YEARS)->text(), "7");
+    EXPECT_EQ(again.control<QComboBox>(IDC_YEAR_COMBO)->currentText(), "1999");
+    EXPECT_TRUE(again.IsControlEnabled(IDC_RESTORE_GRID));
     again.OnRestoreGrid();
     for (int k = 1; k <= 49; ++k)
         EXPECT_EQ(again.control<QPushButton>(GridBoxId(k))->isChecked(), k == 4 || k == 9 || k == 16 || k == 25 || k == 36 || k == 49) << k;
@@ -153,8 +153,7 @@ TEST_F(Dashboard, SaveReportsAnUnwritableProfile) {
     services.profile = &broken;
     ScopedServices scope(services);
     dlg.OnSave();
-    ASSERT_FALSE(env.messages.shown.empty());
-    EXPECT_EQ(env.messages.shown.back().text, FormatString(IDS_SAVE_FAILED, broken.Path().c_str()));
+    ASSERT_TRUE(ShownLast(env.messages, FormatString(IDS_SAVE_FAILED, broken.Path().c_str())));
 }
 
 TEST_F(Dashboard, InformationBox) {
@@ -171,14 +170,15 @@ TEST_F(Dashboard, InformationBox) {
          "03/01/1998", "03/01/2001", "4"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Use(c.lines);
         CMainDlg dlg;
         dlg.Create();
         ScriptedModal modal([&](CDialog& shown) {
             auto& about = static_cast<CAboutDlg&>(shown);
-            EXPECT_EQ(AboutText(about, 1115), c.first) << c.name;
-            EXPECT_EQ(AboutText(about, 1116), c.last) << c.name;
-            EXPECT_EQ(AboutText(about, 1105), c.total) << c.name;
+            EXPECT_EQ(AboutText(about, IDC_FIRST_DATE), c.first);
+            EXPECT_EQ(AboutText(about, IDC_LAST_DATE), c.last);
+            EXPECT_EQ(AboutText(about, IDC_TOTAL_DRAWS), c.total);
             EXPECT_EQ(shown.windowTitle(), "A propos de Tirelune ...");
             return IDOK;
         });
@@ -190,7 +190,6 @@ TEST_F(Dashboard, InformationBox) {
         EXPECT_EQ(dlg.aboutDlg.get(), kept);
         EXPECT_EQ(modal.opened, (std::vector<int>{100, 100}));
     }
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(Dashboard, WebSiteOpensOnlyWebAndFileAddresses) {
@@ -204,15 +203,15 @@ TEST_F(Dashboard, WebSiteOpensOnlyWebAndFileAddresses) {
 
     env.urls.succeed = false;  // no browser, or one that cannot start
     dlg.OnWebSite();
-    EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_START));
-    EXPECT_NE(env.messages.shown.back().text.find("navigateur"), std::string::npos);  // in French
+    EXPECT_TRUE(ShownLast(env.messages, LoadString(IDS_BROWSER_START)));
+    EXPECT_TRUE(ShownWith(env.messages, {"navigateur"}));  // in French
 
     env.profile.WriteProfileString("GENERAL", "WebSite", "javascript:alert(1)");
     env.urls.opened.clear();
     dlg.OnWebSite();
     EXPECT_TRUE(env.urls.opened.empty());
-    EXPECT_EQ(env.messages.shown.back().text, LoadString(IDS_BROWSER_SETTING));
-    EXPECT_NE(env.messages.shown.back().text.find("adresse du site Web"), std::string::npos);
+    EXPECT_TRUE(ShownLast(env.messages, LoadString(IDS_BROWSER_SETTING)));
+    EXPECT_TRUE(ShownWith(env.messages, {"adresse du site Web"}));
 }
 
 TEST(WebSite, ResolvesTheSettingOrTheGuide) {
@@ -262,6 +261,7 @@ TEST(DesktopBrowser, ABrowserThatFailsOrIsMissingIsReported) {
         {"no xdg-open", nullptr, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempDir bin;
         if (c.status) {
             bin.Write("xdg-open",
@@ -276,15 +276,14 @@ TEST(DesktopBrowser, ABrowserThatFailsOrIsMissingIsReported) {
                 return std::filesystem::exists(bin.File("asked")) &&
                        bin.Read("asked") == "https://example.org/loto\n";
             };
-            EXPECT_TRUE(QTest::qWaitFor(asked, 5000)) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor(asked, 5000));
         }
         if (c.reported) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !env.messages.shown.empty(); }, 5000)) << c.name;
-            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
-            EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_BROWSER_START)) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !env.messages.shown.empty(); }, 5000));
+            ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_BROWSER_START)));
         } else {
             QTest::qWait(100);  // the status has come by now
-            EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+            EXPECT_TRUE(NoneShown(env.messages));
         }
     }
     qputenv("PATH", path);

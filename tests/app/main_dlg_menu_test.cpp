@@ -18,7 +18,7 @@ struct MenuItems {
 };
 const std::vector<MenuItems> kMenus = {
     {IDS_MENU_FILE, {IDS_MENU_IMPORT, IDS_MENU_UPDATE, IDS_MENU_QUIT}},
-    {IDS_MENU_TOOLS, {IDS_MENU_FTP}},
+    {IDS_MENU_TOOLS, {IDS_MENU_ANALYSIS, IDS_MENU_FTP}},
     {IDS_MENU_HELP, {IDS_MENU_GUIDE, IDS_MENU_ABOUT}},
 };
 
@@ -43,7 +43,6 @@ protected:
             "GENERAL", "SOURCE", env.dir.Write("loto", HistoryText({"2000XXX;20001206;1;1;2;3;4;5;6;7"})));
         dlg.Create();
     }
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
 
     TestServices env;
     CMainDlg dlg;
@@ -96,10 +95,11 @@ TEST_F(MainMenu, ImportThenReload) {
 TEST_F(MainMenu, ItemsOpenTheirWindows) {
     ScriptedModal modal([](CDialog&) { return IDCANCEL; });
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_UPDATE)->trigger();
+    ItemOf(dlg, IDS_MENU_TOOLS, IDS_MENU_ANALYSIS)->trigger();
     ItemOf(dlg, IDS_MENU_TOOLS, IDS_MENU_FTP)->trigger();
     ItemOf(dlg, IDS_MENU_HELP, IDS_MENU_ABOUT)->trigger();
-    EXPECT_EQ(modal.opened, (std::vector<int>{141, 300, 100}));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_EQ(modal.opened, (std::vector<int>{141, 310, 300, 100}));
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
 
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_QUIT)->trigger();
@@ -117,6 +117,5 @@ TEST_F(MainMenu, GuideOpensTheUserGuide) {
 
     env.urls.succeed = false;
     ItemOf(dlg, IDS_MENU_HELP, IDS_MENU_GUIDE)->trigger();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_BROWSER_START));
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_BROWSER_START)));
 }

@@ -87,39 +87,44 @@ TEST_F(MainDlg, TemplateControlsAtTheirPlaces) {
         EXPECT_EQ(box->text(), QString::number(k));
         EXPECT_EQ(box->pos(), QPoint(DluToPixelsX(170 + 14 * (k / 10)), DluToPixelsY(19 + 14 * (k % 10))));
     }
-    EXPECT_EQ(dlg.GetDlgItem(1028), nullptr);
-    EXPECT_EQ(dlg.GetDlgItem(1048 + 1), dlg.GetDlgItem(1049));
+    EXPECT_EQ(dlg.GetDlgItem(GridBoxId(0)), nullptr);  // no box before number 1
     EXPECT_EQ(dlg.findChildren<QGroupBox*>().size(), 6);
-    EXPECT_TRUE(dlg.control<QPushButton>(1049)->isCheckable());
+    // The ignore box is a check box drawn as a push button.
+    ASSERT_NE(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO), nullptr);
+    EXPECT_TRUE(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO)->isCheckable());
 }
 
 TEST_F(MainDlg, InitialStates) {
     ScopedCwd cwd(env.dir.path());  // no history: the load fails
     CMainDlg dlg;
     dlg.Create();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FILE_NOT_FOUND, "loto"));
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, "loto")));
 
-    EXPECT_TRUE(dlg.IsRadioChecked(1107));
-    EXPECT_FALSE(dlg.IsRadioChecked(1108));
-    EXPECT_EQ(dlg.control<QLineEdit>(1105)->text(), "20");
-    EXPECT_EQ(dlg.control<QLineEdit>(1110)->text(), "1");
-    EXPECT_EQ(dlg.control<QLineEdit>(1133)->text(), "20");
-    for (int id : {1018, 1104, 1019, 1110, 1111, 1133}) EXPECT_FALSE(dlg.IsControlEnabled(id)) << id;
-    for (int id : {1105, 1112, 1126, 1049}) EXPECT_TRUE(dlg.IsControlEnabled(id)) << id;
-    EXPECT_EQ(dlg.numberTable->GetItemCount(), 0);
-    EXPECT_EQ(dlg.yearCombo->count(), 0);
+    EXPECT_TRUE(dlg.IsRadioChecked(IDC_MODE_LAST_DRAWS));
+    EXPECT_FALSE(dlg.IsRadioChecked(IDC_MODE_LAST_YEARS));
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->text(), "20");
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PERIOD_YEARS)->text(), "1");
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_LAST_DRAWS)->text(), "20");
+    for (int id :
+         {IDC_CHECK_GRID, IDC_CLEAR_GRID, IDC_RESTORE_GRID, IDC_PERIOD_YEARS, IDC_YEAR_COMBO, IDC_LAST_DRAWS})
+        EXPECT_FALSE(dlg.IsControlEnabled(id)) << id;
+    for (int id : {IDC_PERIOD_DRAWS, IDC_GO, IDC_UPDATE, IDC_IGNORE_LAST_TWO})
+        EXPECT_TRUE(dlg.IsControlEnabled(id)) << id;
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 0);
+    EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->count(), 0);
     EXPECT_TRUE(dlg.summaryMost.empty());
 
     // Column widths from the window width: T = W x 90 / 100, then 30 %, 30 %, 40 %.
-    const int w = dlg.numberTable->WindowWidth(), t = w * 90 / 100;
-    EXPECT_EQ(dlg.numberTable->GetColumnWidth(0), t * 30 / 100);
-    EXPECT_EQ(dlg.numberTable->GetColumnWidth(2), t * 40 / 100);
-    EXPECT_EQ(dlg.winList->GetColumnWidth(1), dlg.winList->WindowWidth() * 99 / 100 * 30 / 100);
-    EXPECT_EQ(dlg.resultTable->GetColumnWidth(2), dlg.resultTable->WindowWidth() * 93 / 100 * 40 / 100);
-    EXPECT_EQ(dlg.numberTable->headerItem()->text(1), "Sorties");
-    EXPECT_EQ(dlg.winList->headerItem()->text(0), "Gain à :");
-    EXPECT_FALSE(dlg.winList->header()->sectionsClickable());
+    const int w = dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->WindowWidth(), t = w * 90 / 100;
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetColumnWidth(0), t * 30 / 100);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetColumnWidth(2), t * 40 / 100);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->GetColumnWidth(1),
+              dlg.control<CListCtrl>(IDC_WIN_LIST)->WindowWidth() * 99 / 100 * 30 / 100);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetColumnWidth(2),
+              dlg.control<CListCtrl>(IDC_RESULT_TABLE)->WindowWidth() * 93 / 100 * 40 / 100);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->headerItem()->text(1), "Sorties");
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->headerItem()->text(0), "Gain à :");
+    EXPECT_FALSE(dlg.control<CListCtrl>(IDC_WIN_LIST)->header()->sectionsClickable());
 
     // A failed load writes nothing back: the box stays unticked even with IGNORE=1.
     EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE", "unset"), "unset");
@@ -128,7 +133,7 @@ TEST_F(MainDlg, InitialStates) {
     dlg.OnColumnClickNumbers(1);
     dlg.OnColumnClickNumbers(1);
     ASSERT_EQ(env.messages.shown.size(), 3u);
-    EXPECT_EQ(env.messages.shown[2].text, "Aucune données à analyser !");
+    EXPECT_TRUE(ShownLast(env.messages, "Aucune données à analyser !"));
     dlg.OnColumnClickResults(0);
     EXPECT_EQ(env.messages.shown.size(), 3u);
 }
@@ -139,13 +144,13 @@ TEST_F(MainDlg, FailedStartShowsTheSavedIgnoreOptionAndTheNextLoadUsesIt) {
     CMainDlg dlg;
     dlg.Create();
     EXPECT_EQ(dlg.ignoreLastTwo, 1);
-    EXPECT_TRUE(dlg.control<QPushButton>(1049)->isChecked());
-    EXPECT_EQ(dlg.control<QLineEdit>(1105)->text(), "20");  // nothing else written back
+    EXPECT_TRUE(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO)->isChecked());
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->text(), "20");  // nothing else written back
 
     env.dir.Write("loto", HistoryText(kSmallHistory));
     dlg.OnRefresh();  // answered Yes
     EXPECT_EQ(dlg.drawCount, 3);
-    EXPECT_TRUE(dlg.control<QPushButton>(1049)->isChecked());
+    EXPECT_TRUE(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO)->isChecked());
 }
 
 TEST_F(MainDlg, CaptionsAreTheTemplatesOwn) {
@@ -165,17 +170,16 @@ TEST_F(MainDlg, YearListOpensAsAShortListWithAScrollBar) {
     dlg.setWindowModality(Qt::NonModal);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    QTest::mouseClick(dlg.oneYearRadio, Qt::LeftButton);
-    dlg.yearCombo->showPopup();
-    QAbstractItemView* view = dlg.yearCombo->view();
+    QTest::mouseClick(dlg.control<QRadioButton>(IDC_MODE_ONE_YEAR), Qt::LeftButton);
+    dlg.control<QComboBox>(IDC_YEAR_COMBO)->showPopup();
+    QAbstractItemView* view = dlg.control<QComboBox>(IDC_YEAR_COMBO)->view();
     ASSERT_TRUE(view->isVisible());
     const int rowHeight = view->sizeHintForRow(0);
     EXPECT_LE(view->height(), 10 * rowHeight);
     EXPECT_GE(view->height(), 6 * rowHeight);
     EXPECT_TRUE(view->verticalScrollBar()->isVisible());
-    dlg.yearCombo->hidePopup();
+    dlg.control<QComboBox>(IDC_YEAR_COMBO)->hidePopup();
     dlg.hide();
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(MainDlg, NoButtonIsDrawnAsDefaultAndEnterClicksNone) {
@@ -187,7 +191,7 @@ TEST_F(MainDlg, NoButtonIsDrawnAsDefaultAndEnterClicksNone) {
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     ScriptedModal modal;
-    for (int id : {1126, 1128, 1129, 1135, 1136}) {
+    for (int id : {IDC_UPDATE, IDC_INFORMATION, IDC_DRAWS, IDC_PROGNOSTIC, IDC_FLASH}) {
         auto* button = dlg.control<QPushButton>(id);
         button->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), button);
@@ -196,61 +200,65 @@ TEST_F(MainDlg, NoButtonIsDrawnAsDefaultAndEnterClicksNone) {
     }
     EXPECT_TRUE(modal.opened.empty());
     dlg.hide();
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(MainDlg, SelectionStaysWithItsNumberAfterAColumnClick) {
     UseHistory(kSmallHistory);
     CMainDlg dlg;
     dlg.Create();
-    dlg.periodDrawsEdit->setText("5");
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("5");
     dlg.OnGo();
     struct Case {
         const char* name;
         CListCtrl* table;
         void (CMainDlg::*click)(int);
     } cases[] = {
-        {"numbers", dlg.numberTable, &CMainDlg::OnColumnClickNumbers},
-        {"results", dlg.resultTable, &CMainDlg::OnColumnClickResults},
+        {"numbers", dlg.control<CListCtrl>(IDC_NUMBER_TABLE), &CMainDlg::OnColumnClickNumbers},
+        {"results", dlg.control<CListCtrl>(IDC_RESULT_TABLE), &CMainDlg::OnColumnClickResults},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(c.table->GetItemCount(), 49) << c.name;
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.table->GetItemCount(), 49);
         c.table->setCurrentItem(c.table->topLevelItem(2));  // number 3
         for (int column : {0, 1, 2, 0}) {
             (dlg.*c.click)(column);
             const QList<QTreeWidgetItem*> selected = c.table->selectedItems();
             ASSERT_EQ(selected.size(), 1) << c.name << " column " << column;
             EXPECT_EQ(selected[0]->text(0), "3") << c.name << " column " << column;
-            EXPECT_EQ(c.table->currentItem(), selected[0]) << c.name;
+            EXPECT_EQ(c.table->currentItem(), selected[0]);
         }
     }
     // Nothing selected: nothing is after a click either.
-    dlg.numberTable->clearSelection();
-    dlg.numberTable->setCurrentItem(nullptr);
+    dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->clearSelection();
+    dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->setCurrentItem(nullptr);
     dlg.OnColumnClickNumbers(1);
-    EXPECT_TRUE(dlg.numberTable->selectedItems().isEmpty());
+    EXPECT_TRUE(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->selectedItems().isEmpty());
 }
 
 TEST_F(MainDlg, NumberTableAndSummaries) {
     UseHistory(kSmallHistory);
     CMainDlg dlg;
     dlg.Create();
-    EXPECT_TRUE(env.messages.shown.empty());
-    ASSERT_EQ(dlg.numberTable->GetItemCount(), 49);
-    std::vector<std::string> rows = Rows(dlg.numberTable);
+    EXPECT_TRUE(NoneShown(env.messages));
+    ASSERT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 49);
+    std::vector<std::string> rows = Rows(dlg.control<CListCtrl>(IDC_NUMBER_TABLE));
     EXPECT_EQ(rows[0], "1;3;13/12/2000");
     EXPECT_EQ(rows[48], "49;1;13/12/2000");  // only ever the complementary
     EXPECT_EQ(rows[33], "34;0;INCONNUE");
-    EXPECT_EQ(dlg.numberTable->GetItemImage(0), 0);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemImage(0), 0);
 
-    EXPECT_EQ(dlg.mostEdit->text().toStdString(), "1 - 3 - 2 - 49 - 33 - 32 - 31 - 30 - 29 - 28");
-    EXPECT_EQ(dlg.leastEdit->text().toStdString(), "17 - 18 - 19 - 34 - 35 - 36 - 37 - 38 - 39 - 40");
+    EXPECT_EQ(dlg.control<CReadOnlyEdit>(IDC_MOST)->text().toStdString(),
+              "1 - 3 - 2 - 49 - 33 - 32 - 31 - 30 - 29 - 28");
+    EXPECT_EQ(dlg.control<CReadOnlyEdit>(IDC_LEAST)->text().toStdString(),
+              "17 - 18 - 19 - 34 - 35 - 36 - 37 - 38 - 39 - 40");
     // Both draws of the last day share its date: from the largest number down.
-    EXPECT_EQ(dlg.recentEdit->text().toStdString(), "33 - 32 - 31 - 30 - 29 - 28 - 27 - 26 - 25 - 24");
-    EXPECT_EQ(dlg.oldestEdit->text().toStdString(), "17 - 18 - 19 - 34 - 35 - 36 - 37 - 38 - 39 - 40");
-    EXPECT_EQ(dlg.yearCombo->currentText().toInt(), dlg.currentYear);
-    EXPECT_EQ(dlg.yearCombo->count(), dlg.currentYear - 1976 + 1);
-    EXPECT_EQ(dlg.yearCombo->itemText(0), "1976");
+    EXPECT_EQ(dlg.control<CReadOnlyEdit>(IDC_RECENT)->text().toStdString(),
+              "33 - 32 - 31 - 30 - 29 - 28 - 27 - 26 - 25 - 24");
+    EXPECT_EQ(dlg.control<CReadOnlyEdit>(IDC_OLDEST)->text().toStdString(),
+              "17 - 18 - 19 - 34 - 35 - 36 - 37 - 38 - 39 - 40");
+    EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->currentText().toInt(), dlg.currentYear);
+    EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->count(), dlg.currentYear - 1976 + 1);
+    EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->itemText(0), "1976");
     EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), env.dir.File("loto"));
 }
 
@@ -277,14 +285,15 @@ TEST_F(MainDlg, ColumnClicksFollowTheTransitions) {
     for (const Step& s : steps) {
         dlg.OnColumnClickNumbers(s.column);
         EXPECT_EQ(dlg.numberSortState, s.state);
-        std::vector<std::string> numbers = FirstColumn(dlg.numberTable);
+        std::vector<std::string> numbers = FirstColumn(dlg.control<CListCtrl>(IDC_NUMBER_TABLE));
         ASSERT_EQ(numbers.size(), 49u);
         EXPECT_EQ(std::vector<std::string>(numbers.begin(), numbers.begin() + 3), s.top)
             << "column " << s.column << " to state " << s.state;
     }
     // A real header click reaches the same handler.
-    QTest::mouseClick(dlg.numberTable->header()->viewport(), Qt::LeftButton, {},
-                      QPoint(dlg.numberTable->header()->sectionViewportPosition(0) + 5, 5));
+    QTest::mouseClick(
+        dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->header()->viewport(), Qt::LeftButton, {},
+        QPoint(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->header()->sectionViewportPosition(0) + 5, 5));
     EXPECT_EQ(dlg.numberSortState, 2);
 }
 
@@ -292,10 +301,12 @@ TEST_F(MainDlg, ExactlyTheEighteenToolTips) {
     UseHistory(kSmallHistory);
     CMainDlg dlg;
     dlg.Create();
-    const std::map<int, int> expected = {{1018, 103}, {1019, 141}, {1104, 104}, {1112, 105}, {1126, 119},
-                                         {1127, 120}, {1128, 121}, {1135, 135}, {1129, 136}, {1134, 125},
-                                         {1049, 132}, {1136, 134}, {1132, 126}, {1133, 127}, {1102, 131},
-                                         {1103, 130}, {1101, 129}, {1100, 128}};
+    const std::map<int, int> expected = {
+        {IDC_CHECK_GRID, 103},     {IDC_RESTORE_GRID, 141}, {IDC_CLEAR_GRID, 104},      {IDC_GO, 105},
+        {IDC_UPDATE, 119},         {IDC_REFRESH, 120},      {IDC_INFORMATION, 121},     {IDC_PROGNOSTIC, 135},
+        {IDC_DRAWS, 136},          {IDC_SAVE, 125},         {IDC_IGNORE_LAST_TWO, 132}, {IDC_FLASH, 134},
+        {IDC_USE_LAST_DRAWS, 126}, {IDC_LAST_DRAWS, 127},   {IDC_RECENT, 131},          {IDC_OLDEST, 130},
+        {IDC_LEAST, 129},          {IDC_MOST, 128}};
     int withTip = 0;
     for (QWidget* w : dlg.findChildren<QWidget*>())
         if (!w->toolTip().isEmpty()) ++withTip;
@@ -311,24 +322,22 @@ TEST_F(MainDlg, BadIntegerStopsTheExchangeThere) {
     CMainDlg dlg;
     dlg.Create();
     dlg.control<QPushButton>(GridBoxId(7))->setChecked(true);
-    dlg.control<QLineEdit>(1110)->setText("3");
-    dlg.control<QLineEdit>(1105)->setText("");  // not an integer
-    dlg.control<QLineEdit>(1133)->setText("5");
-    dlg.control<QPushButton>(1049)->setChecked(true);
+    dlg.control<QLineEdit>(IDC_PERIOD_YEARS)->setText("3");
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("");  // not an integer
+    dlg.control<QLineEdit>(IDC_LAST_DRAWS)->setText("5");
+    dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO)->setChecked(true);
     env.messages.shown.clear();
 
     EXPECT_FALSE(dlg.UpdateData(true));
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, "Tapez un nombre entier.");
-    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+    ASSERT_TRUE(ShownOnce(env.messages, "Tapez un nombre entier.", MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(dlg.gridTicks[6], 1);    // before the field: fresh
     EXPECT_EQ(dlg.periodYears, 3);
     EXPECT_EQ(dlg.periodDraws, 20);    // the field itself and all after it: unchanged
     EXPECT_EQ(dlg.lastDraws, 20);
     EXPECT_EQ(dlg.ignoreLastTwo, 0);
-    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(1105));
+    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(IDC_PERIOD_DRAWS));
 
-    dlg.control<QLineEdit>(1105)->setText("12");
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("12");
     EXPECT_TRUE(dlg.UpdateData(true));
     EXPECT_EQ(dlg.periodDraws, 12);
     EXPECT_EQ(dlg.lastDraws, 5);
@@ -340,7 +349,7 @@ TEST_F(MainDlg, EnterNeverClosesEscapeAndCloseBoxDo) {
     CMainDlg dlg;
     dlg.Create();
     dlg.setResult(0);
-    dlg.control<QLineEdit>(1105)->setFocus();
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setFocus();
     QTest::keyClick(&dlg, Qt::Key_Return);
     QTest::keyClick(&dlg, Qt::Key_Enter);
     EXPECT_EQ(dlg.result(), 0);
@@ -352,7 +361,6 @@ TEST_F(MainDlg, EnterNeverClosesEscapeAndCloseBoxDo) {
     other.setResult(0);
     other.close();
     EXPECT_EQ(other.result(), IDCANCEL);
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(MainDlg, SkippedLinesAreToldOnce) {
@@ -362,11 +370,10 @@ TEST_F(MainDlg, SkippedLinesAreToldOnce) {
     UseHistory(lines);
     CMainDlg dlg;
     dlg.Create();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text,
-              FormatString(IDS_SKIPPED_LINES, 2LL, env.dir.File("loto").c_str(), 3LL));
+    ASSERT_TRUE(
+        ShownOnce(env.messages, FormatString(IDS_SKIPPED_LINES, 2LL, env.dir.File("loto").c_str(), 3LL)));
     EXPECT_EQ(dlg.drawCount, 5);
-    EXPECT_EQ(dlg.numberTable->GetItemCount(), 49);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 49);
 }
 
 TEST_F(MainDlg, RealHistory) {
@@ -374,6 +381,7 @@ TEST_F(MainDlg, RealHistory) {
     CMainDlg dlg;
     dlg.Create();
     EXPECT_EQ(dlg.drawCount, 4858);
-    EXPECT_EQ(dlg.mostEdit->text().toStdString(), "34 - 45 - 36 - 16 - 38 - 39 - 7 - 4 - 35 - 31");
-    EXPECT_EQ(dlg.numberTable->GetItemText(48, 2), "04/10/2008");
+    EXPECT_EQ(dlg.control<CReadOnlyEdit>(IDC_MOST)->text().toStdString(),
+              "34 - 45 - 36 - 16 - 38 - 39 - 7 - 4 - 35 - 31");
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemText(48, 2), "04/10/2008");
 }

@@ -56,10 +56,7 @@ protected:
         QApplication::setActiveWindow(&dlg);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     }
-    void TearDown() override {
-        dlg.hide();
-        EXPECT_EQ(VisibleTopLevels(), 0);
-    }
+    void TearDown() override { dlg.hide(); }
     void PressAlt(char letter) { QTest::keyClick(&dlg, letter, Qt::AltModifier); }
 
     TestServices env;
@@ -97,16 +94,16 @@ TEST_F(MainDlgKeys, EveryMnemonicClicksItsEnabledButton) {
 }
 
 TEST_F(MainDlgKeys, AltGRunsTheStatisticsOfThePeriod) {
-    auto* results = dlg.control<CListCtrl>(1113);
+    auto* results = dlg.control<CListCtrl>(IDC_RESULT_TABLE);
     ASSERT_NE(results, nullptr);
     ASSERT_EQ(results->GetItemCount(), 0);
-    dlg.control<QLineEdit>(1105)->setText("2");  // the last two draws, all there are
-    QSignalSpy clicks(dlg.control<QAbstractButton>(1112), &QAbstractButton::clicked);
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("2");  // the last two draws, all there are
+    QSignalSpy clicks(dlg.control<QAbstractButton>(IDC_GO), &QAbstractButton::clicked);
     PressAlt('g');
     ASSERT_TRUE(clicks.wait(5000));
     EXPECT_EQ(results->GetItemCount(), 49);
     EXPECT_EQ(dlg.lastPeriodMode, 1);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 // A menu's letter opens it and clashes with no control's; the items of a menu have letters of

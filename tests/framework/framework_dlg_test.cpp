@@ -61,6 +61,7 @@ TEST(Framework, IntegerFieldsAcceptOnlyIntegers) {
     } cases[] = {{"42", true, 42}, {" -7 ", true, -7}, {"+3", true, 3}, {"", false, 0},
                  {"4x", false, 0}, {"x", false, 0},    {"99999999999", false, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
         dlg.first = 1;
         dlg.second = 2;
         env.messages.shown.clear();

@@ -71,6 +71,7 @@ TEST_F(CheckCli, BadGridIsAUsageError) {
         {{"check", "--grid", kGrid, "extra"}, "unexpected argument extra"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
         ProcessResult r = Run(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.says;
         EXPECT_EQ(r.out, "");

@@ -89,6 +89,7 @@ TEST(GridText, DamagedTextKeepsTheNumbersItStillNames) {
         {"3,12,25", {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
         GridTicks ticks;
         ticks.fill(1);  // whatever was ticked before goes
         EXPECT_EQ(ParseGridText(c.text, ticks), static_cast<int>(c.ticked.size())) << c.text;

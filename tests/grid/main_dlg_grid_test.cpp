@@ -31,9 +31,10 @@ protected:
     }
     static std::vector<std::string> WinRows(CMainDlg& dlg) {
         std::vector<std::string> rows;
-        for (int r = 0; r < dlg.winList->GetItemCount(); ++r)
-            rows.push_back(dlg.winList->GetItemText(r, 0) + ";" + dlg.winList->GetItemText(r, 1) + ";" +
-                           dlg.winList->GetItemText(r, 2));
+        for (int r = 0; r < dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemCount(); ++r)
+            rows.push_back(dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemText(r, 0) + ";" +
+                           dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemText(r, 1) + ";" +
+                           dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemText(r, 2));
         return rows;
     }
     TestServices env;
@@ -58,29 +59,29 @@ TEST_F(GridDlg, ButtonsFollowTheNumberOfTicks) {
     };
     for (const Step& s : steps) {
         Tick(dlg, s.tick);
-        EXPECT_EQ(dlg.IsControlEnabled(1018), s.check) << "after clicking " << s.tick;
-        EXPECT_EQ(dlg.IsControlEnabled(1104), s.clear) << "after clicking " << s.tick;
-        EXPECT_FALSE(dlg.IsControlEnabled(1019));
+        EXPECT_EQ(dlg.IsControlEnabled(IDC_CHECK_GRID), s.check) << "after clicking " << s.tick;
+        EXPECT_EQ(dlg.IsControlEnabled(IDC_CLEAR_GRID), s.clear) << "after clicking " << s.tick;
+        EXPECT_FALSE(dlg.IsControlEnabled(IDC_RESTORE_GRID));
     }
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(GridDlg, CheckCountsTheNewestDrawOfEachRank) {
     CMainDlg dlg;
     dlg.Create();
     for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
-    QTest::mouseClick(dlg.checkButton, Qt::LeftButton);
+    QTest::mouseClick(dlg.control<QPushButton>(IDC_CHECK_GRID), Qt::LeftButton);
     EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;2;16/12/2000", "4;1;06/12/2000", "5;1;13/12/2000", "6;0;"}));
-    for (int r = 0; r < 4; ++r) EXPECT_EQ(dlg.winList->GetItemImage(r), 1);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemImage(r), 1);
 
     // Only the newest two draws: one 0, one 3.
-    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
-    EXPECT_TRUE(dlg.lastDrawsEdit->isEnabled());
-    dlg.lastDrawsEdit->setText("2");
+    QTest::mouseClick(dlg.control<QAbstractButton>(IDC_USE_LAST_DRAWS), Qt::LeftButton);
+    EXPECT_TRUE(dlg.control<QLineEdit>(IDC_LAST_DRAWS)->isEnabled());
+    dlg.control<QLineEdit>(IDC_LAST_DRAWS)->setText("2");
     dlg.OnCheckGrid();
     EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;1;16/12/2000", "4;0;", "5;0;", "6;0;"}));
-    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
-    EXPECT_FALSE(dlg.lastDrawsEdit->isEnabled());
+    QTest::mouseClick(dlg.control<QAbstractButton>(IDC_USE_LAST_DRAWS), Qt::LeftButton);
+    EXPECT_FALSE(dlg.control<QLineEdit>(IDC_LAST_DRAWS)->isEnabled());
 }
 
 TEST_F(GridDlg, RefusedLimitKeepsThePreviousRows) {
@@ -89,16 +90,15 @@ TEST_F(GridDlg, RefusedLimitKeepsThePreviousRows) {
     for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
     dlg.OnCheckGrid();
     const std::vector<std::string> before = WinRows(dlg);
-    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
+    QTest::mouseClick(dlg.control<QAbstractButton>(IDC_USE_LAST_DRAWS), Qt::LeftButton);
     for (const char* n : {"0", "6"}) {
         env.messages.shown.clear();
-        dlg.lastDrawsEdit->setText(n);
+        dlg.control<QLineEdit>(IDC_LAST_DRAWS)->setText(n);
         dlg.OnCheckGrid();
-        ASSERT_EQ(env.messages.shown.size(), 1u) << n;
-        EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_DRAWS_RANGE, 5));
-        EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
-        EXPECT_EQ(dlg.focusWidget(), dlg.lastDrawsEdit);
-        EXPECT_EQ(dlg.lastDrawsEdit->selectedText(), QString(n));
+        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 5), MB_OK | MB_ICONEXCLAMATION))
+            << n;
+        EXPECT_EQ(dlg.focusWidget(), dlg.control<QLineEdit>(IDC_LAST_DRAWS));
+        EXPECT_EQ(dlg.control<QLineEdit>(IDC_LAST_DRAWS)->selectedText(), QString(n));
         EXPECT_EQ(WinRows(dlg), before);
     }
 }
@@ -107,15 +107,15 @@ TEST_F(GridDlg, BadIntegerElsewhereStillChecksWithTheHeldValues) {
     CMainDlg dlg;
     dlg.Create();
     for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
-    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
-    dlg.lastDrawsEdit->setText("2");
+    QTest::mouseClick(dlg.control<QAbstractButton>(IDC_USE_LAST_DRAWS), Qt::LeftButton);
+    dlg.control<QLineEdit>(IDC_LAST_DRAWS)->setText("2");
     dlg.OnCheckGrid();  // a clean pull: the limit of two draws is held
-    dlg.lastDrawsEdit->setText("5");
-    dlg.periodDrawsEdit->setText("");  // exchanged before 1133: stops the pull there
+    dlg.control<QLineEdit>(IDC_LAST_DRAWS)->setText("5");
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)
+        ->setText("");  // exchanged before IDC_LAST_DRAWS: stops the pull there
     env.messages.shown.clear();
     dlg.OnCheckGrid();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, "Tapez un nombre entier.");
+    ASSERT_TRUE(ShownOnce(env.messages, "Tapez un nombre entier."));
     EXPECT_EQ(dlg.lastDraws, 2);
     EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;1;16/12/2000", "4;0;", "5;0;", "6;0;"}));
 }
@@ -125,28 +125,29 @@ TEST_F(GridDlg, ClearAndRestore) {
     dlg.Create();
     for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
     dlg.OnCheckGrid();
-    dlg.periodDrawsEdit->setText("33");  // typed since the last pull: replaced by the stored value
-    QTest::mouseClick(dlg.clearButton, Qt::LeftButton);
-    EXPECT_EQ(dlg.winList->GetItemCount(), 0);
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)
+        ->setText("33");  // typed since the last pull: replaced by the stored value
+    QTest::mouseClick(dlg.control<QPushButton>(IDC_CLEAR_GRID), Qt::LeftButton);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemCount(), 0);
     EXPECT_FALSE(dlg.control<QPushButton>(GridBoxId(3))->isChecked());
-    EXPECT_FALSE(dlg.IsControlEnabled(1018));
-    EXPECT_FALSE(dlg.IsControlEnabled(1104));
-    EXPECT_FALSE(dlg.IsControlEnabled(1019));
-    EXPECT_EQ(dlg.periodDrawsEdit->text(), "20");
+    EXPECT_FALSE(dlg.IsControlEnabled(IDC_CHECK_GRID));
+    EXPECT_FALSE(dlg.IsControlEnabled(IDC_CLEAR_GRID));
+    EXPECT_FALSE(dlg.IsControlEnabled(IDC_RESTORE_GRID));
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->text(), "20");
 
     // No saved grid: restoring leaves an empty grid.
     dlg.canRestore = true;
     dlg.OnRestoreGrid();
     EXPECT_EQ(std::accumulate(dlg.gridTicks.begin(), dlg.gridTicks.end(), 0), 0);
-    EXPECT_FALSE(dlg.IsControlEnabled(1018));
-    EXPECT_TRUE(dlg.IsControlEnabled(1019));
+    EXPECT_FALSE(dlg.IsControlEnabled(IDC_CHECK_GRID));
+    EXPECT_TRUE(dlg.IsControlEnabled(IDC_RESTORE_GRID));
 
     env.profile.WriteProfileString("GAME", "LISTNUM", "3;12;25;31;33;49");
     dlg.OnRestoreGrid();
     for (int k : {3, 12, 25, 31, 33, 49}) EXPECT_TRUE(dlg.control<QPushButton>(GridBoxId(k))->isChecked()) << k;
     EXPECT_FALSE(dlg.control<QPushButton>(GridBoxId(7))->isChecked());
-    EXPECT_TRUE(dlg.IsControlEnabled(1018));
-    EXPECT_TRUE(dlg.IsControlEnabled(1104));
+    EXPECT_TRUE(dlg.IsControlEnabled(IDC_CHECK_GRID));
+    EXPECT_TRUE(dlg.IsControlEnabled(IDC_CLEAR_GRID));
 }
 
 TEST_F(GridDlg, SavedGridEnablesRestoreAtStart) {
@@ -154,7 +155,7 @@ TEST_F(GridDlg, SavedGridEnablesRestoreAtStart) {
     CMainDlg dlg;
     dlg.Create();
     EXPECT_TRUE(dlg.canRestore);
-    EXPECT_TRUE(dlg.IsControlEnabled(1019));
+    EXPECT_TRUE(dlg.IsControlEnabled(IDC_RESTORE_GRID));
 }
 
 TEST_F(GridDlg, OptionBoxesKeepTheUsersChoiceThroughEveryPushOfTheData) {
@@ -164,7 +165,10 @@ TEST_F(GridDlg, OptionBoxesKeepTheUsersChoiceThroughEveryPushOfTheData) {
         const char* name;
         void (*run)(CMainDlg&, FakeMessages&);
     } actions[] = {
-        {"Effacer", [](CMainDlg& dlg, FakeMessages&) { QTest::mouseClick(dlg.clearButton, Qt::LeftButton); }},
+        {"Effacer",
+         [](CMainDlg& dlg, FakeMessages&) {
+             QTest::mouseClick(dlg.control<QPushButton>(IDC_CLEAR_GRID), Qt::LeftButton);
+         }},
         {"Restaurer",
          [](CMainDlg& dlg, FakeMessages&) {
              dlg.canRestore = true;
@@ -177,14 +181,14 @@ TEST_F(GridDlg, OptionBoxesKeepTheUsersChoiceThroughEveryPushOfTheData) {
          }},
     };
     for (const Action& action : actions)
-        for (int box : {1132, 1049})
+        for (int box : {IDC_USE_LAST_DRAWS, IDC_IGNORE_LAST_TWO})
             for (bool ticked : {false, true}) {
                 const std::string name = std::string(action.name) + ", box " + std::to_string(box) +
                                          (ticked ? " ticked" : " unticked");
                 CMainDlg dlg;
                 dlg.Create();
                 auto* button = dlg.control<QAbstractButton>(box);
-                env.messages.Answer(IDNO);  // 1049 offers a reload: not now
+                env.messages.Answer(IDNO);  // IDC_IGNORE_LAST_TWO offers a reload: not now
                 QTest::mouseClick(button, Qt::LeftButton);
                 Tick(dlg, 3);
                 if (!ticked) {
@@ -193,22 +197,25 @@ TEST_F(GridDlg, OptionBoxesKeepTheUsersChoiceThroughEveryPushOfTheData) {
                 }
                 action.run(dlg, env.messages);
                 EXPECT_EQ(button->isChecked(), ticked) << name;
-                EXPECT_EQ(box == 1132 ? dlg.useLastDraws : dlg.ignoreLastTwo, ticked ? 1 : 0) << name;
-                // The field of 1132 is usable exactly while its box is ticked.
-                EXPECT_EQ(dlg.lastDrawsEdit->isEnabled(), box == 1132 && ticked) << name;
+                EXPECT_EQ(box == IDC_USE_LAST_DRAWS ? dlg.useLastDraws : dlg.ignoreLastTwo, ticked ? 1 : 0)
+                    << name;
+                // The field of IDC_USE_LAST_DRAWS is usable exactly while its box is ticked.
+                EXPECT_EQ(dlg.control<QLineEdit>(IDC_LAST_DRAWS)->isEnabled(),
+                          box == IDC_USE_LAST_DRAWS && ticked)
+                    << name;
                 env.messages.script.clear();
             }
 
     // Unticked again, "Valider" counts every draw, not only the last n.
     CMainDlg dlg;
     dlg.Create();
-    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
-    dlg.lastDrawsEdit->setText("1");
+    QTest::mouseClick(dlg.control<QAbstractButton>(IDC_USE_LAST_DRAWS), Qt::LeftButton);
+    dlg.control<QLineEdit>(IDC_LAST_DRAWS)->setText("1");
     for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
-    QTest::mouseClick(dlg.useLastDrawsBox, Qt::LeftButton);
-    QTest::mouseClick(dlg.clearButton, Qt::LeftButton);
+    QTest::mouseClick(dlg.control<QAbstractButton>(IDC_USE_LAST_DRAWS), Qt::LeftButton);
+    QTest::mouseClick(dlg.control<QPushButton>(IDC_CLEAR_GRID), Qt::LeftButton);
     for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
-    QTest::mouseClick(dlg.checkButton, Qt::LeftButton);
+    QTest::mouseClick(dlg.control<QPushButton>(IDC_CHECK_GRID), Qt::LeftButton);
     EXPECT_EQ(WinRows(dlg),
               (std::vector<std::string>{"3;2;16/12/2000", "4;1;06/12/2000", "5;1;13/12/2000", "6;0;"}));
 }

@@ -60,7 +60,7 @@ TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
     EXPECT_EQ(twice->numbers.At(0), twice->numbers.At(1));
 
     EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), env.dir.File("loto.txt"));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(Loader, HeaderOnlyLoadsNoDraw) {
@@ -94,12 +94,13 @@ TEST_F(Loader, LineEndsAndMissingLastBreak) {
         {"mixed", "H\r" + kLine1 + "\n" + kLine2 + "\r\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CHistory h;
         UseHistory(c.content);
-        ASSERT_TRUE(h.LoadHistory(false)) << c.name;
-        EXPECT_EQ(h.drawCount, 2) << c.name;
-        EXPECT_EQ(h.drawList.Last()->complementaryText(), "5") << c.name;
-        EXPECT_EQ(h.drawList.Last()->dateText(), "08/07/2000") << c.name;
+        ASSERT_TRUE(h.LoadHistory(false));
+        EXPECT_EQ(h.drawCount, 2);
+        EXPECT_EQ(h.drawList.Last()->complementaryText(), "5");
+        EXPECT_EQ(h.drawList.Last()->dateText(), "08/07/2000");
     }
 }
 
@@ -183,14 +184,15 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
         {"longer than 4096 bytes", std::string(4100, 'L') + ";20000705;2;3;8;17;22;30;41;9"},
     };
     for (const Case& c : bad) {
+        SCOPED_TRACE(c.why);
         CHistory h;
         UseHistory(HistoryText({kLine1, c.line, kLine2}));
-        ASSERT_TRUE(h.LoadHistory(false)) << c.why;
-        EXPECT_EQ(h.drawCount, 2) << c.why;
-        EXPECT_EQ(h.skippedLines, 1) << c.why;
-        EXPECT_EQ(h.firstSkippedLine, 3) << c.why;
+        ASSERT_TRUE(h.LoadHistory(false));
+        EXPECT_EQ(h.drawCount, 2);
+        EXPECT_EQ(h.skippedLines, 1);
+        EXPECT_EQ(h.firstSkippedLine, 3);
         for (const CDraw* d : h.drawList) EXPECT_EQ(d->numbers.Count(), 7u);
-        EXPECT_EQ(DateTextsOf(h), (std::vector<std::string>{"05/07/2000", "08/07/2000"})) << c.why;
+        EXPECT_EQ(DateTextsOf(h), (std::vector<std::string>{"05/07/2000", "08/07/2000"}));
     }
     // Days that exist at the ends of months and of leap years are draws.
     CHistory h;
@@ -215,8 +217,7 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
 TEST_F(Loader, MissingFileShowsMessage102AndKeepsEmptyRecords) {
     ScopedCwd cwd(env.dir.path());
     EXPECT_FALSE(history.LoadHistory(false));
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FILE_NOT_FOUND, "loto"));
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, "loto")));
     EXPECT_NE(env.messages.shown[0].text.find("\"loto\""), std::string::npos);
     EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONINFORMATION);
     std::time_t now = std::time(nullptr);

@@ -59,12 +59,13 @@ TEST_F(Matches, CountsMainNumbersOfTheGrid) {
         {"empty grid", {3, 12, 25, 31, 40, 44, 7}, {}, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         CDraw* d = Draw(c.draw);
         CNumberRefList grid = Grid(c.grid);
         const std::time_t* date = nullptr;
-        EXPECT_EQ(d->CountMatches(grid, date), c.matches) << c.what;
+        EXPECT_EQ(d->CountMatches(grid, date), c.matches);
         // The date is written from three matches on, and left alone below.
-        EXPECT_EQ(date, c.matches >= 3 ? &d->date : nullptr) << c.what;
+        EXPECT_EQ(date, c.matches >= 3 ? &d->date : nullptr);
     }
 }
 

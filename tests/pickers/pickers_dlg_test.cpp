@@ -13,6 +13,7 @@
 #include "pickers/prognostic_pick.h"
 #include "pickers/pronostic_dlg.h"
 #include "pickers/random.h"
+#include "res/templates.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 
@@ -64,13 +65,13 @@ std::vector<std::string> SevenDominates() {
 
 struct FlashCase {
     using Dialog = CFlashDlg;
-    static constexpr int kResultId = 1143;
+    static constexpr int kResultId = IDC_FLASH_RESULT;
     static std::unique_ptr<Dialog> Make(const CHistory&) { return std::make_unique<CFlashDlg>(); }
 };
 
 struct PronosticCase {
     using Dialog = CPronosticDlg;
-    static constexpr int kResultId = 1146;
+    static constexpr int kResultId = IDC_PROGNOSTIC_RESULT;
     static std::unique_ptr<Dialog> Make(const CHistory& history) {
         return std::make_unique<CPronosticDlg>(history);
     }
@@ -82,12 +83,11 @@ protected:
     void SetUp() override {
         dlg = Case::Make(history);
         dlg->Create();
-        field = dlg->template control<QLineEdit>(1137);
-        arrows = dlg->template control<CUpDown>(1139);
-        calculate = dlg->template control<QPushButton>(1112);
+        field = dlg->template control<QLineEdit>(IDC_PICK_COUNT);
+        arrows = dlg->template control<CUpDown>(IDC_PICK_ARROWS);
+        calculate = dlg->template control<QPushButton>(IDC_CALCULATE);
         ASSERT_TRUE(field && arrows && calculate);
     }
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     QLineEdit* Result() { return dlg->template control<QLineEdit>(Case::kResultId); }
 
     TestServices env;
@@ -110,7 +110,7 @@ TYPED_TEST(PickerDlg, OpensWithSixAndAReadOnlyResult) {
     EXPECT_EQ(this->dlg->resultField, this->Result());
     EXPECT_EQ(this->Result()->text(), "");
     EXPECT_EQ(this->env.beep.beeps, 0);
-    EXPECT_TRUE(this->env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(this->env.messages));
 }
 
 TYPED_TEST(PickerDlg, CountRule) {
@@ -143,12 +143,11 @@ TYPED_TEST(PickerDlg, CountRule) {
         EXPECT_EQ(this->dlg->pickCount, s.pickCount);
         EXPECT_EQ(this->dlg->countText, s.text);
         if (s.message) {
-            ASSERT_EQ(this->env.messages.shown.size(), 1u);
-            EXPECT_EQ(this->env.messages.shown[0].text, "Tapez un nombre entier.");
+            ASSERT_TRUE(ShownOnce(this->env.messages, "Tapez un nombre entier."));
             EXPECT_EQ(this->dlg->focusWidget(), this->field);
             EXPECT_EQ(this->field->selectedText(), s.text);
         } else {
-            EXPECT_TRUE(this->env.messages.shown.empty());
+            EXPECT_TRUE(NoneShown(this->env.messages));
         }
     }
     // Typing key by key goes through the same rule: "1" beeps, "10" does not.
@@ -213,7 +212,6 @@ TYPED_TEST(PickerDlg, EachPickHasTheCountInAscendingOrder) {
 
 class FlashDlg : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     TestServices env;
 };
 
@@ -221,7 +219,7 @@ TEST_F(FlashDlg, SeedIsTheTimePlusTheClickCount) {
     env.clock.now = 1'000'000'000;
     CFlashDlg dlg;
     dlg.Create();
-    dlg.control<QLineEdit>(1137)->setText("8");
+    dlg.control<QLineEdit>(IDC_PICK_COUNT)->setText("8");
     std::vector<std::string> picks;
     for (std::uint32_t click = 1; click <= 3; ++click) {
         dlg.OnCalculate();
@@ -247,21 +245,21 @@ TEST_F(FlashDlg, ReopenedFromTheMainWindowKeepsCountAndPick) {
         auto& flash = dynamic_cast<CFlashDlg&>(shown);
         if (!first) {
             first = &shown;
-            flash.control<QLineEdit>(1137)->setText("8");
-            QTest::mouseClick(flash.control<QPushButton>(1112), Qt::LeftButton);
+            flash.control<QLineEdit>(IDC_PICK_COUNT)->setText("8");
+            QTest::mouseClick(flash.control<QPushButton>(IDC_CALCULATE), Qt::LeftButton);
             pick = flash.pickText;
         } else {
             EXPECT_EQ(&shown, first);
-            EXPECT_EQ(flash.control<QLineEdit>(1137)->text(), "8");
-            EXPECT_EQ(flash.control<QLineEdit>(1143)->text().toStdString(), pick);
-            EXPECT_TRUE(flash.control<QPushButton>(1112)->isEnabled());
+            EXPECT_EQ(flash.control<QLineEdit>(IDC_PICK_COUNT)->text(), "8");
+            EXPECT_EQ(flash.control<QLineEdit>(IDC_FLASH_RESULT)->text().toStdString(), pick);
+            EXPECT_TRUE(flash.control<QPushButton>(IDC_CALCULATE)->isEnabled());
             EXPECT_EQ(flash.clickCount, 1);
         }
         QTest::keyClick(&shown, Qt::Key_Escape);
         EXPECT_EQ(shown.result(), IDCANCEL);
         return 0;
     });
-    QTest::mouseClick(main.control<QPushButton>(1136), Qt::LeftButton);
+    QTest::mouseClick(main.control<QPushButton>(IDC_FLASH), Qt::LeftButton);
     main.OnFlash();
     EXPECT_EQ(modal.opened, (std::vector<int>{147, 147}));
     ExpectPick(pick, 8);
@@ -271,7 +269,6 @@ TEST_F(FlashDlg, ReopenedFromTheMainWindowKeepsCountAndPick) {
 
 class PronosticDlg : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     TestServices env;
 };
 
@@ -330,7 +327,7 @@ TEST_F(PronosticDlg, CloseBoxEmptiesTheResultEscapeDoesNot) {
     CHistory history;
     CPronosticDlg dlg(history);
     dlg.Create();
-    dlg.control<QLineEdit>(1137)->setText("7");
+    dlg.control<QLineEdit>(IDC_PICK_COUNT)->setText("7");
     dlg.OnCalculate();
     const std::string pick = dlg.pickText;
     ExpectPick(pick, 7);
@@ -341,21 +338,21 @@ TEST_F(PronosticDlg, CloseBoxEmptiesTheResultEscapeDoesNot) {
     EXPECT_EQ(dlg.active, 1);
 
     dlg.Create();  // the same object shown again
-    EXPECT_EQ(dlg.control<QLineEdit>(1146)->text().toStdString(), pick);
-    EXPECT_EQ(dlg.control<QLineEdit>(1137)->text(), "7");
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PROGNOSTIC_RESULT)->text().toStdString(), pick);
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PICK_COUNT)->text(), "7");
     dlg.setResult(0);
     dlg.close();
     EXPECT_EQ(dlg.result(), IDCANCEL);
     EXPECT_EQ(dlg.pickText, "");
     EXPECT_EQ(dlg.active, 0);
-    dlg.control<QLineEdit>(1137)->setText("5");  // closed: the rule is off
+    dlg.control<QLineEdit>(IDC_PICK_COUNT)->setText("5");  // closed: the rule is off
     EXPECT_EQ(env.beep.beeps, 0);
 
     dlg.Create();
     EXPECT_EQ(dlg.active, 1);
-    EXPECT_EQ(dlg.control<QLineEdit>(1146)->text(), "");
-    EXPECT_EQ(dlg.control<QLineEdit>(1137)->text(), "7");
-    EXPECT_TRUE(dlg.control<QPushButton>(1112)->isEnabled());
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PROGNOSTIC_RESULT)->text(), "");
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PICK_COUNT)->text(), "7");
+    EXPECT_TRUE(dlg.control<QPushButton>(IDC_CALCULATE)->isEnabled());
 }
 
 TEST_F(PronosticDlg, FromTheMainWindowTheDominantNumberComesBackAlmostAlways) {
@@ -369,20 +366,20 @@ TEST_F(PronosticDlg, FromTheMainWindowTheDominantNumberComesBackAlmostAlways) {
         auto& dlg = dynamic_cast<CPronosticDlg&>(shown);
         EXPECT_EQ(shown.parent(), &main);
         // A new dialog at each opening, from a count of 6 and an empty result.
-        EXPECT_EQ(dlg.control<QLineEdit>(1137)->text(), "6");
-        EXPECT_EQ(dlg.control<QLineEdit>(1146)->text(), "");
+        EXPECT_EQ(dlg.control<QLineEdit>(IDC_PICK_COUNT)->text(), "6");
+        EXPECT_EQ(dlg.control<QLineEdit>(IDC_PROGNOSTIC_RESULT)->text(), "");
         if (!first) {
             first = &shown;
             for (int i = 0; i < 100; ++i) {
-                QTest::mouseClick(dlg.control<QPushButton>(1112), Qt::LeftButton);
+                QTest::mouseClick(dlg.control<QPushButton>(IDC_CALCULATE), Qt::LeftButton);
                 for (int n : ExpectPick(dlg.pickText, 6)) withSeven += n == 7;
             }
-            dlg.control<QLineEdit>(1137)->setText("9");
+            dlg.control<QLineEdit>(IDC_PICK_COUNT)->setText("9");
         }
         shown.close();
         return 0;
     });
-    QTest::mouseClick(main.control<QPushButton>(1135), Qt::LeftButton);
+    QTest::mouseClick(main.control<QPushButton>(IDC_PROGNOSTIC), Qt::LeftButton);
     main.OnPrognostic();
     EXPECT_EQ(modal.opened, (std::vector<int>{150, 150}));
     EXPECT_GE(withSeven, 95);

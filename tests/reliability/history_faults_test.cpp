@@ -68,7 +68,7 @@ TEST_F(HistoryFaults, FileReplacedWhileRunningLoadsTheNewContent) {
         EXPECT_EQ(Dates(after), (std::vector<std::string>{"10/01/2001", "05/07/2000", "08/07/2000"}));
         EXPECT_EQ(Dates(before), (std::vector<std::string>{"05/07/2000", "08/07/2000"}));
         EXPECT_EQ(before.drawList.Last()->numbers.Last()->number, 5);
-        EXPECT_TRUE(env.messages.shown.empty());
+        EXPECT_TRUE(NoneShown(env.messages));
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(HistoryFaults, OddFilesLoadTheirValidDrawsOnly) {
             held += d->numbersText().size() + d->complementaryText().size();
         }
         EXPECT_LT(held, 100u * c.dates.size() + 1);
-        EXPECT_TRUE(env.messages.shown.empty());
+        EXPECT_TRUE(NoneShown(env.messages));
     }
 }
 
@@ -158,9 +158,8 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
             if (writer >= 0) ::close(writer);
         }
         EXPECT_FALSE(load.get());
-        ASSERT_EQ(env.messages.shown.size(), 1u);
-        EXPECT_EQ(env.messages.shown[0].text,
-                  FormatString(IDS_FILE_NOT_FOUND, name.c_str()) + "\n\n" + LoadString(c.cause));
+        ASSERT_TRUE(ShownOnce(env.messages,
+                              FormatString(IDS_FILE_NOT_FOUND, name.c_str()) + "\n\n" + LoadString(c.cause)));
         EXPECT_EQ(history.drawCount, 0);
         EXPECT_EQ(history.numberList.Count(), 49u);
         EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), name);
@@ -246,5 +245,5 @@ TEST(HistoryFaultsProfile, UnusableProfileLoadsTheDefaultFile) {
     ASSERT_TRUE(history.LoadHistory(false));
     EXPECT_EQ(history.drawCount, 1);
     EXPECT_TRUE(fs::is_directory(other.File("p.ini")));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }

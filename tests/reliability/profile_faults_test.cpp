@@ -151,6 +151,7 @@ TEST(ProfileFaults, ReadOnlyProfileIsNeverReplaced) {
         {"mode 0444", 0444, false}, {"mode 0555", 0555, false}, {"a link to mode 0444", 0444, true}};
     const std::string kept = "[GENERAL]\r\nSOURCE=mine\r\n";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         for (const bool asRoot : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (asRoot ? ", as root" : ", without root"));
             TempDir dir;

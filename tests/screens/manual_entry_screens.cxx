@@ -30,7 +30,7 @@ const ScreenRegistrar manualEntry("manual-entry", [](const ScreenContext& contex
     CManualEntryDlg dlg;
     dlg.Create();
     dlg.calendar->setSelectedDate(QDate(2008, 10, 8));
-    dlg.control<QRadioButton>(1157)->click();
+    dlg.control<QRadioButton>(IDC_SECOND_DRAW)->click();
     for (int n : {33, 7, 42, 16}) dlg.control<QPushButton>(GridBoxId(n))->click();
     dlg.show();
     QApplication::processEvents();

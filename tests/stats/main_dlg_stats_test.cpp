@@ -30,9 +30,10 @@ protected:
         dlg.Create();
     }
     std::string Row(int number) {
-        for (int r = 0; r < dlg.resultTable->GetItemCount(); ++r)
-            if (dlg.resultTable->GetItemText(r, 0) == std::to_string(number))
-                return dlg.resultTable->GetItemText(r, 1) + ";" + dlg.resultTable->GetItemText(r, 2);
+        for (int r = 0; r < dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(); ++r)
+            if (dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(r, 0) == std::to_string(number))
+                return dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(r, 1) + ";" +
+                       dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(r, 2);
         return "absent";
     }
     TestServices env;
@@ -46,25 +47,26 @@ TEST_F(StatsDlg, RadioButtonsEnableTheirFields) {
         QRadioButton* radio;
         bool draws, years, year;
     } cases[] = {
-        {dlg.lastYearsRadio, false, true, false},
-        {dlg.oneYearRadio, false, false, true},
-        {dlg.lastDrawsRadio, true, false, false},
+        {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), false, true, false},
+        {dlg.control<QRadioButton>(IDC_MODE_ONE_YEAR), false, false, true},
+        {dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS), true, false, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio->text().toStdString());
         QTest::mouseClick(c.radio, Qt::LeftButton);
         EXPECT_TRUE(c.radio->isChecked());
-        EXPECT_EQ(dlg.periodDrawsEdit->isEnabled(), c.draws);
-        EXPECT_EQ(dlg.periodYearsEdit->isEnabled(), c.years);
-        EXPECT_EQ(dlg.yearCombo->isEnabled(), c.year);
+        EXPECT_EQ(dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->isEnabled(), c.draws);
+        EXPECT_EQ(dlg.control<QLineEdit>(IDC_PERIOD_YEARS)->isEnabled(), c.years);
+        EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->isEnabled(), c.year);
     }
 }
 
 TEST_F(StatsDlg, GoComputesOnceUntilSomethingChanges) {
-    dlg.periodDrawsEdit->setText("3");
-    QTest::mouseClick(dlg.goButton, Qt::LeftButton);
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("3");
+    QTest::mouseClick(dlg.control<QPushButton>(IDC_GO), Qt::LeftButton);
     EXPECT_EQ(dlg.lastPeriodMode, 1);
-    ASSERT_EQ(dlg.resultTable->GetItemCount(), 49);
-    EXPECT_EQ(dlg.resultTable->GetItemText(0, 0), "1");
+    ASSERT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 49);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(0, 0), "1");
     EXPECT_EQ(Row(10), "2;13/12/2000");
     EXPECT_EQ(Row(49), "1;06/12/2000");  // as complementary
     EXPECT_EQ(Row(7), "0;");             // only before the period
@@ -73,21 +75,23 @@ TEST_F(StatsDlg, GoComputesOnceUntilSomethingChanges) {
     // Reordered by a header click; a second GO with the same value leaves it as it is.
     dlg.OnColumnClickResults(1);
     EXPECT_EQ(dlg.resultSortState, 3);
-    const std::string top = dlg.resultTable->GetItemText(0, 0);
-    EXPECT_EQ(dlg.numberTable->GetItemText(0, 0), "1");  // the number table is not affected
+    const std::string top = dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(0, 0);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemText(0, 0),
+              "1");  // the number table is not affected
     dlg.OnGo();
     EXPECT_EQ(dlg.resultSortState, 3);
-    EXPECT_EQ(dlg.resultTable->GetItemText(0, 0), top);
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(0, 0), top);
 
-    dlg.periodDrawsEdit->setText("4");
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("4");
     dlg.OnGo();
     EXPECT_EQ(dlg.resultSortState, 1);
     EXPECT_EQ(Row(7), "1;15/12/1999");
-    EXPECT_EQ(dlg.resultTable->GetItemText(0, 0), "1");
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(0, 0), "1");
 
     // The whole history equals the totals, but a number never drawn shows no date.
-    QTest::mouseClick(dlg.oneYearRadio, Qt::LeftButton);
-    dlg.yearCombo->setCurrentIndex(dlg.yearCombo->findText("2000"));
+    QTest::mouseClick(dlg.control<QRadioButton>(IDC_MODE_ONE_YEAR), Qt::LeftButton);
+    dlg.control<QComboBox>(IDC_YEAR_COMBO)
+        ->setCurrentIndex(dlg.control<QComboBox>(IDC_YEAR_COMBO)->findText("2000"));
     dlg.OnGo();
     EXPECT_EQ(dlg.lastPeriodMode, 3);
     EXPECT_EQ(Row(7), "0;");
@@ -104,46 +108,48 @@ TEST_F(StatsDlg, GoComparesWithThePeriodTheTableShows) {
         const char* refusal;  // the message of GO, or none when it computes
         std::string row1;     // number 1 in the table after GO
     } cases[] = {
-        {"draws refused after a grid click", dlg.lastDrawsRadio,
+        {"draws refused after a grid click", dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS),
          [](CMainDlg& d) {
-             d.periodDrawsEdit->setText("5000");
+             d.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("5000");
              QTest::mouseClick(d.control<QPushButton>(GridBoxId(9)), Qt::LeftButton);
          },
          "draws", "absent"},
-        {"draws computed after Valider", dlg.lastDrawsRadio,
+        {"draws computed after Valider", dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS),
          [](CMainDlg& d) {
-             d.periodDrawsEdit->setText("4");
+             d.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("4");
              d.OnCheckGrid();
          },
          nullptr, "2;06/12/2000"},
-        {"year computed after a grid click", dlg.oneYearRadio,
+        {"year computed after a grid click", dlg.control<QRadioButton>(IDC_MODE_ONE_YEAR),
          [](CMainDlg& d) {
-             d.yearCombo->setCurrentIndex(d.yearCombo->findText("1999"));
+             d.control<QComboBox>(IDC_YEAR_COMBO)
+                 ->setCurrentIndex(d.control<QComboBox>(IDC_YEAR_COMBO)->findText("1999"));
              QTest::mouseClick(d.control<QPushButton>(GridBoxId(9)), Qt::LeftButton);
          },
          nullptr, "1;15/12/1999"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QTest::mouseClick(c.radio, Qt::LeftButton);
-        dlg.periodDrawsEdit->setText("1");
-        dlg.yearCombo->setCurrentIndex(dlg.yearCombo->findText("2000"));
+        dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("1");
+        dlg.control<QComboBox>(IDC_YEAR_COMBO)
+            ->setCurrentIndex(dlg.control<QComboBox>(IDC_YEAR_COMBO)->findText("2000"));
         dlg.OnGo();
-        ASSERT_EQ(dlg.resultTable->GetItemCount(), 49) << c.name;
+        ASSERT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 49);
         c.change(dlg);
         env.messages.shown.clear();
         dlg.OnGo();
         if (c.refusal) {
-            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
-            EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_DRAWS_RANGE, 4)) << c.name;
+            ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 4)));
         } else {
-            EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+            EXPECT_TRUE(NoneShown(env.messages));
         }
-        EXPECT_EQ(Row(1), c.row1) << c.name;
+        EXPECT_EQ(Row(1), c.row1);
         // Unchanged values: the second GO does nothing.
         if (!c.refusal) {
             dlg.OnColumnClickResults(1);
             dlg.OnGo();
-            EXPECT_EQ(dlg.resultSortState, 3) << c.name;
+            EXPECT_EQ(dlg.resultSortState, 3);
         }
     }
 }
@@ -156,10 +162,14 @@ TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
         const char* value;
         std::string message;
     } cases[] = {
-        {dlg.lastDrawsRadio, dlg.periodDrawsEdit, "0", FormatString(IDS_DRAWS_RANGE, 4)},
-        {dlg.lastDrawsRadio, dlg.periodDrawsEdit, "5", FormatString(IDS_DRAWS_RANGE, 4)},
-        {dlg.lastYearsRadio, dlg.periodYearsEdit, "0", FormatString(IDS_YEARS_RANGE, dlg.yearSpan)},
-        {dlg.lastYearsRadio, dlg.periodYearsEdit, std::to_string(dlg.yearSpan + 1).c_str(), ""},
+        {dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS), dlg.control<QLineEdit>(IDC_PERIOD_DRAWS), "0",
+         FormatString(IDS_DRAWS_RANGE, 4)},
+        {dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS), dlg.control<QLineEdit>(IDC_PERIOD_DRAWS), "5",
+         FormatString(IDS_DRAWS_RANGE, 4)},
+        {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS), "0",
+         FormatString(IDS_YEARS_RANGE, dlg.yearSpan)},
+        {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS),
+         std::to_string(dlg.yearSpan + 1).c_str(), ""},
     };
     cases[3].message = FormatString(IDS_YEARS_RANGE, dlg.yearSpan);
     std::string above = std::to_string(dlg.yearSpan + 1);
@@ -168,15 +178,13 @@ TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
         QTest::mouseClick(c.radio, Qt::LeftButton);
         c.edit->setText("1");
         dlg.OnGo();
-        ASSERT_EQ(dlg.resultTable->GetItemCount(), 49);
+        ASSERT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 49);
         c.edit->setText(c.value);
         for (int twice = 0; twice < 2; ++twice) {
             env.messages.shown.clear();
             dlg.OnGo();
-            ASSERT_EQ(env.messages.shown.size(), 1u) << c.value;
-            EXPECT_EQ(env.messages.shown[0].text, c.message);
-            EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
-            EXPECT_EQ(dlg.resultTable->GetItemCount(), 0);
+            ASSERT_TRUE(ShownOnce(env.messages, c.message, MB_OK | MB_ICONEXCLAMATION)) << c.value;
+            EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
             EXPECT_EQ(dlg.lastPeriodMode, 0);
             EXPECT_EQ(dlg.focusWidget(), c.edit);
             EXPECT_EQ(c.edit->selectedText().toStdString(), c.value);
@@ -185,12 +193,12 @@ TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
 }
 
 TEST_F(StatsDlg, LastYearsNeverReach1976AndMayHoldNoDraw) {
-    QTest::mouseClick(dlg.lastYearsRadio, Qt::LeftButton);
-    dlg.periodYearsEdit->setText("1");  // the current year: no draw in this history
+    QTest::mouseClick(dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), Qt::LeftButton);
+    dlg.control<QLineEdit>(IDC_PERIOD_YEARS)->setText("1");  // the current year: no draw in this history
     dlg.OnGo();
-    ASSERT_EQ(dlg.resultTable->GetItemCount(), 49);
-    for (int r = 0; r < 49; ++r) EXPECT_EQ(dlg.resultTable->GetItemText(r, 1), "0");
-    dlg.periodYearsEdit->setText(std::to_string(dlg.yearSpan).c_str());
+    ASSERT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 49);
+    for (int r = 0; r < 49; ++r) EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(r, 1), "0");
+    dlg.control<QLineEdit>(IDC_PERIOD_YEARS)->setText(std::to_string(dlg.yearSpan).c_str());
     dlg.OnGo();
     EXPECT_EQ(Row(7), "1;15/12/1999");
 }
@@ -202,6 +210,6 @@ TEST_F(StatsDlg, GoWithoutHistoryDoesNothing) {
     bare.Create();
     empty.messages.shown.clear();
     bare.OnGo();
-    EXPECT_TRUE(empty.messages.shown.empty());
-    EXPECT_EQ(bare.resultTable->GetItemCount(), 0);
+    EXPECT_TRUE(NoneShown(empty.messages));
+    EXPECT_EQ(bare.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
 }

@@ -212,6 +212,7 @@ TEST_F(Statistics, LastDateIsTheMostRecentWhateverTheFileOrder) {
           "1998XXX;19980103;1;1;2;3;4;5;6;7"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         history.DeleteRecords();
         Load(c.lines);
         RefreshTotals(history.numberList);
@@ -225,13 +226,13 @@ TEST_F(Statistics, LastDateIsTheMostRecentWhateverTheFileOrder) {
             const CNumberStat* s = history.FindNumber(static_cast<std::int16_t>(n));
             return std::to_string(s->count) + ";" + (s->lastDate ? FormatDate(*s->lastDate) : "");
         };
-        EXPECT_EQ(total(1), "3;08/07/2000") << c.name;
-        EXPECT_EQ(total(2), "1;03/01/1998") << c.name;
+        EXPECT_EQ(total(1), "3;08/07/2000");
+        EXPECT_EQ(total(2), "1;03/01/1998");
         std::string recent, oldest;
         BuildDateSummaries(history.numberList, recent, oldest);
-        EXPECT_EQ(recent.substr(0, 2), "25") << c.name;
+        EXPECT_EQ(recent.substr(0, 2), "25");
         // The period statistics too: the whole history as the last n draws.
-        ASSERT_TRUE(ComputePeriodLastDraws(history, 3, result, refusal)) << c.name;
-        EXPECT_EQ(Period(1), "3;08/07/2000") << c.name;
+        ASSERT_TRUE(ComputePeriodLastDraws(history, 3, result, refusal));
+        EXPECT_EQ(Period(1), "3;08/07/2000");
     }
 }

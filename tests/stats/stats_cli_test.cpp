@@ -55,6 +55,7 @@ TEST_F(StatsCli, RefusalsPrintTheMessageText) {
         {{"--year", "67512"}, FormatString(IDS_YEAR_RANGE, 1976, 1976 + yearSpan)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         ProcessResult r = Run(c.args);
         EXPECT_EQ(r.exitCode, 1) << c.args[0] << ' ' << c.args[1];
         EXPECT_EQ(r.out, "");

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,69 @@ int FakeMessages::MessageBox(const std::string& text, unsigned type) {
         return answer;
     }
     return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+}
+
+namespace {
+
+::testing::AssertionResult ListShown(::testing::AssertionResult result, const FakeMessages& messages) {
+    result << "; the boxes shown (" << messages.shown.size() << "):";
+    for (const FakeMessages::Shown& s : messages.shown)
+        result << "\n  [type " << s.type << "] \"" << s.text << "\"";
+    return result;
+}
+
+::testing::AssertionResult IsBox(const FakeMessages::Shown& box, const FakeMessages& messages,
+                                 const std::string& text, std::optional<unsigned> type) {
+    if (box.text != text)
+        return ListShown(::testing::AssertionFailure() << "expected \"" << text << "\"", messages);
+    if (type && box.type != *type)
+        return ListShown(::testing::AssertionFailure()
+                             << "expected type " << *type << " for \"" << text << "\"",
+                         messages);
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult NoneShown(const FakeMessages& messages) {
+    if (messages.shown.empty()) return ::testing::AssertionSuccess();
+    return ListShown(::testing::AssertionFailure() << "expected no box", messages);
+}
+
+::testing::AssertionResult ShownOnce(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type) {
+    if (messages.shown.size() != 1)
+        return ListShown(::testing::AssertionFailure() << "expected one box, \"" << text << "\"", messages);
+    return IsBox(messages.shown.front(), messages, text, type);
+}
+
+::testing::AssertionResult ShownLast(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type) {
+    if (messages.shown.empty())
+        return ::testing::AssertionFailure() << "no box shown, expected \"" << text << "\"";
+    return IsBox(messages.shown.back(), messages, text, type);
+}
+
+::testing::AssertionResult ShownWith(const FakeMessages& messages, std::initializer_list<std::string> words) {
+    if (messages.shown.empty()) return ::testing::AssertionFailure() << "no box shown";
+    for (const std::string& word : words)
+        if (messages.shown.back().text.find(word) == std::string::npos)
+            return ListShown(::testing::AssertionFailure() << "the last box lacks \"" << word << "\"",
+                             messages);
+    return ::testing::AssertionSuccess();
+}
+
+std::string FakeFileDialog::SaveFileName(const std::string& title, const std::string& suggested,
+                                         const std::vector<std::string>& filters) {
+    asked.push_back({title, suggested, filters});
+    if (script.empty()) return {};
+    std::string path = script.front();
+    script.pop_front();
+    return path;
+}
+
+std::string FakeFileDialog::GetOpenFileName(const std::string& caption, const std::string& filter) {
+    return SaveFileName(caption, {}, {filter});
 }
 
 TestServices::TestServices() : profile(dir.File("tirelune.ini")) {
@@ -109,11 +173,46 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
     return result;
 }
 
-ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                     const std::string& cwd) {
+namespace {
+
+std::vector<std::string> CliArgv(const std::vector<std::string>& args) {
     std::vector<std::string> argv{TIRELUNE_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess(argv, env, cwd);
+    return argv;
+}
+
+}  // namespace
+
+ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const std::string& cwd) {
+    return RunProcess(CliArgv(args), env, cwd);
+}
+
+// Runs the companion in dir with its standard output on fd (closed here), SIGPIPE ignored when
+// asked; gives the exit code (128 + signal) and what it wrote on standard error.
+ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
+                                 const TempDir& dir) {
+    const std::string errPath = dir.File("stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(err, 2);
+        if (ignoreSigpipe) ::signal(SIGPIPE, SIG_IGN);
+        std::vector<std::string> argv = CliArgv(args);
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ProcessResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = ReadFile(errPath);
+    return r;
 }
 
 std::time_t NoonOf(int year, int month, int day) {

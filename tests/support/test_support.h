@@ -5,7 +5,9 @@
 
 #include <ctime>
 #include <deque>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +50,19 @@ public:
     std::deque<int> script;
 };
 
+// "This message was shown": checks of the boxes a FakeMessages recorded, listing every box
+// shown when they fail. The type is checked only when given.
+// Exactly one box was shown, with this text.
+::testing::AssertionResult ShownOnce(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type = {});
+// The last box shown has this text.
+::testing::AssertionResult ShownLast(const FakeMessages& messages, const std::string& text,
+                                     std::optional<unsigned> type = {});
+// No box was shown.
+::testing::AssertionResult NoneShown(const FakeMessages& messages);
+// The last box shown holds each of these words.
+::testing::AssertionResult ShownWith(const FakeMessages& messages, std::initializer_list<std::string> words);
+
 class FakeClock : public IClock {
 public:
     std::time_t Now() override { return now ? now : std::time(nullptr); }
@@ -70,20 +85,20 @@ public:
     bool succeed = true;
 };
 
-// Answers the file chooser from a script (empty, the user giving up, when it runs out) and
-// records each question.
-class ScriptedFiles : public IFileChooser {
+// Answers each save or open dialog with the next path of the script (empty: the user gave up) and
+// records what was asked.
+class FakeFileDialog : public IFileDialog {
 public:
+    // An open dialog is recorded with its one filter and no suggested name.
     struct Asked {
-        std::string caption, filter;
+        std::string caption, suggested;
+        std::vector<std::string> filters;
     };
-    std::string GetOpenFileName(const std::string& caption, const std::string& filter) override {
-        asked.push_back({caption, filter});
-        if (script.empty()) return {};
-        std::string answer = script.front();
-        script.pop_front();
-        return answer;
-    }
+    std::string SaveFileName(const std::string& title, const std::string& suggested,
+                             const std::vector<std::string>& filters) override;
+    std::string GetOpenFileName(const std::string& caption, const std::string& filter) override;
+    void Answer(std::string path) { script.push_back(std::move(path)); }
+
     std::vector<Asked> asked;
     std::deque<std::string> script;
 };
@@ -101,7 +116,7 @@ public:
     FakeClock clock;
     CountingBeep beep;
     RecordingUrls urls;
-    ScriptedFiles files;
+    FakeFileDialog files;
 
 private:
     std::unique_ptr<ScopedServices> scope_;
@@ -139,8 +154,13 @@ struct ProcessResult {
 // the given working directory (empty: the current one).
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                          const std::string& cwd = {});
+// Every test runs the companion through these: RunCli collects both outputs.
 ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                      const std::string& cwd = {});
+// Runs the companion in dir with its standard output on fd (closed here), SIGPIPE ignored when
+// asked; gives the exit code (128 + signal) and what it wrote on standard error.
+ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
+                                 const TempDir& dir);
 
 // Noon, local time, on the given day: a clock reading for tests that depend on the date.
 std::time_t NoonOf(int year, int month, int day);

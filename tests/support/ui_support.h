@@ -30,13 +30,7 @@ private:
     IModalRunner* saved_;
 };
 
-// Top-level windows still visible: each test should end with none.
-inline int VisibleTopLevels() {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) ++n;
-    return n;
-}
+// Each window test ends with no top-level window visible: the listener in ui_main.cxx checks.
 
 // Saves a picture of the widget as PNG.
 bool SaveScreenshot(QWidget& widget, const std::string& path);

@@ -114,9 +114,10 @@ TEST(AppendDrawLine, AddsOneCrLfLineAtTheEnd) {
     };
     TempDir dir;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string file = dir.Write("loto", c.before);
         AppendDrawLine(file, kLine);
-        EXPECT_EQ(ReadFile(file), c.after) << c.name;
+        EXPECT_EQ(ReadFile(file), c.after);
     }
 }
 
@@ -222,11 +223,12 @@ TEST(ScanDrawFile, FindsTheDrawAndTheNewestDateInAnyFileItCanRead) {
         {"header only", "TIRAGES\r\n", false, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const DrawFileScan scan =
             ScanDrawFile(dir.Write("loto", c.content), 20000705, DrawOfDay::First, 2001);
-        EXPECT_TRUE(scan.read) << c.name;
-        EXPECT_EQ(scan.duplicate, c.duplicate) << c.name;
-        EXPECT_EQ(scan.newestDate, c.newest) << c.name;
+        EXPECT_TRUE(scan.read);
+        EXPECT_EQ(scan.duplicate, c.duplicate);
+        EXPECT_EQ(scan.newestDate, c.newest);
     }
     // Nothing that would block or never end is read: the append reports what is wrong.
     const std::string fifo = dir.File("fifo");

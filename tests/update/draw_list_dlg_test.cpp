@@ -9,6 +9,7 @@
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
+#include "res/templates.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "update/draw_list_dlg.h"
@@ -32,7 +33,6 @@ protected:
         main.OnDrawsList();
         EXPECT_TRUE(opened);
         EXPECT_EQ(modal.opened, std::vector<int>{151});
-        EXPECT_EQ(VisibleTopLevels(), 0);
     }
 
     static std::string Cell(QTableView& view, int row, int column) {
@@ -73,7 +73,7 @@ TEST_F(DrawList, ShowsTheDrawsNewestFirstInThreeColumns) {
                               })));
     OpenFromMainWindow([](CDrawListDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle().toStdString(), "Liste des Tirages depuis 1976");
-        ASSERT_EQ(dlg.GetDlgItem(1147), dlg.drawView);
+        ASSERT_EQ(dlg.GetDlgItem(IDC_DRAW_LIST), dlg.drawView);
         EXPECT_EQ(dlg.drawView->geometry(),
                   QRect(DluToPixelsX(5), DluToPixelsY(5), DluToPixelsX(200), DluToPixelsY(300)));
         QTableView& view = *dlg.drawView;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "res/strings.h"
+#include "res/templates.h"
 #include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
@@ -33,8 +34,6 @@ public:
     bool failWrites = false;
 };
 
-constexpr int kHost = 3001, kUser = 3003, kPassword = 3005, kTls = 3007, kStatus = 3008, kTest = 3009;
-
 class FtpSettingsDialog : public ::testing::Test {
 protected:
     void Type(CDialog& dlg, int id, const char* text) { dlg.control<QLineEdit>(id)->setText(text); }
@@ -42,11 +41,11 @@ protected:
     std::string Ftp(const char* key) { return env.profile.GetProfileString("FTP", key); }
     // Presses "Tester" and gives the status line once the test is over.
     std::string Test(CFtpSettingsDlg& dlg) {
-        Press(dlg, kTest);
-        EXPECT_FALSE(dlg.IsControlEnabled(kTest)) << "one test at a time";
+        Press(dlg, IDC_FTP_TEST);
+        EXPECT_FALSE(dlg.IsControlEnabled(IDC_FTP_TEST)) << "one test at a time";
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.Testing(); }, 20000));
-        EXPECT_TRUE(dlg.IsControlEnabled(kTest));
-        return dlg.control<QLabel>(kStatus)->text().toStdString();
+        EXPECT_TRUE(dlg.IsControlEnabled(IDC_FTP_TEST));
+        return dlg.control<QLabel>(IDC_FTP_STATUS)->text().toStdString();
     }
 
     TestServices env;
@@ -63,16 +62,16 @@ TEST_F(FtpSettingsDialog, ShowsTheSectionAndSavesItWithThePasswordInTheKeyringOn
     CFtpSettingsDlg dlg;
     dlg.Create();
     EXPECT_EQ(dlg.windowTitle().toStdString(), "Serveur FTP");
-    EXPECT_EQ(dlg.control<QLineEdit>(kHost)->text().toStdString(), "ftp.example.org");
-    EXPECT_EQ(dlg.control<QLineEdit>(kUser)->text().toStdString(), "");
-    EXPECT_EQ(dlg.control<QLineEdit>(kPassword)->echoMode(), QLineEdit::Password);
-    auto* tls = dlg.control<QComboBox>(kTls);
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_HOST)->text().toStdString(), "ftp.example.org");
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_USER)->text().toStdString(), "");
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_PASSWORD)->echoMode(), QLineEdit::Password);
+    auto* tls = dlg.control<QComboBox>(IDC_TLS);
     ASSERT_EQ(tls->count(), 3);
     EXPECT_EQ(tls->currentText().toStdString(), LoadString(IDS_TLS_NEVER));
 
-    Type(dlg, kHost, "ftp.loto.example:2121");
-    Type(dlg, kUser, "loto");
-    Type(dlg, kPassword, kFtpPassword.c_str());
+    Type(dlg, IDC_HOST, "ftp.loto.example:2121");
+    Type(dlg, IDC_USER, "loto");
+    Type(dlg, IDC_PASSWORD, kFtpPassword.c_str());
     tls->setCurrentIndex(1);
     Press(dlg, IDOK);
     EXPECT_EQ(dlg.result(), IDOK);
@@ -82,38 +81,35 @@ TEST_F(FtpSettingsDialog, ShowsTheSectionAndSavesItWithThePasswordInTheKeyringOn
     EXPECT_EQ(keyring.secrets,
               (std::map<std::string, std::string>{{"ftp:loto@ftp.loto.example:2121", kFtpPassword}}));
     EXPECT_EQ(ReadFile(env.profile.Path()).find(kFtpPassword), std::string::npos);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
     // Reopened: the password field is empty and, left so, keeps the keyring's.
     CFtpSettingsDlg again;
     again.Create();
-    EXPECT_EQ(again.control<QLineEdit>(kPassword)->text().toStdString(), "");
-    EXPECT_EQ(again.control<QComboBox>(kTls)->currentIndex(), 1);
-    again.control<QComboBox>(kTls)->setCurrentIndex(0);
+    EXPECT_EQ(again.control<QLineEdit>(IDC_PASSWORD)->text().toStdString(), "");
+    EXPECT_EQ(again.control<QComboBox>(IDC_TLS)->currentIndex(), 1);
+    again.control<QComboBox>(IDC_TLS)->setCurrentIndex(0);
     Press(again, IDOK);
     EXPECT_EQ(Ftp("FtpTls"), "require");
     EXPECT_EQ(keyring.secrets.size(), 1u);
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(FtpSettingsDialog, ABadHostOrAKeyringThatFailsSaysSo) {
     CFtpSettingsDlg dlg;
     dlg.Create();
-    Type(dlg, kHost, "ftp.example.org/LOTO");
+    Type(dlg, IDC_HOST, "ftp.example.org/LOTO");
     Press(dlg, IDOK);
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_FTP_BAD_HOST));
-    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_FTP_BAD_HOST), MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(Ftp("FtpHost"), "");
 
     keyring.failWrites = true;
-    Type(dlg, kHost, "ftp.example.org");
-    Type(dlg, kUser, "loto");
-    Type(dlg, kPassword, "pw");
+    Type(dlg, IDC_HOST, "ftp.example.org");
+    Type(dlg, IDC_USER, "loto");
+    Type(dlg, IDC_PASSWORD, "pw");
     Press(dlg, IDOK);
     ASSERT_EQ(env.messages.shown.size(), 2u);
-    EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_KEYRING_WRITE_FAILED));
+    EXPECT_TRUE(ShownLast(env.messages, LoadString(IDS_KEYRING_WRITE_FAILED)));
     EXPECT_EQ(dlg.result(), IDOK);  // the rest is saved
     EXPECT_EQ(Ftp("FtpHost"), "ftp.example.org");
     EXPECT_EQ(ReadFile(env.profile.Path()).find("pw\r"), std::string::npos);
@@ -131,8 +127,8 @@ TEST_F(FtpSettingsDialog, TesterLogsInAndLooksForTheFile) {
 
     CFtpSettingsDlg dlg;
     dlg.Create();
-    Type(dlg, kHost, server.Host().c_str());
-    Type(dlg, kUser, "loto");
+    Type(dlg, IDC_HOST, server.Host().c_str());
+    Type(dlg, IDC_USER, "loto");
     EXPECT_EQ(Test(dlg), LoadString(IDS_FTP_TEST_OK)) << "with the keyring's password";
 
     struct Case {
@@ -147,8 +143,8 @@ TEST_F(FtpSettingsDialog, TesterLogsInAndLooksForTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Type(dlg, kHost, c.host.c_str());
-        Type(dlg, kPassword, c.password);
+        Type(dlg, IDC_HOST, c.host.c_str());
+        Type(dlg, IDC_PASSWORD, c.password);
         const std::string status = Test(dlg);
         EXPECT_NE(status.find(c.causeHas), std::string::npos) << status;
         EXPECT_EQ(status.find(kFtpPassword), std::string::npos);
@@ -157,5 +153,4 @@ TEST_F(FtpSettingsDialog, TesterLogsInAndLooksForTheFile) {
     EXPECT_EQ(Ftp("FtpHost"), "");
     Press(dlg, IDCANCEL);
     EXPECT_EQ(dlg.result(), IDCANCEL);
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }

@@ -37,7 +37,6 @@ protected:
         env.profile.WriteProfileString("GENERAL", "SOURCE", local);
         dlg.Create();
     }
-    void TearDown() override { EXPECT_EQ(VisibleTopLevels(), 0); }
     void Press(int id) { QTest::mouseClick(dlg.control<QPushButton>(id), Qt::LeftButton); }
     const FakeMessages::Shown& OnlyMessage() {
         EXPECT_EQ(env.messages.shown.size(), 1u);
@@ -55,11 +54,11 @@ protected:
 // The chooser's own controls first, as they were; the new commands after them, inside the box.
 TEST_F(Sources, ChooserKeepsItsControlsAndAddsTheOtherWays) {
     const std::vector<std::pair<int, const char*>> first = {
-        {1125, "Télécharger ..."},
-        {1153, "Saisie manuelle !"},
-        {1165, ""},
+        {IDC_DOWNLOAD, "Télécharger ..."},
+        {IDC_MANUAL_ENTRY, "Saisie manuelle !"},
+        {IDC_WEB_SENTENCE, ""},
         {kNoId, nullptr},
-        {1166, ""},
+        {IDC_SUPPORT_SENTENCE, ""},
         {kNoId, "Cette mise à jour"},
         {kNoId, "Vous pouvez aussi"},
         {2, "Annuler"},
@@ -72,14 +71,15 @@ TEST_F(Sources, ChooserKeepsItsControlsAndAddsTheOtherWays) {
             EXPECT_EQ(std::string(controls[i].text).rfind(first[i].second, 0), 0u) << i;
         }
     }
-    for (auto [id, text] :
-         {std::pair{1167, "&Importer ..."}, {1168, "&Historique fourni"}, {1169, "&Serveur FTP ..."}}) {
+    for (auto [id, text] : {std::pair{IDC_IMPORT, "&Importer ..."},
+                            {IDC_SHIPPED_HISTORY, "&Historique fourni"},
+                            {IDC_FTP_SETTINGS, "&Serveur FTP ..."}}) {
         auto* button = dlg.control<QPushButton>(id);
         ASSERT_NE(button, nullptr) << id;
         EXPECT_EQ(button->text().toStdString(), text);
         EXPECT_TRUE(button->isEnabled());
     }
-    EXPECT_FALSE(dlg.GetDlgItem(1167)->toolTip().isEmpty());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_IMPORT)->toolTip().isEmpty());
     for (const ControlTemplate& c : controls) {
         EXPECT_LE(c.rect.x + c.rect.w, kUpdateTemplate.width) << c.id;
         EXPECT_LE(c.rect.y + c.rect.h, kUpdateTemplate.height) << c.id;
@@ -89,10 +89,10 @@ TEST_F(Sources, ChooserKeepsItsControlsAndAddsTheOtherWays) {
 TEST_F(Sources, ImportReplacesTheHistoryAndEndsWithOk) {
     WriteFile(local, HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"}));
     env.files.script.push_back(env.dir.Write("archive.csv", kArchive));
-    Press(1167);
+    Press(IDC_IMPORT);
     ASSERT_EQ(env.files.asked.size(), 1u);
     EXPECT_EQ(env.files.asked[0].caption, LoadString(IDS_IMPORT_CAPTION));
-    EXPECT_NE(env.files.asked[0].filter.find("(*.csv)"), std::string::npos);
+    EXPECT_NE(env.files.asked[0].filters.at(0).find("(*.csv)"), std::string::npos);
     EXPECT_EQ(ReadFile(local), kImported);
     EXPECT_EQ(OnlyMessage().text, FormatString(IDS_IMPORT_DONE, "archive.csv", 2, local.c_str()));
     EXPECT_EQ(OnlyMessage().type, MB_OK | MB_ICONINFORMATION);
@@ -104,20 +104,20 @@ TEST_F(Sources, ImportReplacesTheHistoryAndEndsWithOk) {
 TEST_F(Sources, ImportGivenUpOrFailedLeavesTheFileAndTheChooser) {
     const std::string old = HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"});
     WriteFile(local, old);
-    Press(1167);
+    Press(IDC_IMPORT);
     EXPECT_EQ(env.files.asked.size(), 1u);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
     env.files.script = {env.dir.Write("bad.csv", kArchive + "2000054;41;20000708;2;1;2;3;4;5;60;eur\n"),
                         env.dir.File("absent.csv")};
-    Press(1167);
+    Press(IDC_IMPORT);
     ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(
         env.messages.shown[0].text.rfind("L'archive \"bad.csv\" n'a pas pu être importée.\nLigne 4 : ", 0),
         0u)
         << env.messages.shown[0].text;
-    Press(1167);
+    Press(IDC_IMPORT);
     ASSERT_EQ(env.messages.shown.size(), 2u);
     EXPECT_NE(env.messages.shown[1].text.find("absent.csv"), std::string::npos);
     EXPECT_EQ(env.messages.shown[1].text.find("Ligne"), std::string::npos);
@@ -128,7 +128,7 @@ TEST_F(Sources, ImportGivenUpOrFailedLeavesTheFileAndTheChooser) {
 TEST_F(Sources, ImportOfTheOperatorArchiveGivesTheShippedHistory) {
     REQUIRE_SHARED_DATA("operator/loto_1976_2008.csv");
     env.files.script.push_back(SharedDataPath("operator/loto_1976_2008.csv"));
-    Press(1167);
+    Press(IDC_IMPORT);
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_TRUE(ReadFile(local) == ReadFile(RealHistoryPath()));
     EXPECT_NE(OnlyMessage().text.find("4858 tirages"), std::string::npos);
@@ -141,8 +141,8 @@ TEST_F(Sources, ShippedHistoryWithoutQuestionWhenNothingIsLost) {
         if (older) WriteFile(local, HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"}));
         CUpdateDlg chooser;
         chooser.Create();
-        QTest::mouseClick(chooser.control<QPushButton>(1168), Qt::LeftButton);
-        EXPECT_TRUE(env.messages.shown.empty());
+        QTest::mouseClick(chooser.control<QPushButton>(IDC_SHIPPED_HISTORY), Qt::LeftButton);
+        EXPECT_TRUE(NoneShown(env.messages));
         EXPECT_EQ(chooser.result(), IDOK);
         EXPECT_TRUE(ReadFile(local) == ReadFile(RealHistoryPath()));
         fs::remove(local);
@@ -154,14 +154,14 @@ TEST_F(Sources, ShippedHistoryAsksBeforeLosingDraws) {
     const std::string mine = ReadFile(RealHistoryPath()) + kHandEntered;
     WriteFile(local, mine);
     env.messages.Answer(IDNO);
-    Press(1168);
+    Press(IDC_SHIPPED_HISTORY);
     EXPECT_EQ(OnlyMessage().text, FormatString(IDS_SHIPPED_ASK, local.c_str(), 1));
     EXPECT_EQ(OnlyMessage().type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     EXPECT_TRUE(ReadFile(local) == mine);
     EXPECT_EQ(dlg.result(), 0);
 
     env.messages.Answer(IDYES);
-    Press(1168);
+    Press(IDC_SHIPPED_HISTORY);
     EXPECT_EQ(env.messages.shown.size(), 2u);
     EXPECT_TRUE(ReadFile(local) == ReadFile(RealHistoryPath()));
     EXPECT_EQ(dlg.result(), IDOK);
@@ -182,8 +182,8 @@ TEST_F(Sources, ShippedHistoryMissingOrTargetUnwritableIsTold) {
 
 TEST_F(Sources, ServerSettingsOpenAndTheChooserStays) {
     ScriptedModal modal([](CDialog&) { return IDOK; });
-    Press(1169);
+    Press(IDC_FTP_SETTINGS);
     EXPECT_EQ(modal.opened, std::vector<int>{300});
     EXPECT_EQ(dlg.result(), 0);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }

@@ -66,18 +66,19 @@ TEST(Import, RowThatIsNotADrawStopsWithItsLineNumberAndWritesNothing) {
     TempDir dir;
     const std::string output = dir.Write("loto", "old history\r\n");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string history = "untouched";
         ImportResult r = ConvertOperatorArchive(kHeader + good + c.row, history);
-        EXPECT_FALSE(r.ok) << c.name;
-        EXPECT_EQ(r.lineNumber, 3) << c.name;
-        EXPECT_FALSE(r.message.empty()) << c.name;
-        EXPECT_EQ(history, "untouched") << c.name;
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.lineNumber, 3);
+        EXPECT_FALSE(r.message.empty());
+        EXPECT_EQ(history, "untouched");
 
         std::string archive = dir.Write("archive.csv", kHeader + good + c.row + kRows);
         r = ImportOperatorArchive(archive, output);
-        EXPECT_FALSE(r.ok) << c.name;
-        EXPECT_EQ(r.lineNumber, 3) << c.name;
-        EXPECT_EQ(ReadFile(output), "old history\r\n") << c.name;
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.lineNumber, 3);
+        EXPECT_EQ(ReadFile(output), "old history\r\n");
     }
     std::size_t files = 0;
     for (const auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();

@@ -42,17 +42,16 @@ protected:
         history = env.dir.Write("loto", kHistory);
         env.profile.WriteProfileString("GENERAL", "SOURCE", history);
     }
-    ~ManualEntryDlg() override { EXPECT_EQ(VisibleTopLevels(), 0); }
 
     // Enters a draw as the user does: radio, boxes in the given order, then the complementary.
     static void Enter(CManualEntryDlg& dlg, int radio, std::initializer_list<int> numbers,
                       const char* complementary) {
         if (radio) dlg.control<QRadioButton>(radio)->click();
         for (int n : numbers) dlg.control<QPushButton>(GridBoxId(n))->click();
-        dlg.control<QLineEdit>(1158)->setText(complementary);
+        dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setText(complementary);
     }
     static bool SaveEnabled(const CManualEntryDlg& dlg) {
-        bool close = dlg.IsControlEnabled(IDOK), save = dlg.IsControlEnabled(3);
+        bool close = dlg.IsControlEnabled(IDOK), save = dlg.IsControlEnabled(IDC_SAVE_DRAW);
         EXPECT_EQ(close, save);
         return close && save;
     }
@@ -84,7 +83,7 @@ TEST_F(ManualEntryDlg, OpensOnTodayInAFrenchCalendarLimitedToThePast) {
     EXPECT_EQ(dlg.windowTitle(), "Mise à jour manuelle de vos données");
     QCalendarWidget* calendar = dlg.calendar;
     ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(calendar, dlg.GetDlgItem(1155));
+    EXPECT_EQ(calendar, dlg.GetDlgItem(IDC_CALENDAR));
     EXPECT_EQ(calendar->minimumDate(), QDate(1976, 5, 19));
     EXPECT_EQ(calendar->maximumDate(), QDate(2000, 7, 5));
     EXPECT_EQ(calendar->selectedDate(), QDate(2000, 7, 5));
@@ -103,10 +102,10 @@ TEST_F(ManualEntryDlg, OpensOnTodayInAFrenchCalendarLimitedToThePast) {
     EXPECT_EQ(days->model()->index(0, 0).data().toString().toStdString(), "lun.");
     EXPECT_EQ(days->model()->index(0, 2).data().toString().toStdString(), "mer.");
 
-    EXPECT_FALSE(dlg.IsRadioChecked(1156));
-    EXPECT_FALSE(dlg.IsRadioChecked(1157));
+    EXPECT_FALSE(dlg.IsRadioChecked(IDC_FIRST_DRAW));
+    EXPECT_FALSE(dlg.IsRadioChecked(IDC_SECOND_DRAW));
     EXPECT_FALSE(SaveEnabled(dlg));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
     // Frame titles where the template puts them: centred, and on the right.
     for (QGroupBox* box : dlg.findChildren<QGroupBox*>()) {
@@ -134,20 +133,20 @@ TEST_F(ManualEntryDlg, SaveButtonsNeedSixNumbersADrawOfTheDayAndAValidComplement
     };
     const std::initializer_list<int> six = {41, 3, 22, 8, 30, 17};
     const Case cases[] = {
-        {1156, six, "9", true},
-        {1157, six, "49", true},
-        {1156, six, "1", true},
+        {IDC_FIRST_DRAW, six, "9", true},
+        {IDC_SECOND_DRAW, six, "49", true},
+        {IDC_FIRST_DRAW, six, "1", true},
         {0, six, "9", false},
-        {1156, {41, 3, 22, 8, 30}, "9", false},
-        {1156, {41, 3, 22, 8, 30, 17, 5}, "9", false},
-        {1156, six, "0", false},
-        {1156, six, "50", false},
-        {1156, six, "07", false},
-        {1156, six, "+7", false},
-        {1156, six, "x", false},
-        {1156, six, " 7", false},
-        {1156, six, "7 ", false},
-        {1156, six, "", false},
+        {IDC_FIRST_DRAW, {41, 3, 22, 8, 30}, "9", false},
+        {IDC_FIRST_DRAW, {41, 3, 22, 8, 30, 17, 5}, "9", false},
+        {IDC_FIRST_DRAW, six, "0", false},
+        {IDC_FIRST_DRAW, six, "50", false},
+        {IDC_FIRST_DRAW, six, "07", false},
+        {IDC_FIRST_DRAW, six, "+7", false},
+        {IDC_FIRST_DRAW, six, "x", false},
+        {IDC_FIRST_DRAW, six, " 7", false},
+        {IDC_FIRST_DRAW, six, "7 ", false},
+        {IDC_FIRST_DRAW, six, "", false},
     };
     for (const Case& c : cases) {
         CManualEntryDlg dlg;
@@ -164,32 +163,32 @@ TEST_F(ManualEntryDlg, SaveButtonsNeedSixNumbersADrawOfTheDayAndAValidComplement
     EXPECT_FALSE(SaveEnabled(dlg));
     Click(dlg, GridBoxId(6));
     EXPECT_FALSE(SaveEnabled(dlg));  // no draw of the day yet
-    dlg.control<QRadioButton>(1157)->click();
+    dlg.control<QRadioButton>(IDC_SECOND_DRAW)->click();
     EXPECT_TRUE(SaveEnabled(dlg));
     Click(dlg, GridBoxId(49));
     EXPECT_FALSE(SaveEnabled(dlg));
     Click(dlg, GridBoxId(49));
     EXPECT_TRUE(SaveEnabled(dlg));
-    dlg.control<QLineEdit>(1158)->setText("95");
+    dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setText("95");
     EXPECT_FALSE(SaveEnabled(dlg));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, NumbersAreWrittenInAscendingOrderAndSavingAgainNeedsAFreshEntry) {
     ScriptedModal modal([&](CDialog& d) {
         auto& dlg = static_cast<CManualEntryDlg&>(d);
-        Enter(dlg, 1157, {41, 3, 22, 8, 30, 17}, "9");
-        Click(dlg, 3);  // "Enregistrer ce tirage"
+        Enter(dlg, IDC_SECOND_DRAW, {41, 3, 22, 8, 30, 17}, "9");
+        Click(dlg, IDC_SAVE_DRAW);  // "Enregistrer ce tirage"
         EXPECT_EQ(dlg.drawSaved, 1);
         EXPECT_FALSE(SaveEnabled(dlg));  // reset for the next draw
-        EXPECT_EQ(dlg.control<QLineEdit>(1158)->text(), "");
+        EXPECT_EQ(dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->text(), "");
         EXPECT_FALSE(dlg.control<QPushButton>(GridBoxId(41))->isChecked());
 
         // The file's name is read at each save.
         const std::string other = env.dir.Write("other", kHistory);
         env.profile.WriteProfileString("GENERAL", "SOURCE", other);
-        Enter(dlg, 1156, {1, 2, 3, 4, 5, 6}, "7");
-        Click(dlg, 3);
+        Enter(dlg, IDC_FIRST_DRAW, {1, 2, 3, 4, 5, 6}, "7");
+        Click(dlg, IDC_SAVE_DRAW);
         EXPECT_EQ(ReadFile(other), kHistory + "2000XXX;20000705;1;1;2;3;4;5;6;7\r\n");
 
         Click(dlg, IDCANCEL);  // "Annuler"
@@ -199,7 +198,7 @@ TEST_F(ManualEntryDlg, NumbersAreWrittenInAscendingOrderAndSavingAgainNeedsAFres
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.drawSaved, 1);
     EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;2;3;8;17;22;30;41;9\r\n");
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, SaveAndCloseEndsWithOkAndUsesLotoInTheWorkingDirectory) {
@@ -207,7 +206,7 @@ TEST_F(ManualEntryDlg, SaveAndCloseEndsWithOkAndUsesLotoInTheWorkingDirectory) {
     ScopedCwd cwd(env.dir.path());
     ScriptedModal modal([&](CDialog& d) {
         auto& dlg = static_cast<CManualEntryDlg&>(d);
-        Enter(dlg, 1156, {10, 20, 30, 40, 45, 49}, "5");
+        Enter(dlg, IDC_FIRST_DRAW, {10, 20, 30, 40, 45, 49}, "5");
         Click(dlg, IDOK);
         return 0;
     });
@@ -215,7 +214,7 @@ TEST_F(ManualEntryDlg, SaveAndCloseEndsWithOkAndUsesLotoInTheWorkingDirectory) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.drawSaved, 1);
     EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;1;10;20;30;40;45;49;5\r\n");
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, ADayThatIsNoDrawDayIsAskedAbout) {
@@ -223,24 +222,22 @@ TEST_F(ManualEntryDlg, ADayThatIsNoDrawDayIsAskedAbout) {
     dlg.Create();
     dlg.calendar->setSelectedDate(QDate(2000, 7, 2));  // the user picks a Sunday
     EXPECT_EQ(dlg.selectedDate.date(), QDate(2000, 7, 2));
-    Enter(dlg, 1156, {41, 3, 22, 8, 30, 17}, "17");
+    Enter(dlg, IDC_FIRST_DRAW, {41, 3, 22, 8, 30, 17}, "17");
 
     env.messages.Answer(IDNO);  // asked before any other check
     Click(dlg, IDOK);
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_NOT_DRAW_DAY));
-    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_NOT_DRAW_DAY), MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(ReadFile(history), kHistory);
     EXPECT_EQ(dlg.drawSaved, 0);
     EXPECT_EQ(dlg.result(), 0);  // still open, the entry untouched
     EXPECT_EQ(dlg.selectedDate.date(), QDate(2000, 7, 2));
-    EXPECT_TRUE(dlg.IsRadioChecked(1156));
+    EXPECT_TRUE(dlg.IsRadioChecked(IDC_FIRST_DRAW));
     EXPECT_EQ(dlg.complementaryText, "17");
     EXPECT_TRUE(SaveEnabled(dlg));
 
-    dlg.control<QLineEdit>(1158)->setText("9");
+    dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setText("9");
     env.messages.Answer(IDYES);
-    Click(dlg, 3);
+    Click(dlg, IDC_SAVE_DRAW);
     EXPECT_EQ(env.messages.shown.size(), 2u);
     EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000702;1;3;8;17;22;30;41;9\r\n");
     EXPECT_EQ(dlg.drawSaved, 1);
@@ -249,18 +246,16 @@ TEST_F(ManualEntryDlg, ADayThatIsNoDrawDayIsAskedAbout) {
 TEST_F(ManualEntryDlg, AComplementaryAmongTheSixIsRefusedOneSharingDigitsIsNot) {
     CManualEntryDlg dlg;
     dlg.Create();
-    Enter(dlg, 1156, {41, 3, 22, 8, 30, 17}, "17");
-    Click(dlg, 3);
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_COMPLEMENTARY_TWICE));
-    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(1158));
-    EXPECT_EQ(dlg.control<QLineEdit>(1158)->selectedText(), "17");
+    Enter(dlg, IDC_FIRST_DRAW, {41, 3, 22, 8, 30, 17}, "17");
+    Click(dlg, IDC_SAVE_DRAW);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_COMPLEMENTARY_TWICE), MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(IDC_COMPLEMENTARY));
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->selectedText(), "17");
     EXPECT_EQ(ReadFile(history), kHistory);
     EXPECT_EQ(dlg.drawSaved, 0);
 
-    dlg.control<QLineEdit>(1158)->setText("7");
-    Click(dlg, 3);
+    dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setText("7");
+    Click(dlg, IDC_SAVE_DRAW);
     EXPECT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;1;3;8;17;22;30;41;7\r\n");
 }
@@ -270,11 +265,10 @@ TEST_F(ManualEntryDlg, AMissingHistoryFileIsNamedAndNotCreated) {
     env.profile.WriteProfileString("GENERAL", "SOURCE", missing);
     CManualEntryDlg dlg;
     dlg.Create();
-    Enter(dlg, 1157, {41, 3, 22, 8, 30, 17}, "9");
+    Enter(dlg, IDC_SECOND_DRAW, {41, 3, 22, 8, 30, 17}, "9");
     Click(dlg, IDOK);
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_CANNOT_WRITE, missing.c_str()));
-    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+    ASSERT_TRUE(
+        ShownOnce(env.messages, FormatString(IDS_CANNOT_WRITE, missing.c_str()), MB_OK | MB_ICONEXCLAMATION));
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(dlg.drawSaved, 0);
     EXPECT_EQ(dlg.result(), 0);
@@ -286,9 +280,9 @@ TEST_F(ManualEntryDlg, AMissingHistoryFileIsNamedAndNotCreated) {
     const std::string empty = env.dir.path() + "/empty";
     std::filesystem::create_directory(empty);
     ScopedCwd cwd(empty);
-    Click(dlg, 3);
+    Click(dlg, IDC_SAVE_DRAW);
     ASSERT_EQ(env.messages.shown.size(), 2u);
-    EXPECT_EQ(env.messages.shown[1].text, FormatString(IDS_CANNOT_WRITE, "loto"));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_CANNOT_WRITE, "loto")));
     EXPECT_FALSE(std::filesystem::exists(empty + "/loto"));
 }
 
@@ -297,25 +291,25 @@ TEST_F(ManualEntryDlg, ClearGoesBackToTodayAndEmptiesEverything) {
     dlg.Create();
     dlg.calendar->setSelectedDate(QDate(1999, 12, 29));
     EXPECT_EQ(dlg.selectedDate.date(), QDate(1999, 12, 29));
-    Enter(dlg, 1157, {41, 3, 22, 8, 30, 17}, "9");
+    Enter(dlg, IDC_SECOND_DRAW, {41, 3, 22, 8, 30, 17}, "9");
     ASSERT_TRUE(SaveEnabled(dlg));
 
     env.clock.now = LocalTime(2000, 7, 5, 22);
-    Click(dlg, 1159);  // "Effacer"
+    Click(dlg, IDC_CLEAR_ENTRY);  // "Effacer"
     EXPECT_EQ(dlg.calendar->selectedDate(), QDate(2000, 7, 5));
     EXPECT_EQ(dlg.calendar->monthShown(), 7);
     EXPECT_EQ(dlg.calendar->yearShown(), 2000);
     EXPECT_EQ(dlg.selectedDate.toSecsSinceEpoch(), env.clock.now);
-    EXPECT_FALSE(dlg.IsRadioChecked(1156));
-    EXPECT_FALSE(dlg.IsRadioChecked(1157));
+    EXPECT_FALSE(dlg.IsRadioChecked(IDC_FIRST_DRAW));
+    EXPECT_FALSE(dlg.IsRadioChecked(IDC_SECOND_DRAW));
     for (int n = 1; n <= 49; ++n) {
         EXPECT_FALSE(dlg.control<QPushButton>(GridBoxId(n))->isChecked()) << n;
         EXPECT_EQ(dlg.numberFlags[static_cast<std::size_t>(n - 1)], 0) << n;
     }
-    EXPECT_EQ(dlg.control<QLineEdit>(1158)->text(), "");
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->text(), "");
     EXPECT_EQ(dlg.complementaryText, "");
     EXPECT_FALSE(SaveEnabled(dlg));
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, LeavingAnInvalidComplementaryWarnsOnceAndComesBack) {
@@ -324,18 +318,18 @@ TEST_F(ManualEntryDlg, LeavingAnInvalidComplementaryWarnsOnceAndComesBack) {
         CManualEntryDlg dlg;
         dlg.Create();
         ShowActive(dlg);
-        auto* edit = dlg.control<QLineEdit>(1158);
+        auto* edit = dlg.control<QLineEdit>(IDC_COMPLEMENTARY);
         edit->setFocus(Qt::TabFocusReason);
         edit->setText(text);
         dlg.GetDlgItem(GridBoxId(5))->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 5; ++i) QTest::qWait(10);  // the check runs once the move is done
         if (std::string(text) == "7") {
-            EXPECT_TRUE(env.messages.shown.empty());
+            EXPECT_TRUE(NoneShown(env.messages));
             EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(GridBoxId(5)));
         } else {
-            ASSERT_EQ(env.messages.shown.size(), 1u) << '"' << text << '"';
-            EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_BAD_COMPLEMENTARY));
-            EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
+            ASSERT_TRUE(
+                ShownOnce(env.messages, LoadString(IDS_BAD_COMPLEMENTARY), MB_OK | MB_ICONEXCLAMATION))
+                << '"' << text << '"';
             EXPECT_EQ(QApplication::focusWidget(), edit) << '"' << text << '"';
             EXPECT_EQ(edit->selectedText().toStdString(), text);
         }
@@ -345,11 +339,11 @@ TEST_F(ManualEntryDlg, LeavingAnInvalidComplementaryWarnsOnceAndComesBack) {
     // The handler itself, as the message map runs it.
     CManualEntryDlg dlg;
     dlg.Create();
-    dlg.control<QLineEdit>(1158)->setText("+7");
+    dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setText("+7");
     dlg.OnKillFocusComplementary();
     EXPECT_EQ(Texts(), std::vector<std::string>{LoadString(IDS_BAD_COMPLEMENTARY)});
-    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(1158));
-    EXPECT_EQ(dlg.control<QLineEdit>(1158)->selectedText(), "+7");
+    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(IDC_COMPLEMENTARY));
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->selectedText(), "+7");
 }
 
 TEST_F(ManualEntryDlg, AnEmptyComplementaryNeverKeepsTheUserFromCancelling) {
@@ -357,17 +351,17 @@ TEST_F(ManualEntryDlg, AnEmptyComplementaryNeverKeepsTheUserFromCancelling) {
     dlg.Create();
     ShowActive(dlg);
     dlg.setResult(0);
-    dlg.control<QLineEdit>(1158)->setFocus(Qt::TabFocusReason);
-    QTest::mouseClick(dlg.control<QPushButton>(1159), Qt::LeftButton);  // "Effacer"
+    dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(dlg.control<QPushButton>(IDC_CLEAR_ENTRY), Qt::LeftButton);  // "Effacer"
     QTest::qWait(30);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 
-    dlg.control<QLineEdit>(1158)->setFocus(Qt::TabFocusReason);
+    dlg.control<QLineEdit>(IDC_COMPLEMENTARY)->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(dlg.control<QPushButton>(IDCANCEL), Qt::LeftButton);
     QTest::qWait(30);
     EXPECT_EQ(dlg.result(), IDCANCEL);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
 }
 
 TEST_F(ManualEntryDlg, ASavedDrawIsFollowedByNoMessage) {
@@ -378,33 +372,38 @@ TEST_F(ManualEntryDlg, ASavedDrawIsFollowedByNoMessage) {
         void (*save)(CManualEntryDlg&);
     } cases[] = {
         {"click",
-         [](CManualEntryDlg& dlg) { QTest::mouseClick(dlg.control<QPushButton>(3), Qt::LeftButton); }},
+         [](CManualEntryDlg& dlg) {
+             QTest::mouseClick(dlg.control<QPushButton>(IDC_SAVE_DRAW), Qt::LeftButton);
+         }},
         {"Enter",
-         [](CManualEntryDlg& dlg) { QTest::keyClick(dlg.control<QLineEdit>(1158), Qt::Key_Return); }},
+         [](CManualEntryDlg& dlg) {
+             QTest::keyClick(dlg.control<QLineEdit>(IDC_COMPLEMENTARY), Qt::Key_Return);
+         }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         WriteFile(history, kHistory);
         env.messages.shown.clear();
         CManualEntryDlg dlg;
         dlg.Create();
         ShowActive(dlg);
         dlg.setResult(0);
-        Enter(dlg, 1156, {41, 3, 22, 8, 30, 17}, "");
-        auto* edit = dlg.control<QLineEdit>(1158);
+        Enter(dlg, IDC_FIRST_DRAW, {41, 3, 22, 8, 30, 17}, "");
+        auto* edit = dlg.control<QLineEdit>(IDC_COMPLEMENTARY);
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(edit, "9");
-        ASSERT_TRUE(SaveEnabled(dlg)) << c.name;
+        ASSERT_TRUE(SaveEnabled(dlg));
         c.save(dlg);
         QTest::qWait(50);  // a check of the field left behind would have run by now
-        EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;1;3;8;17;22;30;41;9\r\n") << c.name;
-        EXPECT_TRUE(dlg.isVisible()) << c.name;  // saved, not closed
-        EXPECT_EQ(dlg.result(), 0) << c.name;
-        EXPECT_EQ(edit->text(), "") << c.name;
+        EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;1;3;8;17;22;30;41;9\r\n");
+        EXPECT_TRUE(dlg.isVisible());  // saved, not closed
+        EXPECT_EQ(dlg.result(), 0);
+        EXPECT_EQ(edit->text(), "");
         // Moving on to the next draw brings no message either.
         QTest::mouseClick(dlg.control<QPushButton>(GridBoxId(5)), Qt::LeftButton);
-        QTest::mouseClick(dlg.control<QRadioButton>(1157), Qt::LeftButton);
+        QTest::mouseClick(dlg.control<QRadioButton>(IDC_SECOND_DRAW), Qt::LeftButton);
         QTest::qWait(50);
-        EXPECT_EQ(Texts(), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
         dlg.hide();
     }
 }
@@ -414,12 +413,12 @@ TEST_F(ManualEntryDlg, EnterDoesWhatTheButtonDrawnAsDefaultDoes) {
     dlg.Create();
     ShowActive(dlg);
     dlg.setResult(0);
-    Enter(dlg, 1157, {1, 2, 3, 4, 5, 6}, "7");
+    Enter(dlg, IDC_SECOND_DRAW, {1, 2, 3, 4, 5, 6}, "7");
     std::vector<QPushButton*> drawnDefault;
     for (QPushButton* b : dlg.findChildren<QPushButton*>())
         if (b->isDefault()) drawnDefault.push_back(b);
     ASSERT_EQ(drawnDefault.size(), 1u);
-    EXPECT_EQ(drawnDefault[0], dlg.GetDlgItem(3));  // "Enregistrer ce tirage"
+    EXPECT_EQ(drawnDefault[0], dlg.GetDlgItem(IDC_SAVE_DRAW));
     dlg.control<QPushButton>(GridBoxId(6))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;2;1;2;3;4;5;6;7\r\n");
@@ -449,15 +448,15 @@ TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) 
         int radio;
         std::string question;  // empty: none asked
     } cases[] = {
-        {"same day, same draw", QDate(2000, 7, 1), 1156, dupText},
-        {"same draw, second", QDate(2000, 7, 1), 1157,
+        {"same day, same draw", QDate(2000, 7, 1), IDC_FIRST_DRAW, dupText},
+        {"same draw, second", QDate(2000, 7, 1), IDC_SECOND_DRAW,
          FormatString(IDS_DRAW_ALREADY_SAVED, "second", "01/07/2000")},
-        {"the newest, again", QDate(2000, 7, 5), 1156,
+        {"the newest, again", QDate(2000, 7, 5), IDC_FIRST_DRAW,
          FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "05/07/2000")},
-        {"the typed-in-late line, again", QDate(2000, 6, 28), 1156,
+        {"the typed-in-late line, again", QDate(2000, 6, 28), IDC_FIRST_DRAW,
          FormatString(IDS_DRAW_ALREADY_SAVED, "premier", "28/06/2000")},
-        {"older than the newest", QDate(2000, 6, 24), 1156, olderText},
-        {"the newest day, its second draw", QDate(2000, 7, 5), 1157, ""},
+        {"older than the newest", QDate(2000, 6, 24), IDC_FIRST_DRAW, olderText},
+        {"the newest day, its second draw", QDate(2000, 7, 5), IDC_SECOND_DRAW, ""},
     };
     for (const Case& c : cases)
         for (int answer : {IDNO, IDYES}) {
@@ -468,19 +467,18 @@ TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) 
             dlg.calendar->setSelectedDate(c.date);
             Enter(dlg, c.radio, {41, 3, 22, 8, 30, 17}, "9");
             env.messages.Answer(answer);
-            Click(dlg, 3);
-            const char drawOfDay = c.radio == 1156 ? '1' : '2';
+            Click(dlg, IDC_SAVE_DRAW);
+            const char drawOfDay = c.radio == IDC_FIRST_DRAW ? '1' : '2';
             const std::string line = "2000XXX;" + c.date.toString("yyyyMMdd").toStdString() + ";" +
                                      drawOfDay + ";3;8;17;22;30;41;9\r\n";
             if (c.question.empty()) {
-                EXPECT_TRUE(env.messages.shown.empty()) << c.name;
+                EXPECT_TRUE(NoneShown(env.messages)) << c.name;
                 EXPECT_EQ(ReadFile(history), file + line) << c.name;
                 env.messages.script.clear();
                 break;
             }
-            ASSERT_EQ(env.messages.shown.size(), 1u) << c.name;
-            EXPECT_EQ(env.messages.shown[0].text, c.question) << c.name;
-            EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) << c.name;
+            ASSERT_TRUE(ShownOnce(env.messages, c.question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2))
+                << c.name;
             // No: nothing written, the entry kept; Yes: appended at the end.
             EXPECT_EQ(ReadFile(history), answer == IDYES ? file + line : file) << c.name;
             EXPECT_EQ(dlg.drawSaved, answer == IDYES ? 1 : 0) << c.name;

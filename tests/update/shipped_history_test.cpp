@@ -39,15 +39,16 @@ TEST(ShippedHistory, CountsTheLinesAReplacementWouldLose) {
         {"not a history", "some\nother\ntext\n", 2, 2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const std::string current = dir.File("current");
         fs::remove(current);
         if (!c.current.empty()) WriteFile(current, c.current);
         const HistoryComparison r = CompareWithShipped(current, shipped);
         ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
-        EXPECT_EQ(r.exists, !c.current.empty()) << c.what;
-        EXPECT_EQ(r.shippedLines, 3) << c.what;
-        EXPECT_EQ(r.currentLines, c.lines) << c.what;
-        EXPECT_EQ(r.lacking, c.lacking) << c.what;
+        EXPECT_EQ(r.exists, !c.current.empty());
+        EXPECT_EQ(r.shippedLines, 3);
+        EXPECT_EQ(r.currentLines, c.lines);
+        EXPECT_EQ(r.lacking, c.lacking);
     }
     const HistoryComparison missing = CompareWithShipped(dir.File("current"), dir.File("none"));
     EXPECT_FALSE(missing.ok);

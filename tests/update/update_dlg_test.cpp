@@ -16,6 +16,7 @@
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
+#include "res/templates.h"
 #include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
@@ -95,13 +96,14 @@ TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
          "contactez moi : aide@tirelune.example."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.webSite << "\", \"" << c.mail << '"');
         env.profile.WriteProfileString("GENERAL", "WebSite", c.webSite);
         env.profile.WriteProfileString("GENERAL", "SupportEmail", c.mail);
         CUpdateDlg dlg;
         dlg.Create();
         EXPECT_EQ(dlg.windowTitle().toStdString(), "Mise à jour de vos données");
-        EXPECT_EQ(dlg.control<QLabel>(1165)->text().toStdString(), site + c.text1165);
-        EXPECT_EQ(dlg.control<QLabel>(1166)->text().toStdString(), help + c.text1166End);
+        EXPECT_EQ(dlg.control<QLabel>(IDC_WEB_SENTENCE)->text().toStdString(), site + c.text1165);
+        EXPECT_EQ(dlg.control<QLabel>(IDC_SUPPORT_SENTENCE)->text().toStdString(), help + c.text1166End);
     }
 }
 
@@ -114,9 +116,9 @@ TEST_F(Chooser, DownloadReplacesTheFileAndEndsWithOk) {
 
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(dlg.result(), IDOK);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(passwords.asked, std::vector<std::string>{account});
     EXPECT_EQ(passwords.accepted, std::vector<std::string>{account});
@@ -132,7 +134,7 @@ TEST_F(Chooser, AnonymousDownloadAsksNoPassword) {
 
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_TRUE(passwords.asked.empty());
@@ -147,7 +149,7 @@ TEST_F(Chooser, APasswordInClearIsNeverOfferedToTheKeyring) {
     env.profile.WriteProfileString("FTP", "FtpTls", "off");
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(passwords.asked.size(), 1u);
@@ -178,7 +180,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
         CUpdateDlg dlg;
         dlg.Create();
         for (int press = 1; press <= 2; ++press) {
-            Press(dlg, 1125);
+            Press(dlg, IDC_DOWNLOAD);
             ASSERT_EQ(env.messages.shown.size(), static_cast<std::size_t>(press));
             ExpectFailure(c.causeHas);
             EXPECT_EQ(dlg.result(), 0);  // still open
@@ -190,7 +192,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
         // Once the cause is gone, the same chooser gets the file.
         UseServer(server.Host());
         passwords.answer = kFtpPassword;
-        Press(dlg, 1125);
+        Press(dlg, IDC_DOWNLOAD);
         EXPECT_EQ(dlg.result(), IDOK);
         EXPECT_TRUE(ReadFile(local) == remote);
         EXPECT_EQ(env.messages.shown.size(), 2u);
@@ -202,7 +204,7 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
 TEST_F(Chooser, WithNoServerSetTheCauseSaysWhereToSetIt) {
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     ExpectFailure("FtpHost");
     EXPECT_TRUE(passwords.asked.empty());
     EXPECT_EQ(dlg.result(), 0);
@@ -222,10 +224,9 @@ TEST_F(Chooser, AFileWithFewerDrawsIsAskedAboutAndNoIsTheDefault) {
         env.messages.Answer(answer);
         CUpdateDlg dlg;
         dlg.Create();
-        Press(dlg, 1125);
-        ASSERT_EQ(env.messages.shown.size(), 1u);
-        EXPECT_EQ(env.messages.shown[0].text, FormatString(IDS_FEWER_DRAWS, "3", "4\u00a0858"));
-        EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        Press(dlg, IDC_DOWNLOAD);
+        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FEWER_DRAWS, "3", "4\u00a0858"),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
         EXPECT_EQ(dlg.result(), answer == IDYES ? IDOK : 0);
         EXPECT_TRUE(ReadFile(local) == (answer == IDYES ? remote : real));
     }
@@ -244,7 +245,7 @@ TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
     std::string shown;
     ScriptedModal modal([&](CDialog& progress) {
         // Some bytes in, out of a known total: then Annuler.
-        auto* label = progress.control<QLabel>(3011);
+        auto* label = progress.control<QLabel>(IDC_PROGRESS_RECEIVED);
         EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("sur"); }, 10000));
         shown = label->text().toStdString();
         Press(progress, IDCANCEL);
@@ -252,18 +253,17 @@ TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
     });
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(modal.opened, std::vector<int>{301});
     EXPECT_NE(shown.find("octets reçus sur " + GroupThousands(static_cast<long long>(big.size()))),
               std::string::npos)
         << shown;
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_TRUE(ReadFile(local) == kOldHistory);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(env.dir.path())) ++entries;
     EXPECT_EQ(entries, 2u) << "only loto and the profile";
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(Chooser, CancelledPasswordOrAnnulerTouchNothing) {
@@ -271,15 +271,15 @@ TEST_F(Chooser, CancelledPasswordOrAnnulerTouchNothing) {
     passwords.answer.reset();
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, 1125);
+    Press(dlg, IDC_DOWNLOAD);
     EXPECT_EQ(passwords.asked.size(), 1u);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
 
     Press(dlg, IDCANCEL);
     EXPECT_EQ(dlg.result(), IDCANCEL);
     EXPECT_EQ(passwords.asked.size(), 1u);
-    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_TRUE(ReadFile(local) == kOldHistory);
 }
 
@@ -291,12 +291,11 @@ TEST_F(Chooser, ManualEntryEndsWithOkOnlyWhenADrawWasSaved) {
         });
         CUpdateDlg dlg;
         dlg.Create();
-        Press(dlg, 1153);
+        Press(dlg, IDC_MANUAL_ENTRY);
         EXPECT_EQ(modal.opened, std::vector<int>{154});
         EXPECT_EQ(dlg.result(), saved ? IDOK : IDCANCEL) << "drawSaved " << saved;
     }
     EXPECT_TRUE(passwords.asked.empty());
-    EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
 TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
@@ -314,18 +313,16 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
         ScriptedModal modal([](CDialog&) { return IDCANCEL; });
         main.OnUpdateData();
         EXPECT_EQ(modal.opened, std::vector<int>{141});
-        EXPECT_TRUE(env.messages.shown.empty());
+        EXPECT_TRUE(NoneShown(env.messages));
     }
     ScriptedModal modal([this](CDialog& chooser) {
-        if (chooser.Template().id == 141) Press(chooser, 1125);
+        if (chooser.Template().id == 141) Press(chooser, IDC_DOWNLOAD);
         return 0;
     });
     // Downloaded, and the reload refused: the old draws stay.
     env.messages.Answer(IDNO);
     main.OnUpdateData();
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_UPDATE_DONE));
-    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_UPDATE_DONE), MB_YESNO | MB_ICONQUESTION));
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(main.drawCount, 1);
     EXPECT_EQ(main.drawList.Last()->dateText(), "19/05/1976");
