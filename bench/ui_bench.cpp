@@ -26,6 +26,7 @@
 #include "framework/application.h"
 #include "framework/controls.h"
 #include "framework/profile.h"
+#include "res/templates.h"
 #include "stats/statistics.h"
 #include "update/draw_list_dlg.h"
 
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
         "period_years", runs * 2, [&] { ComputePeriodLastYears(*main, main->yearSpan, result, refusal); },
         [&] { compact.Walk(); });
 
+    auto* numberTable = main->control<QAbstractItemView>(IDC_NUMBER_TABLE);
     int column = 0;
     Row(
         "click", runs * 5,
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
         },
         [&] {
-            main->numberTable->viewport()->update();
+            numberTable->viewport()->update();
             QApplication::processEvents();
         });
 
