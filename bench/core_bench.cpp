@@ -221,7 +221,7 @@ void BM_PeriodOneYear(benchmark::State& state) {
 // made on the window's thread, and the counts, gaps, test and pairs, worked out on another.
 void BM_AnalysisCopy(benchmark::State& state) {
     CHistory& history = LargeHistory();
-    const std::vector<CDraw*> draws = history.drawList.Items();
+    const std::vector<CDraw*> draws(history.drawList.begin(), history.drawList.end());
     for (auto _ : state) {
         std::vector<DrawNumbers> copy = CopyDrawNumbers(draws);
         benchmark::DoNotOptimize(copy.data());
@@ -229,7 +229,9 @@ void BM_AnalysisCopy(benchmark::State& state) {
 }
 
 void BM_Analyse(benchmark::State& state) {
-    const std::vector<DrawNumbers> copy = CopyDrawNumbers(LargeHistory().drawList.Items());
+    const CHistory& history = LargeHistory();
+    const std::vector<DrawNumbers> copy =
+        CopyDrawNumbers(std::vector<CDraw*>(history.drawList.begin(), history.drawList.end()));
     for (auto _ : state) {
         Analysis a = Analyse(copy);
         benchmark::DoNotOptimize(a.pairs.data());
@@ -483,8 +485,8 @@ int PrintTable(const CollectingReporter& times, const std::map<std::size_t, Memo
     check("period: last n draws, n = all, 1,000,000 draws", "PeriodLastDraws/all/1000000", 20, 1e3, "ms");
     check("period: last n years, n = max, 1,000,000 draws", "PeriodLastYears/max/1000000", 20, 1e3, "ms");
     check("period: one year (the fullest), 1,000,000 draws", "PeriodOneYear/1000000", 20, 1e3, "ms");
-    table.Info("analysis: copy on the UI thread, 1,000,000 draws",
-               table.Best("AnalysisCopy/1000000", 1e3), table.Median("AnalysisCopy/1000000", 1e3), "ms", 1);
+    table.Info("analysis: copy on the UI thread, 1,000,000 draws", table.Best("AnalysisCopy/1000000", 1e3),
+               table.Median("AnalysisCopy/1000000", 1e3), "ms", 1);
     table.Info("analysis: figures on a worker, 1,000,000 draws", table.Best("Analyse/1000000", 1e3),
                table.Median("Analyse/1000000", 1e3), "ms", 1);
     check("column click: SortByCount of 49 records", "SortByCount", 1000, 1e6, "us");

@@ -65,6 +65,7 @@ std::string CCliProfile::GetProfileString(const std::string& section, const std:
 }
 
 bool CliContext::Load(CHistory& history) {
+    history.LeaveRecordsToTheSystem();  // the companion ends after its command
     if (ignoreLastTwo) history.ignoreLastTwo = 1;
     if (!history.LoadHistory(ignoreLastTwo)) return false;
     if (history.skippedLines > 0)
@@ -264,8 +265,7 @@ int main(int argc, char** argv) {
     context.command = args[i];
     auto it = Commands().find(context.command);
     if (it == Commands().end()) {
-        std::cerr << "tirelune-cli: unknown command " << context.command
-                  << "\nTry 'tirelune-cli --help'.\n";
+        std::cerr << "tirelune-cli: unknown command " << context.command << "\nTry 'tirelune-cli --help'.\n";
         return kCliUsage;
     }
     context.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());

@@ -1,11 +1,13 @@
-#include "app/about_dlg.h"
 #include "app/main_dlg.h"
+#include "app/about_dlg.h"
 #include "pickers/flash_dlg.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "framework/table_export.h"
 #include "res/resources.h"
@@ -24,7 +26,8 @@ struct Column {
 void CreateColumns(CListCtrl* list, int share, const Column (&columns)[3]) {
     const int usable = list->WindowWidth() * share / 100;
     for (int i = 0; i < 3; ++i)
-        list->InsertColumn(i, LoadString(columns[i].stringId), columns[i].align, usable * columns[i].percent / 100);
+        list->InsertColumn(i, LoadString(columns[i].stringId), columns[i].align,
+                           usable * columns[i].percent / 100);
 }
 
 }  // namespace
@@ -121,15 +124,50 @@ void CMainDlg::BuildMessageMap(MessageMap& map) {
     map.OnClicked(IDC_WEB_SITE, [this] { OnWebSite(); });
 }
 
+namespace {
+
+// Gives the window its icon once it has painted the first time: the icon is drawn from its
+// vector picture at four sizes for the window manager, which would hold up the first sight of
+// the window by as long.
+class IconAfterFirstPaint : public QObject {
+public:
+    IconAfterFirstPaint(QWidget& window, const QIcon& icon) : QObject(&window), window_(window), icon_(icon) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint) {
+            window_.removeEventFilter(this);
+            // After a millisecond rather than at once: the event loop first hands the painted
+            // window to the display, which it does when it is about to wait.
+            QTimer::singleShot(1, &window_,
+                               [window = &window_, icon = icon_] { window->setWindowIcon(icon); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QIcon icon_;
+};
+
+}  // namespace
+
+void CMainDlg::SetIconAfterFirstPaint() {
+    new IconAfterFirstPaint(*this, mainIcon);
+}
+
 bool CMainDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CWaitCursor wait;
     // The window has a fixed size and no maximise command (set by the template's frame).
-    setWindowIcon(mainIcon);
+    SetIconAfterFirstPaint();
     for (CListCtrl* list : {numberTable, winList, resultTable}) list->SetImageList(&imageList);
 
-    const Column stat[3] = {{109, ColumnAlign::Left, 30}, {110, ColumnAlign::Center, 30}, {111, ColumnAlign::Right, 40}};
-    const Column win[3] = {{112, ColumnAlign::Left, 30}, {113, ColumnAlign::Center, 30}, {114, ColumnAlign::Right, 40}};
+    const Column stat[3] = {
+        {109, ColumnAlign::Left, 30}, {110, ColumnAlign::Center, 30}, {111, ColumnAlign::Right, 40}};
+    const Column win[3] = {
+        {112, ColumnAlign::Left, 30}, {113, ColumnAlign::Center, 30}, {114, ColumnAlign::Right, 40}};
     CreateColumns(numberTable, 90, stat);
     CreateColumns(winList, 99, win);
     CreateColumns(resultTable, 93, stat);

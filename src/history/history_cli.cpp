@@ -20,7 +20,7 @@ int RunStats(CliContext& context) {
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
     if (period == 0) {
-        RefreshTotals(history.numberList);
+        RefreshTotals(history);
         out << "number;count;last_date\n";
         for (const CNumberStat* stat : history.numberList) PrintStat(out, *stat, stat->count, stat->lastDate);
         return kCliOk;
@@ -47,8 +47,8 @@ int RunDraws(CliContext& context) {
     std::ostream& out = *context.out;
     out << "date;numbers;complementary\n";
     for (const CDraw* draw : history.drawList)
-        out << draw->dateText << ';' << PrintableText(draw->numbersText) << ';'
-            << PrintableText(draw->complementaryText) << "\n";
+        out << draw->dateText() << ';' << PrintableText(draw->numbersText()) << ';'
+            << PrintableText(draw->complementaryText()) << "\n";
     return kCliOk;
 }
 

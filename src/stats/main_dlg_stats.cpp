@@ -39,7 +39,7 @@ void CMainDlg::InitStatistics() {
     for (const CDrawYear* year : yearList) AddSorted(yearCombo, QString::number(year->year));
     if (!yearList.IsEmpty()) yearCombo->setCurrentIndex(yearCombo->findText(QString::number(yearList.Last()->year)));
 
-    RefreshTotals(numberList);
+    RefreshTotals(*this);
     for (const CNumberStat* n : numberList) AddRow(numberTable, *n, true);
 
     BuildCountSummaries(numberList, summaryMost, summaryLeast);
