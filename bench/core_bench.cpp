@@ -218,7 +218,7 @@ void BM_PeriodOneYear(benchmark::State& state) {
 // made on the window's thread, and the counts, gaps, test and pairs, worked out on another.
 void BM_AnalysisCopy(benchmark::State& state) {
     CHistory& history = LargeHistory();
-    const std::vector<CDraw*> draws = history.drawList.Items();
+    const std::vector<CDraw*> draws(history.drawList.begin(), history.drawList.end());
     for (auto _ : state) {
         std::vector<DrawNumbers> copy = CopyDrawNumbers(draws);
         benchmark::DoNotOptimize(copy.data());
@@ -226,7 +226,9 @@ void BM_AnalysisCopy(benchmark::State& state) {
 }
 
 void BM_Analyse(benchmark::State& state) {
-    const std::vector<DrawNumbers> copy = CopyDrawNumbers(LargeHistory().drawList.Items());
+    const CHistory& history = LargeHistory();
+    const std::vector<DrawNumbers> copy =
+        CopyDrawNumbers(std::vector<CDraw*>(history.drawList.begin(), history.drawList.end()));
     for (auto _ : state) {
         Analysis a = Analyse(copy);
         benchmark::DoNotOptimize(a.pairs.data());

@@ -1,17 +1,13 @@
-# Start-up of the window: process start to the main window painted, with and without the real
-# history, against a blank dialog built the same way. Included by bench/CMakeLists.txt.
+# The window's benchmarks (they need the Qt layer). Included by bench/CMakeLists.txt.
 if(TIRELUNE_BUILD_UI)
-  add_executable(tirelune-startup-probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp)
-  target_link_libraries(tirelune-startup-probe PRIVATE tirelune_warnings)
-  target_link_libraries(tirelune-startup-probe PRIVATE tirelune_ui)
-  add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp)
-  target_link_libraries(bench_startup PRIVATE tirelune_warnings)
-  add_dependencies(bench_startup tirelune-startup-probe)
-endif()
+  # The reference of the start-up: a blank Qt dialog, plain Qt only.
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  add_executable(bench_blank_dialog ${CMAKE_CURRENT_LIST_DIR}/blank_dialog.cpp)
+  target_link_libraries(bench_blank_dialog PRIVATE tirelune_warnings)
+  target_link_libraries(bench_blank_dialog PRIVATE Qt6::Widgets)
 
-# The window's interactive paths at a large history: column clicks and the draws list.
-if(TIRELUNE_BUILD_UI)
+  # The window's paths at a large history: period statistic, column click, draws list.
   add_executable(bench_ui ${CMAKE_CURRENT_LIST_DIR}/ui_bench.cpp)
   target_link_libraries(bench_ui PRIVATE tirelune_warnings)
-  target_link_libraries(bench_ui PRIVATE tirelune_ui benchmark::benchmark)
+  target_link_libraries(bench_ui PRIVATE tirelune_ui)
 endif()

@@ -135,7 +135,7 @@ void CheckRecords(const CHistory& h) {
         Check(d->yearRecord && d->yearRecord->year >= 1976 && d->yearRecord->year <= h.currentYear,
               "year of 1976..current");
         Check(h.FindYear(d->yearRecord->year) == d->yearRecord, "year record of the holder");
-        Check(!d->dateText.empty(), "date shown");
+        Check(!d->dateText().empty(), "date shown");
         ++perYear[d->yearRecord];
     }
     for (const CNumberStat* n : h.numberList) {
@@ -191,8 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < some.drawList.Count(); ++i) {
         const CDraw* a = all.drawList.At(i);
         const CDraw* b = some.drawList.At(i);
-        Check(a->date == b->date && a->numbersText == b->numbersText &&
-                  a->complementaryText == b->complementaryText,
+        Check(a->date == b->date && a->numbersText() == b->numbersText() &&
+                  a->complementaryText() == b->complementaryText(),
               "same draws in the same order");
     }
     return 0;

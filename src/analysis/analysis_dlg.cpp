@@ -317,8 +317,8 @@ void CAnalysisDlg::OnCompute() {
     }
     // The records are read here, on the window's thread; the worker gets a copy of the numbers.
     draws_ = CopyDrawNumbers(period);
-    firstDate_ = period.empty() ? std::string() : period.front()->dateText;
-    lastDate_ = period.empty() ? std::string() : period.back()->dateText;
+    firstDate_ = period.empty() ? std::string() : period.front()->dateText();
+    lastDate_ = period.empty() ? std::string() : period.back()->dateText();
     EnableControl(IDC_ANALYSIS_COMPUTE, false);
     statusLabel->setText(Text(240));
     watcher_.setFuture(QtConcurrent::run([draws = draws_] { return Analyse(draws); }));

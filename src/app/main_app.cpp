@@ -4,5 +4,6 @@
 bool CMainApp::InitInstance() {
     CMainDlg dlg;
     dlg.DoModal();
+    dlg.LeaveRecordsToTheSystem();  // the program ends with the window
     return false;
 }

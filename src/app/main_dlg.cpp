@@ -4,9 +4,11 @@
 #include "pickers/flash_dlg.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "framework/table_export.h"
 #include "res/messages.h"
@@ -126,11 +128,44 @@ void CMainDlg::BuildMessageMap(MessageMap& map) {
     map.OnClicked(IDC_WEB_SITE, [this] { OnWebSite(); });
 }
 
+namespace {
+
+// Gives the window its icon once it has painted the first time: the icon is drawn from its
+// vector picture at four sizes for the window manager, which would hold up the first sight of
+// the window by as long.
+class IconAfterFirstPaint : public QObject {
+public:
+    IconAfterFirstPaint(QWidget& window, const QIcon& icon) : QObject(&window), window_(window), icon_(icon) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint) {
+            window_.removeEventFilter(this);
+            // After a millisecond rather than at once: the event loop first hands the painted
+            // window to the display, which it does when it is about to wait.
+            QTimer::singleShot(1, &window_,
+                               [window = &window_, icon = icon_] { window->setWindowIcon(icon); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QIcon icon_;
+};
+
+}  // namespace
+
+void CMainDlg::SetIconAfterFirstPaint() {
+    new IconAfterFirstPaint(*this, mainIcon);
+}
+
 bool CMainDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CWaitCursor wait;
     // The window has a fixed size and no maximise command (set by the template's frame).
-    setWindowIcon(mainIcon);
+    SetIconAfterFirstPaint();
     for (CListCtrl* list : {numberTable, winList, resultTable}) list->SetImageList(&imageList);
 
     const Column stat[3] = {

@@ -123,6 +123,7 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    void SetIconAfterFirstPaint();
     // The grid rule: "&Valider" for 6 to 10 ticks, "E&ffacer" for one or more.
     void ApplyGridRule();
     // Runs one of the three period computations with the steps they share.

@@ -72,6 +72,7 @@ std::string CCliProfile::GetProfileString(const std::string& section, const std:
 }
 
 bool CliContext::Load(CHistory& history) {
+    history.LeaveRecordsToTheSystem();  // the companion ends after its command
     if (ignoreLastTwo) history.ignoreLastTwo = 1;
     if (const LoadResult loaded = history.LoadHistory(ignoreLastTwo); !loaded) {
         Fail(LoadFailureReason(loaded.error()));

@@ -12,8 +12,8 @@ int RunDraws(CliContext& context) {
     std::ostream& out = *context.out;
     out << "date;numbers;complementary\n";
     for (const CDraw* draw : history.drawList)
-        out << draw->dateText << ';' << PrintableText(draw->numbersText) << ';'
-            << PrintableText(draw->complementaryText) << "\n";
+        out << draw->dateText() << ';' << PrintableText(draw->numbersText()) << ';'
+            << PrintableText(draw->complementaryText()) << "\n";
     return kCliOk;
 }
 

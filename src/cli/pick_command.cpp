@@ -35,7 +35,7 @@ int RunPick(CliContext& context) {
     } else {
         CHistory history;
         if (!context.Load(history)) return kCliFailure;
-        RefreshTotals(history.numberList);
+        RefreshTotals(history);
         // Without a seed, from the clock, as the window's first prognostic of a run.
         random.Seed(static_cast<std::uint32_t>(seeded ? seed : App().clock->Now()));
         picked = PrognosticPick(random, BuildPool(history), static_cast<int>(count));

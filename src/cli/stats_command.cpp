@@ -20,7 +20,7 @@ int RunStats(CliContext& context) {
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
     if (mode == PeriodMode::Whole) {
-        RefreshTotals(history.numberList);
+        RefreshTotals(history);
         out << "number;count;last_date\n";
         for (const CNumberStat* stat : history.numberList) PrintStat(out, *stat, stat->count, stat->lastDate);
         return kCliOk;

@@ -10,7 +10,7 @@ int RunSummary(CliContext& context) {
     if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
     CHistory history;
     if (!context.Load(history)) return kCliFailure;
-    RefreshTotals(history.numberList);
+    RefreshTotals(history);
     std::string most, least, recent, oldest;
     BuildCountSummaries(history.numberList, most, least);
     BuildDateSummaries(history.numberList, recent, oldest);

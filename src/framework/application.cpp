@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -23,10 +24,37 @@ static void InitResources() {
 
 namespace {
 
+// Group box titles sit on the frame line, as on the system the layouts were made for.
+const char* const kGroupSheet =
+    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; "
+    "}"
+    "QGroupBox::title:top:right { subcontrol-position: top right; right: 6px; }";
+// A ticked number of a grid (or a pressed toggle) must read at a glance, as a marked ticket.
+const char* const kToggleSheet =
+    "QPushButton:checked { background: #1f3fa8; color: white; border: 1px solid #10226b; border-radius: 2px; "
+    "}"
+    "QPushButton:checked:disabled { background: #8a97c9; }";
+const char* const kSheetGiven = "tireluneSheetGiven";
+
 // Tooltips show after 300 ms; Alt alone reaches the menu bar.
 class TireluneStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+    // The group boxes' and toggles' look, given to those widgets alone as they are polished:
+    // a style sheet on the whole application makes every other widget slower to build and to
+    // paint. Before a sheet of the widget's own, which then wins as it did over the application's.
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        const char* sheet = nullptr;
+        if (qobject_cast<QGroupBox*>(widget)) sheet = kGroupSheet;
+        if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isCheckable())
+            sheet = kToggleSheet;
+        if (!sheet || widget->property(kSheetGiven).toBool()) return;
+        widget->setProperty(kSheetGiven, true);
+        widget->setStyleSheet(QString::fromLatin1(sheet) + widget->styleSheet());
+    }
+    using QProxyStyle::polish;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 300;
@@ -54,16 +82,7 @@ void InstallUiDefaults(QApplication& app) {
     font.setPointSizeF(7.5);
     font.setStyleHint(QFont::SansSerif);
     app.setFont(font);
-    // Group box titles sit on the frame line, as on the system the layouts were made for.
-    app.setStyleSheet(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; "
-        "padding: 0 2px; }"
-        "QGroupBox::title:top:right { subcontrol-position: top right; right: 6px; }"
-        // A ticked number of a grid (or a pressed toggle) must read at a glance, as a marked ticket.
-        "QPushButton:checked { background: #1f3fa8; color: white; border: 1px solid #10226b; "
-        "border-radius: 2px; }"
-        "QPushButton:checked:disabled { background: #8a97c9; }");
+    // The group boxes' and toggles' look: TireluneStyle::polish.
     app.setApplicationName("tirelune");
     // No display name: Qt would append it to the caption of every window.
     app.setDesktopFileName("tirelune");

@@ -1,11 +1,17 @@
 #include "framework/controls.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <QtMath>
+#include <unordered_map>
 
 CReadOnlyEdit::CReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
@@ -113,7 +119,124 @@ void CMultiLineCheckBox::SetWrappedText(const QString& text, int width) {
     setText(lines.join('\n'));
 }
 
+namespace {
+
+// Paints a cell as the style does, but its text from a laid-out copy kept for the next paint:
+// the style lays each text out again three times at every paint (its size, its elision, the
+// drawing), which is most of the cost of redrawing a table. The style still draws the
+// background, the image and the focus, and it draws any text that does not fit.
+class KeptTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (opt.text.isEmpty() || opt.text.contains(QLatin1Char('\n')) ||
+            (opt.features & QStyleOptionViewItem::WrapText)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        const QString text = opt.text;
+        opt.text.clear();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = TextRect(opt, style, widget).adjusted(margin, 0, -margin, 0);
+        const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+        const QStaticText& laid = Laid(text, opt.font, align, textRect.width());
+        if (laid.size().width() > textRect.width()) {
+            opt.text = text;  // elided by the style
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(
+            group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(opt.font);
+        const QSize size(textRect.width(), qCeil(laid.size().height()));
+        painter->drawStaticText(QStyle::alignedRect(opt.direction, align, size, textRect).topLeft(), laid);
+        painter->restore();
+    }
+
+private:
+    // The cell's text box, beside the image, as the style places it: the same for every cell of
+    // one size and shape, so asked of the style once for each (without the text, which does
+    // not move the box).
+    QRect TextRect(const QStyleOptionViewItem& opt, QStyle* style, const QWidget* widget) const {
+        const Shape shape{opt.rect.size(),
+                          bool(opt.features & QStyleOptionViewItem::HasDecoration),
+                          opt.decorationSize,
+                          style,
+                          opt.decorationPosition,
+                          opt.direction,
+                          {}};
+        for (const Shape& known : shapes_)
+            if (known.Same(shape)) return known.box.translated(opt.rect.topLeft());
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        if (shapes_.size() == 16) shapes_.clear();  // a table has a shape per column
+        shapes_.push_back(shape);
+        shapes_.back().box = box.translated(-opt.rect.topLeft());
+        return box;
+    }
+
+    const QStaticText& Laid(const QString& text, const QFont& font, Qt::Alignment align, int width) const {
+        if (kept_.size() > 4096) kept_.clear();  // the texts of a table are few; a bound all the same
+        Key key{text, static_cast<int>(align), width};
+        auto it = kept_.find(key);
+        if (it != kept_.end() && it->second.font == font) return it->second.laid;
+        if (it != kept_.end()) kept_.erase(it);
+        QStaticText laid(text);
+        QTextOption option(align);
+        option.setWrapMode(QTextOption::ManualWrap);
+        laid.setTextOption(option);
+        laid.setTextWidth(width);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), font);
+        return kept_.emplace(std::move(key), Kept{font, std::move(laid)}).first->second.laid;
+    }
+
+    struct Key {
+        QString text;
+        int align, width;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return qHash(k.text) ^ (std::size_t(k.align) << 7) ^ (std::size_t(k.width) << 13);
+        }
+    };
+    struct Kept {
+        QFont font;
+        QStaticText laid;
+    };
+    struct Shape {
+        QSize size;
+        bool image;
+        QSize decoration;
+        const QStyle* style;
+        QStyleOptionViewItem::Position decorationPosition;
+        Qt::LayoutDirection direction;
+        QRect box;
+        bool Same(const Shape& o) const {
+            return size == o.size && image == o.image && decoration == o.decoration && style == o.style &&
+                   decorationPosition == o.decorationPosition && direction == o.direction;
+        }
+    };
+    mutable std::unordered_map<Key, Kept, KeyHash> kept_;
+    mutable std::vector<Shape> shapes_;
+};
+
+}  // namespace
+
 CListCtrl::CListCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setItemDelegate(new KeptTextDelegate(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -120,7 +121,7 @@ public:
                 if (buffer_[begin_] == '\n') ++begin_;
                 pendingLf_ = false;
             }
-            const char* start = buffer_.data() + begin_;
+            const char* start = buffer_.get() + begin_;
             const std::size_t available = end_ - begin_;
             const std::size_t stop = FindLineEnd(start, available);
             if (stop < available) {
@@ -172,13 +173,13 @@ private:
     // Keeps the unfinished line (at most kLongestLine bytes) at the front and reads behind it.
     void Fill() {
         if (begin_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
             end_ -= begin_;
             begin_ = 0;
         }
         ssize_t n;
         do {
-            n = ::read(fd_, buffer_.data() + end_, kBlock - end_);
+            n = ::read(fd_, buffer_.get() + end_, kBlock - end_);
         } while (n < 0 && errno == EINTR);
         if (n > 0) {
             end_ += static_cast<std::size_t>(n);
@@ -187,13 +188,15 @@ private:
             failed_ = n < 0;
             if (failed_) osError_ = errno;
         }
+        std::memset(buffer_.get() + end_, 0, kReadableTail);  // what the parser may read past a line
     }
 
     int fd_ = -1;
     FileProblem problem_ = FileProblem::None;
     int osError_ = 0;
     std::size_t fileSize_ = 0;
-    std::vector<char> buffer_ = std::vector<char>(kBlock + kReadableTail);
+    // Not cleared beforehand: that would touch every page of it for a small file.
+    std::unique_ptr<char[]> buffer_{new char[kBlock + kReadableTail]};
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
@@ -354,6 +357,12 @@ CNumberStat* CHistory::FindNumber(std::int16_t n) const {
 }
 
 void CHistory::DeleteRecords() {
+    if (leaveRecords_) {
+        yearList.AbandonAll();
+        numberList.AbandonAll();
+        drawList.AbandonAll();
+        return;
+    }
     yearList.DeleteAll();
     numberList.DeleteAll();
     drawList.DeleteAll();
@@ -383,8 +392,8 @@ LoadResult CHistory::LoadHistory(bool reloading) {
 void CHistory::DropNewestDraw() {
     CDraw* draw = drawList.Last();
     // It is the last entry of every list it is in, once per appearance of a number.
-    for (CNumberStat* number : draw->numbers) number->draws.Items().pop_back();
-    draw->yearRecord->draws.Items().pop_back();
+    for (CNumberStat* number : draw->numbers) number->draws.RemoveLast();
+    draw->yearRecord->draws.RemoveLast();
     drawList.DeleteLast();
 }
 
@@ -410,41 +419,17 @@ void CHistory::ReserveFor(std::size_t fileSize) {
 
 namespace {
 
-// The six main numbers as written, joined by " - "; a tenth field followed by ";" joins them
-// too, and is then no complementary text.
-void SetNumbersText(CDraw& draw, const DrawLine& parsed) {
-    const std::size_t joined = parsed.moreFields ? 7 : 6;
-    std::size_t length = 3 * (joined - 1);
-    for (std::size_t k = 0; k < joined; ++k) length += parsed.numbers[k].size();
-    char text[64];
-    if (length + 2 <= sizeof text) {
-        // Put together on the stack and copied once: appending piece by piece to the string
-        // costs a call and a check per piece. A field of one or two characters is copied as
-        // two, without a branch on which; the next piece overwrites the extra one.
-        char* out = text;
-        for (std::size_t k = 0; k < joined; ++k) {
-            if (k) {
-                std::memcpy(out, " - ", 3);
-                out += 3;
-            }
-            const std::string_view field = parsed.numbers[k];
-            if (field.size() - 1 < 2) {
-                out[0] = field[0];
-                out[1] = field[field.size() - 1];
-            } else {
-                std::memcpy(out, field.data(), field.size());
-            }
-            out += field.size();
-        }
-        draw.numbersText.assign(text, length);
-    } else {
-        draw.numbersText.reserve(length);
-        for (std::size_t k = 0; k < joined; ++k) {
-            if (k) draw.numbersText.append(" - ");
-            draw.numbersText.append(parsed.numbers[k]);
-        }
-    }
-    if (!parsed.moreFields) draw.complementaryText.assign(parsed.numbers[6]);
+// The six main numbers joined, and the complementary; a tenth field followed by ";" joins
+// the seventh too, and there is then no complementary text. Most files write every number
+// plainly, which needs no check against the records.
+void SetDrawTexts(CDraw& draw, const DrawLine& parsed) {
+    bool plain = true;
+    for (const std::string_view field : parsed.numbers)
+        plain &= field.size() == 1
+                     ? IsDigit(field[0])
+                     : field.size() == 2 && field[0] >= '1' && field[0] <= '9' && IsDigit(field[1]);
+    draw.SetTexts(parsed.moreFields ? 7 : 6, plain ? nullptr : parsed.numbers, !parsed.moreFields,
+                  parsed.numbers[6]);
 }
 
 }  // namespace
@@ -482,19 +467,19 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
         if (!year || year->year != parsed.year) year = FindYear(static_cast<std::int16_t>(parsed.year));
         CDraw* draw;
         if (lastDay && std::memcmp(lastDateText, parsed.date.data(), sizeof lastDateText) == 0) {
-            draw = drawList.Create(lastDay->date, lastDay->dateText, year);
+            draw = drawList.Create(lastDay->date, year);
         } else {
             draw = drawList.Create(parsed.date, year);
             std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
         }
         lastDay = draw;
         year->draws.Append(draw);
-        SetNumbersText(*draw, parsed);
         for (int value : parsed.values) {
             CNumberStat* number = byNumber[value];
             number->draws.Append(draw);
             draw->numbers.Append(number);
         }
+        SetDrawTexts(*draw, parsed);
     }
     if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, name, reader.OsError()});
     // The option leaves out the last two draws of the file, whatever lines follow them.

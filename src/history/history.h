@@ -43,6 +43,9 @@ public:
 
     // Deletes years, then numbers, then draws, emptying each list.
     void DeleteRecords();
+    // For a holder that lives until the process ends: DeleteRecords then leaves the records'
+    // memory to the system instead of destroying them one by one.
+    void LeaveRecordsToTheSystem() { leaveRecords_ = true; }
 
     // The history file's name: GENERAL/SOURCE, or "loto" when that is missing or empty.
     static std::string HistoryFileName();
@@ -60,6 +63,7 @@ public:
     std::int64_t firstSkippedLine = 0;  // 1-based line number in the file, 0 when none
 
 private:
+    bool leaveRecords_ = false;
     LoadResult ReadHistoryFile(bool reloading);
     // The years up to this one and the 49 numbers, without draws.
     void CreateYearsAndNumbers();

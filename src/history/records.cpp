@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -13,25 +17,97 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
-void* AllocateRecordBlock(std::size_t bytes, std::size_t alignment) {
-    if (bytes < kHugePage)
-        return ::operator new (bytes, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = ::operator new (rounded, std::align_val_t{kHugePage});
+namespace {
+
+constexpr std::size_t kPage = 4096;
+
+std::size_t MappedSize(std::size_t bytes) {
+    return bytes >= kHugePage ? (bytes + kHugePage - 1) / kHugePage * kHugePage
+                              : (bytes + kPage - 1) / kPage * kPage;
+}
+
+}  // namespace
+
+// Straight from the system, every block: the blocks of one list then lie close together (the
+// heap's small blocks would lie terabytes away from its large ones), which lets the lists of
+// draws keep four-byte references.
+void* AllocateRecordBlock(std::size_t bytes, std::size_t) {
+    const std::size_t size = MappedSize(std::max<std::size_t>(bytes, 1));
+    const std::size_t extra = size >= kHugePage ? kHugePage : 0;  // room to align on 2 MiB
+    void* mapped = ::mmap(nullptr, size + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    if (!extra) return mapped;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    if (aligned + size < start + size + extra)
+        ::munmap(reinterpret_cast<void*>(aligned + size), start + size + extra - (aligned + size));
+    void* block = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
-    ::madvise(block, rounded, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
+    ::madvise(block, size, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
 #endif
     return block;
 }
 
-void FreeRecordBlock(void* block, std::size_t bytes, std::size_t alignment) {
-    if (bytes < kHugePage)
-        ::operator delete (block, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
-    else
-        ::operator delete (block, std::align_val_t{kHugePage});
+void FreeRecordBlock(void* block, std::size_t bytes, std::size_t) {
+    if (block) ::munmap(block, MappedSize(std::max<std::size_t>(bytes, 1)));
 }
 
-CNumberStat::CNumberStat(std::int16_t number) : number(number) {}
+namespace {
+
+constexpr std::size_t kSlots = 65536;  // slot 0 stands for no record
+std::mutex g_slotLock;
+std::vector<std::uint16_t> g_freeSlots;
+std::size_t g_nextSlot = 1;
+
+}  // namespace
+
+CNumberStat* CNumberStat::slots_[kSlots] = {};
+
+std::uint16_t CNumberStat::TakeSlot(CNumberStat* record) {
+    std::lock_guard<std::mutex> lock(g_slotLock);
+    std::uint16_t slot;
+    if (!g_freeSlots.empty()) {
+        slot = g_freeSlots.back();
+        g_freeSlots.pop_back();
+    } else if (g_nextSlot < kSlots) {
+        slot = static_cast<std::uint16_t>(g_nextSlot++);
+    } else {
+        throw std::length_error("more than 65535 number records at once");
+    }
+    slots_[slot] = record;
+    return slot;
+}
+
+CNumberStat::CNumberStat(std::int16_t number) : number(number), slot_(TakeSlot(this)) {}
+
+CNumberStat::CNumberStat(const CNumberStat& other)
+    : draws(other.draws),
+      lastDate(other.lastDate),
+      number(other.number),
+      count(other.count),
+      periodCount(other.periodCount),
+      periodLastDate(other.periodLastDate),
+      slot_(TakeSlot(this)) {}
+
+CNumberStat& CNumberStat::operator=(const CNumberStat& other) {
+    draws = other.draws;
+    lastDate = other.lastDate;
+    number = other.number;
+    count = other.count;
+    periodCount = other.periodCount;
+    periodLastDate = other.periodLastDate;
+    return *this;  // keeps its own slot
+}
+
+CNumberStat::~CNumberStat() {
+    std::lock_guard<std::mutex> lock(g_slotLock);
+    slots_[slot_] = nullptr;
+    try {
+        g_freeSlots.push_back(slot_);
+    } catch (...) {  // the slot is lost, nothing else
+    }
+}
 
 void CNumberStat::RefreshCount() {
     count = static_cast<std::int32_t>(draws.Count());
@@ -46,42 +122,113 @@ void CNumberStat::ClearPeriod() {
     periodLastDate = nullptr;
 }
 
-namespace {
-
-void AppendTwoDigits(std::string& out, int value) {
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
-
 CDraw::CDraw(std::string_view text, CDrawYear* year) : yearRecord(year) {
     int y = IntegerValue(text.substr(0, 4));
     int m = IntegerValue(text.substr(text.size() >= 4 ? 4 : text.size(), 2));
     int d = IntegerValue(text.size() >= 2 ? text.substr(text.size() - 2) : text);
     bool exact = false;
     date = MakeDrawDate(y, m, d, exact);
-    if (exact && y >= 1000) {
-        // The day is the one asked for: its text needs no second conversion.
-        dateText.reserve(10);
-        AppendTwoDigits(dateText, d);
-        dateText += '/';
-        AppendTwoDigits(dateText, m);
-        dateText += '/';
-        dateText += std::to_string(y);
-    } else {
-        dateText = FormatDate(date);
+}
+
+CDraw::CDraw(const CDraw& other)
+    : numbers(other.numbers),
+      date(other.date),
+      yearRecord(other.yearRecord),
+      written_(other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr) {}
+
+CDraw& CDraw::operator=(const CDraw& other) {
+    if (this == &other) return *this;
+    numbers = other.numbers;
+    date = other.date;
+    yearRecord = other.yearRecord;
+    written_ = other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr;
+    return *this;
+}
+
+bool IsLongPlainDecimal(std::string_view text, int value) {
+    if (value < 0 || text.empty() || text.size() > 10 || text[0] == '0') return false;
+    long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
     }
+    return v == value;
+}
+
+void CDraw::SetTexts(std::size_t joined, const std::string_view* written, bool hasComplementary,
+                     std::string_view complementary) {
+    const std::size_t shown = std::min(joined, numbers.Count());
+    const bool last = hasComplementary && !numbers.IsEmpty();
+    numbers.SetOwnerByte(static_cast<std::uint8_t>(shown | (last ? kHasComplementary : 0)));
+    bool plain = shown == joined && last == hasComplementary;
+    for (std::size_t k = 0; plain && k < numbers.Count(); ++k) plain = numbers.SlotAt(k) != 0;
+    for (std::size_t k = 0; plain && written && k < shown; ++k)
+        plain = IsPlainDecimal(written[k], numbers.At(k)->number);
+    if (plain && written && last) plain = IsPlainDecimal(complementary, numbers.Last()->number);
+    if (plain) {
+        written_.reset();
+        return;
+    }
+    written_ = std::make_unique<WrittenTexts>();
+    for (std::size_t k = 0; k < joined; ++k) {
+        if (k) written_->numbers += " - ";
+        if (written)
+            written_->numbers += written[k];
+        else if (k < numbers.Count())
+            written_->numbers += std::to_string(numbers.At(k)->number);
+    }
+    if (hasComplementary) {
+        if (written)
+            written_->complementary.assign(complementary);
+        else if (!numbers.IsEmpty() && numbers.Last())
+            written_->complementary = std::to_string(numbers.Last()->number);
+    }
+}
+
+std::string CDraw::numbersText() const {
+    if (written_) return written_->numbers;
+    // Two digits and a separator per number at most: one allocation.
+    char text[7 * 5];
+    char* out = text;
+    for (std::size_t k = 0; k < Joined(); ++k) {
+        if (k) {
+            std::memcpy(out, " - ", 3);
+            out += 3;
+        }
+        const int n = numbers.At(k)->number;
+        if (n < 0 || n > 99) return JoinedNumbers();  // not a lottery number
+        if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
+        *out++ = static_cast<char>('0' + n % 10);
+    }
+    return std::string(text, static_cast<std::size_t>(out - text));
+}
+
+std::string CDraw::JoinedNumbers() const {
+    std::string text;
+    for (std::size_t k = 0; k < Joined(); ++k) {
+        if (k) text += " - ";
+        text += std::to_string(numbers.At(k)->number);
+    }
+    return text;
+}
+
+std::string CDraw::complementaryText() const {
+    if (written_) return written_->complementary;
+    return HasComplementary() ? std::to_string(numbers.Last()->number) : std::string();
+}
+
+std::string CDraw::dateText() const {
+    return FormatDate(date);
 }
 
 bool CDrawNumbers::Remove(const CNumberStat* item) {
     for (std::size_t i = 0; i < size_; ++i) {
-        if (items_[i] != item) continue;
+        if (At(i) != item) continue;
         std::move(items_.begin() + static_cast<long>(i) + 1, items_.begin() + size_,
                   items_.begin() + static_cast<long>(i));
         --size_;
         mains_ = kExact;
-        for (std::size_t k = 0; k + 1 < size_; ++k) AddMain(items_[k]);
+        for (std::size_t k = 0; k + 1 < size_; ++k) AddMain(At(k));
         return true;
     }
     return false;

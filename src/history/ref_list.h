@@ -2,8 +2,11 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
@@ -43,6 +46,17 @@ public:
         items_.shrink_to_fit();
     }
     void Reserve(std::size_t n) { items_.reserve(n); }
+    // Takes the last reference out; the record itself is untouched.
+    void RemoveLast() {
+        hasMemo_ = false;
+        if (!items_.empty()) items_.pop_back();
+    }
+    // Forgets the references without giving their memory back (a process about to end).
+    void LeakStorage() {
+        static_cast<void>(new std::vector<T*>(std::move(items_)));
+        items_ = {};
+        hasMemo_ = false;
+    }
 
     iterator begin() const { return items_.begin(); }
     iterator end() const { return items_.end(); }
@@ -72,6 +86,194 @@ private:
     std::vector<T*> items_;
     mutable std::uint64_t memo_ = 0;
     mutable bool hasMemo_ = false;
+};
+
+class CDraw;
+
+// The lists of draws (the history's own, and every number's and year's) hold more than a
+// million references at a large history: four bytes each instead of eight. A reference is kept
+// as its distance in eight-byte steps from the list's first record, which covers 16 GiB either
+// way; the records of one history lie close together (their blocks come straight from the
+// system), and a list that is given a record beyond that reach keeps full pointers from then on.
+template <>
+class CRefList<CDraw> {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = CDraw*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = CDraw* const*;
+        using reference = CDraw*;
+        iterator() = default;
+        iterator(const CRefList* list, std::ptrdiff_t at) : list_(list), at_(at) {}
+        CDraw* operator*() const { return list_->At(static_cast<std::size_t>(at_)); }
+        CDraw* operator[](std::ptrdiff_t n) const { return list_->At(static_cast<std::size_t>(at_ + n)); }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++at_;
+            return was;
+        }
+        iterator& operator--() {
+            --at_;
+            return *this;
+        }
+        iterator operator--(int) {
+            iterator was = *this;
+            --at_;
+            return was;
+        }
+        iterator& operator+=(std::ptrdiff_t n) {
+            at_ += n;
+            return *this;
+        }
+        iterator& operator-=(std::ptrdiff_t n) {
+            at_ -= n;
+            return *this;
+        }
+        friend iterator operator+(iterator it, std::ptrdiff_t n) { return it += n; }
+        friend iterator operator+(std::ptrdiff_t n, iterator it) { return it += n; }
+        friend iterator operator-(iterator it, std::ptrdiff_t n) { return it -= n; }
+        friend std::ptrdiff_t operator-(const iterator& a, const iterator& b) { return a.at_ - b.at_; }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const iterator& a, const iterator& b) { return a.at_ <=> b.at_; }
+
+        const CRefList* List() const { return list_; }
+        std::ptrdiff_t Index() const { return at_; }
+
+    private:
+        const CRefList* list_ = nullptr;
+        std::ptrdiff_t at_ = 0;
+    };
+    using reverse_iterator = std::reverse_iterator<iterator>;
+
+    // What Items() gives: the references by position, read-only, with the list's storage taken
+    // once (a walk that writes integers would otherwise read it again at every step). Valid
+    // until the list changes.
+    class View {
+    public:
+        explicit View(const CRefList& list)
+            : steps_(list.narrow_.data()),
+              full_(list.wideMode_ ? list.wide_.data() : nullptr),
+              base_(list.base_),
+              size_(list.Count()) {}
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        CDraw* operator[](std::size_t i) const {
+            return full_ ? full_[i]
+                         : reinterpret_cast<CDraw*>(base_ + static_cast<std::uintptr_t>(
+                                                                static_cast<std::intptr_t>(steps_[i]) * 8));
+        }
+
+    private:
+        const std::int32_t* steps_;
+        CDraw* const* full_;
+        std::uintptr_t base_;
+        std::size_t size_;
+    };
+
+    // The common case inline (the loader appends nine references per draw); the rest apart.
+    [[gnu::always_inline]] void Append(CDraw* item) {
+        if (!wideMode_ && !narrow_.empty()) {
+            const auto distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(item) - base_);
+            if (item && (distance & 7) == 0 && distance / 8 >= INT32_MIN && distance / 8 <= INT32_MAX) {
+                narrow_.push_back(static_cast<std::int32_t>(distance / 8));
+                return;
+            }
+        }
+        AppendOther(item);
+    }
+    std::size_t Count() const { return wideMode_ ? wide_.size() : narrow_.size(); }
+    bool IsEmpty() const { return Count() == 0; }
+    CDraw* First() const { return IsEmpty() ? nullptr : At(0); }
+    CDraw* Last() const { return IsEmpty() ? nullptr : At(Count() - 1); }
+    CDraw* At(std::size_t i) const {
+        return wideMode_ ? wide_[i]
+                         : reinterpret_cast<CDraw*>(base_ + static_cast<std::uintptr_t>(
+                                                                static_cast<std::intptr_t>(narrow_[i]) * 8));
+    }
+    bool Contains(const CDraw* item) const { return std::find(begin(), end(), item) != end(); }
+    bool Remove(const CDraw* item) {
+        const auto it = std::find(begin(), end(), item);
+        if (it == end()) return false;
+        const auto at = it - begin();
+        if (wideMode_)
+            wide_.erase(wide_.begin() + at);
+        else
+            narrow_.erase(narrow_.begin() + at);
+        return true;
+    }
+    void RemoveLast() {
+        if (wideMode_ && !wide_.empty()) wide_.pop_back();
+        if (!wideMode_ && !narrow_.empty()) narrow_.pop_back();
+    }
+    void RemoveAll() {
+        narrow_ = {};
+        wide_ = {};
+        wideMode_ = false;
+        base_ = 0;
+    }
+    void Reserve(std::size_t n) {
+        if (wideMode_)
+            wide_.reserve(n);
+        else
+            narrow_.reserve(n);
+    }
+    void LeakStorage() {
+        static_cast<void>(new std::vector<std::int32_t>(std::move(narrow_)));
+        static_cast<void>(new std::vector<CDraw*>(std::move(wide_)));
+        RemoveAll();
+    }
+
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, static_cast<std::ptrdiff_t>(Count())); }
+    reverse_iterator rbegin() const { return reverse_iterator(end()); }
+    reverse_iterator rend() const { return reverse_iterator(begin()); }
+    View Items() const { return View(*this); }
+
+private:
+    // The first reference, one out of reach, or any once the list keeps full pointers.
+    [[gnu::noinline]] void AppendOther(CDraw* item) {
+        if (wideMode_) {
+            wide_.push_back(item);
+            return;
+        }
+        if (narrow_.empty()) base_ = reinterpret_cast<std::uintptr_t>(item);
+        std::int32_t step;
+        if (Fits(item, step)) {
+            narrow_.push_back(step);
+        } else {
+            Widen();
+            wide_.push_back(item);
+        }
+    }
+    bool Fits(const CDraw* item, std::int32_t& step) const {
+        const auto address = reinterpret_cast<std::uintptr_t>(item);
+        if (!item || (address & 7) != 0) return false;
+        const auto distance = static_cast<std::intptr_t>(address - base_) / 8;
+        if (distance < INT32_MIN || distance > INT32_MAX) return false;
+        step = static_cast<std::int32_t>(distance);
+        return true;
+    }
+    // From now on full pointers: a record out of reach, or a null one.
+    void Widen() {
+        if (wideMode_) return;
+        std::vector<CDraw*> wide;
+        wide.reserve(std::max(narrow_.capacity(), narrow_.size() + 1));
+        for (std::size_t i = 0; i < narrow_.size(); ++i) wide.push_back(At(i));
+        wide_ = std::move(wide);
+        narrow_ = {};
+        wideMode_ = true;
+    }
+
+    std::vector<std::int32_t> narrow_;
+    std::vector<CDraw*> wide_;
+    std::uintptr_t base_ = 0;
+    bool wideMode_ = false;
 };
 
 // Raw memory for a block of records. Blocks of 2 MiB and more are placed on 2 MiB
@@ -105,12 +307,24 @@ public:
         this->RemoveAll();
         DestroyRecords();
     }
+    // Empties the list without destroying its records or giving back their memory, for a
+    // process about to end: the system takes the memory back at once, where destroying a
+    // million records one by one takes a while. Under a leak checker, DeleteAll.
+    void AbandonAll() {
+#if defined(__SANITIZE_ADDRESS__)
+        DeleteAll();
+#else
+        this->LeakStorage();
+        blocks_.clear();
+        lastUsed_ = 0;
+#endif
+    }
     // Takes the last element out and deletes it, when it is the record created last (the
     // list not reordered since); another record is only taken out of the list.
     void DeleteLast() {
         T* item = this->Last();
         if (!item) return;
-        this->Items().pop_back();
+        this->RemoveLast();
         if (!blocks_.empty() && lastUsed_ == 0 && blocks_.size() > 1) {
             FreeRecordBlock(blocks_.back().items, blocks_.back().capacity * sizeof(T), alignof(T));
             blocks_.pop_back();

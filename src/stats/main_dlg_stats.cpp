@@ -41,7 +41,7 @@ void CMainDlg::InitStatistics() {
     if (!yearList.IsEmpty())
         yearCombo->setCurrentIndex(yearCombo->findText(QString::number(yearList.Last()->year)));
 
-    RefreshTotals(numberList);
+    RefreshTotals(*this);
     for (const CNumberStat* n : numberList) AddRow(numberTable, *n, true);
 
     BuildCountSummaries(numberList, summaryMost, summaryLeast);

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "base/game.h"
 #include "base/text.h"
@@ -63,6 +64,19 @@ void RefreshTotals(CNumberRefList& numbers) {
     }
 }
 
+void RefreshTotals(CHistory& history) {
+    for (CNumberStat* n : history.numberList) {
+        n->RefreshCount();
+        n->RefreshLastDate();
+    }
+    // The same most recent dates in one pass over the draws: a number's draws are the draws of
+    // drawList that hold it, in the same order, so each number meets the same dates in the same
+    // order as in the walk of its own list, and the draws are read once, in memory order.
+    for (const CDraw* draw : history.drawList)
+        for (CNumberStat* n : draw->numbers)
+            if (draw->date >= *n->lastDate) n->lastDate = &draw->date;
+}
+
 void BuildCountSummaries(CNumberRefList& list, std::string& most, std::string& least) {
     SortByCount(list, StatSet::Totals);
     least = JoinNumbers(list.begin(), list.end());
@@ -77,26 +91,86 @@ void BuildDateSummaries(CNumberRefList& list, std::string& recent, std::string& 
 
 void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator last,
                       CNumberRefList& result) {
-    // Membership by identity, kept in a table by number instead of a search of result for
-    // every appearance.
-    std::array<const CNumberStat*, 50> seen{};
-    for (const CNumberStat* n : result)
-        if (n->number >= 0 && n->number < 50) seen[static_cast<std::size_t>(n->number)] = n;
-    for (; first != last; ++first) {
-        CDraw* draw = *first;
-        for (CNumberStat* n : draw->numbers) {
-            bool known = n->number >= 0 && n->number < 50 ? seen[static_cast<std::size_t>(n->number)] == n
-                                                          : result.Contains(n);
-            if (!known) {
-                n->ClearPeriod();
-                result.Append(n);
-                if (n->number >= 0 && n->number < 50) seen[static_cast<std::size_t>(n->number)] = n;
-            }
-            ++n->periodCount;
+    // The walk counts into a small table of its own, keyed by the records' slots as the draws
+    // hold them, so that it reads no record; the records get their counts and dates at the end.
+    // A record is met by identity (its slot), first in result, then in the order of the walk.
+    struct Tally {
+        std::uint16_t slot = 0;  // 0: an empty place
+        CNumberStat* record = nullptr;
+        std::int32_t count = 0;
+        std::time_t newest = 0;
+        const std::time_t* newestAt = nullptr;
+        void Count(const std::time_t& date) {
+            ++count;
             // The most recent date of the period, whatever the order of the file.
-            if (!n->periodLastDate || draw->date >= *n->periodLastDate) n->periodLastDate = &draw->date;
+            if (!newestAt || date >= newest) {
+                newest = date;
+                newestAt = &date;
+            }
+        }
+    };
+    constexpr std::size_t kPlaces = 64;  // the slots of one history's 49 records differ below 64
+    std::array<Tally, kPlaces> table{};
+    std::vector<Tally> others;  // the records whose place was taken
+    auto find = [&](std::uint16_t slot) -> Tally* {
+        Tally& place = table[slot % kPlaces];
+        if (place.slot == slot) return &place;
+        for (Tally& t : others)
+            if (t.slot == slot) return &t;
+        return nullptr;
+    };
+    auto add = [&](CNumberStat* record) -> Tally& {
+        Tally t{record->Slot(), record, 0, DateValue(record->periodLastDate), record->periodLastDate};
+        Tally& place = table[t.slot % kPlaces];
+        if (place.slot == 0) return place = t;
+        others.push_back(t);
+        return others.back();
+    };
+    for (CNumberStat* n : result)
+        if (!find(n->Slot())) add(n);
+
+    // The walk waits on memory: each draw is a record of its own, so the one a few steps ahead
+    // is asked for while this one is counted.
+    constexpr long kAhead = 24;
+    const long total = last - first;
+    if (total > 0) {
+        const auto draws = first.List()->Items();
+        const std::size_t from = static_cast<std::size_t>(first.Index());
+        for (long i = 0; i < total; ++i) {
+            if (i + kAhead < total) {
+                const char* ahead =
+                    reinterpret_cast<const char*>(draws[from + static_cast<std::size_t>(i + kAhead)]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(CDraw) - 1);  // a record may straddle two lines
+            }
+            const CDraw* draw = draws[from + static_cast<std::size_t>(i)];
+            const CDrawNumbers& numbers = draw->numbers;
+            for (std::size_t k = 0, size = numbers.Count(); k < size; ++k) {
+                const std::uint16_t slot = numbers.SlotAt(k);
+                Tally& place = table[slot % kPlaces];
+                if (place.slot == slot && slot != 0) {
+                    place.Count(draw->date);
+                    continue;
+                }
+                CNumberStat* n = numbers.At(k);
+                if (!n) continue;  // a null reference counts for nothing
+                Tally* t = find(slot);
+                if (!t) {
+                    n->ClearPeriod();
+                    result.Append(n);
+                    t = &add(n);
+                }
+                t->Count(draw->date);
+            }
         }
     }
+    auto settle = [](const Tally& t) {
+        t.record->periodCount += t.count;
+        t.record->periodLastDate = t.newestAt;
+    };
+    for (const Tally& t : table)
+        if (t.slot) settle(t);
+    for (const Tally& t : others) settle(t);
 }
 
 void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result) {

@@ -18,6 +18,9 @@ void SortByLastDate(CNumberRefList& list, StatSet set);
 
 // count and lastDate of every record, from its draws.
 void RefreshTotals(CNumberRefList& numbers);
+// The same for the records of a history whose lists are as the loader made them (each number's
+// draws are those of drawList that hold it, in order): one walk of drawList.
+void RefreshTotals(CHistory& history);
 
 // The ten least and most frequent numbers ("Les moins", "Les plus"), and the ten whose last
 // appearance is the oldest and the most recent ("Anciens", "Récents"). Both reorder list.

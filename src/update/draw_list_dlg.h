@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <array>
 
 #include "framework/dialog.h"
 #include "history/records.h"
 
 class QLabel;
-class QTreeView;
+class QTableView;
 
 // The draws as three columns of text; row 0 is the newest draw.
 class CDrawListModel : public QAbstractTableModel {
@@ -25,7 +26,13 @@ public:
 
     const CDraw* DrawAt(int row) const;
     // The text of a column: dateText, numbersText or complementaryText.
-    static const std::string& ColumnText(const CDraw& draw, int column);
+    static std::string ColumnText(const CDraw& draw, int column);
+    // The longest text of each column that a row of the file's usual shape can give: a date,
+    // six numbers of two digits, one number. Longer texts are told by TextLonger when shown.
+    static const std::array<std::size_t, 3> kUsualLength;
+
+signals:
+    void TextLonger(int column, const QString& text) const;
 
 private:
     const CRefList<CDraw>& draws_;
@@ -36,14 +43,16 @@ class CDrawListDlg : public CDialog {
 public:
     explicit CDrawListDlg(const CRefList<CDraw>& draws, QWidget* parent = nullptr);
 
-    QTreeView* drawView = nullptr;  // control 1147
-    QLabel* emptyLabel = nullptr;   // shown over the list when no draw is loaded
+    QTableView* drawView = nullptr;  // control 1147
+    QLabel* emptyLabel = nullptr;    // shown over the list when no draw is loaded
 
 protected:
     bool OnInitDialog() override;
 
 private:
     void SizeColumns();
+    // A column as wide as text needs, when it is not already.
+    void FitText(int column, const QString& text);
 
     const CRefList<CDraw>& draws_;
     CDrawListModel* model_ = nullptr;

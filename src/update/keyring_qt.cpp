@@ -1,11 +1,12 @@
-#include "update/keyring.h"
-
-#if TIRELUNE_HAVE_KEYCHAIN
+// The keyring module (tirelune-keyring.so), loaded by keyring_loader.cpp at the first use: the
+// Secret Service through QtKeychain.
 #include <qt6keychain/keychain.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
+
+#include "update/keyring.h"
 
 namespace {
 
@@ -44,7 +45,13 @@ QKeychain::Error RunJob(QKeychain::Job& job, QString* text) {
 
 }  // namespace
 
-IKeyring::ReadResult ReadKeyringSecret(const std::string& key, std::string& secret) {
+// The module's two entry points, found by name.
+extern "C" __attribute__((visibility("default"))) int TireluneReadKeyringSecret(const std::string& key,
+                                                                                std::string& secret);
+extern "C" __attribute__((visibility("default"))) bool TireluneWriteKeyringSecret(const std::string& key,
+                                                                                  const std::string& secret);
+
+int TireluneReadKeyringSecret(const std::string& key, std::string& secret) {
     EnsureApplication();
     auto* job = new QKeychain::ReadPasswordJob(kService);  // deletes itself when done
     job->setKey(QString::fromStdString(key));
@@ -52,17 +59,17 @@ IKeyring::ReadResult ReadKeyringSecret(const std::string& key, std::string& secr
     QString text;
     switch (RunJob(*job, &text)) {
         case QKeychain::NoError:
-            if (text.isEmpty()) return IKeyring::ReadResult::Empty;
+            if (text.isEmpty()) return static_cast<int>(IKeyring::ReadResult::Empty);
             secret = text.toStdString();
-            return IKeyring::ReadResult::Found;
+            return static_cast<int>(IKeyring::ReadResult::Found);
         case QKeychain::EntryNotFound:
-            return IKeyring::ReadResult::Empty;
+            return static_cast<int>(IKeyring::ReadResult::Empty);
         default:
-            return IKeyring::ReadResult::Unreachable;
+            return static_cast<int>(IKeyring::ReadResult::Unreachable);
     }
 }
 
-bool WriteKeyringSecret(const std::string& key, const std::string& secret) {
+bool TireluneWriteKeyringSecret(const std::string& key, const std::string& secret) {
     EnsureApplication();
     auto* job = new QKeychain::WritePasswordJob(kService);
     job->setKey(QString::fromStdString(key));
@@ -70,14 +77,3 @@ bool WriteKeyringSecret(const std::string& key, const std::string& secret) {
     job->setTextData(QString::fromStdString(secret));
     return RunJob(*job, nullptr) == QKeychain::NoError;
 }
-
-#else
-
-IKeyring::ReadResult ReadKeyringSecret(const std::string&, std::string&) {
-    return IKeyring::ReadResult::Unreachable;
-}
-bool WriteKeyringSecret(const std::string&, const std::string&) {
-    return false;
-}
-
-#endif

@@ -129,7 +129,7 @@ TEST(SeedHistory, DesktopStartSeedsTheFileTheLoaderReads) {
     CHistory history;
     ASSERT_TRUE(history.LoadHistory(false));
     EXPECT_EQ(history.drawCount, 4858);
-    EXPECT_EQ(history.drawList.Last()->dateText, "04/10/2008");
+    EXPECT_EQ(history.drawList.Last()->dateText(), "04/10/2008");
     EXPECT_EQ(SeedDesktopHistory(error), SeedOutcome::Present) << "a second start changes nothing";
 
     // A history file the user named by its full path is the user's: nothing is created for it.

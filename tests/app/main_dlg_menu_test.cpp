@@ -84,7 +84,7 @@ TEST_F(MainMenu, ImportThenReload) {
     EXPECT_EQ(env.messages.shown[0].text.rfind("L'archive \"archive.csv\" est importée : 2 tirages.", 0), 0u);
     EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_UPDATE_DONE));
     EXPECT_EQ(dlg.drawCount, 2);
-    EXPECT_EQ(dlg.drawList.Last()->dateText, "08/07/2000");
+    EXPECT_EQ(dlg.drawList.Last()->dateText(), "08/07/2000");
 
     // Given up in the file chooser: nothing more.
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_IMPORT)->trigger();

@@ -22,7 +22,7 @@ protected:
     std::vector<std::string> DateTexts() const { return DateTextsOf(history); }
     static std::vector<std::string> DateTextsOf(const CHistory& h) {
         std::vector<std::string> out;
-        for (const CDraw* d : h.drawList) out.push_back(d->dateText);
+        for (const CDraw* d : h.drawList) out.push_back(d->dateText());
         return out;
     }
     TestServices env;
@@ -45,9 +45,9 @@ TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
     EXPECT_EQ(history.drawCount, 2);
 
     const CDraw* draw = history.drawList.First();
-    EXPECT_EQ(draw->dateText, "05/07/2000");
-    EXPECT_EQ(draw->numbersText, "3 - 8 - 17 - 22 - 30 - 41");
-    EXPECT_EQ(draw->complementaryText, "9");
+    EXPECT_EQ(draw->dateText(), "05/07/2000");
+    EXPECT_EQ(draw->numbersText(), "3 - 8 - 17 - 22 - 30 - 41");
+    EXPECT_EQ(draw->complementaryText(), "9");
     ASSERT_EQ(draw->numbers.Count(), 7u);
     EXPECT_EQ(draw->numbers.At(0)->number, 3);
     EXPECT_EQ(draw->numbers.Last()->number, 9);
@@ -100,8 +100,8 @@ TEST_F(Loader, LineEndsAndMissingLastBreak) {
         UseHistory(c.content);
         ASSERT_TRUE(h.LoadHistory(false));
         EXPECT_EQ(h.drawCount, 2);
-        EXPECT_EQ(h.drawList.Last()->complementaryText, "5");
-        EXPECT_EQ(h.drawList.Last()->dateText, "08/07/2000");
+        EXPECT_EQ(h.drawList.Last()->complementaryText(), "5");
+        EXPECT_EQ(h.drawList.Last()->dateText(), "08/07/2000");
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(Loader, IgnoreLastTwoLeavesOutTheLastTwoDraws) {
         EXPECT_EQ(links, 7u * static_cast<std::size_t>(c.loaded));
         EXPECT_EQ(inYears, static_cast<std::size_t>(c.loaded));
         if (c.loaded) {
-            EXPECT_EQ(h.drawList.Last()->dateText, c.loaded == 3 ? "12/07/2000" : "05/07/2000");
+            EXPECT_EQ(h.drawList.Last()->dateText(), c.loaded == 3 ? "12/07/2000" : "05/07/2000");
         }
     }
 }
@@ -156,8 +156,8 @@ TEST_F(Loader, FieldsAfterTheTenthJoinTheNumbers) {
     UseHistory(HistoryText({kLine1 + ";", kLine2 + ";99;x"}));
     ASSERT_TRUE(history.LoadHistory(false));
     const CDraw* trailing = history.drawList.First();
-    EXPECT_EQ(trailing->numbersText, "3 - 8 - 17 - 22 - 30 - 41 - 9");
-    EXPECT_EQ(trailing->complementaryText, "");
+    EXPECT_EQ(trailing->numbersText(), "3 - 8 - 17 - 22 - 30 - 41 - 9");
+    EXPECT_EQ(trailing->complementaryText(), "");
     EXPECT_EQ(trailing->numbers.Count(), 7u);
     EXPECT_EQ(trailing->numbers.Last()->number, 9);
     EXPECT_EQ(history.drawList.Last()->numbers.Last()->number, 5);
@@ -211,8 +211,8 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
     const CDraw* draw = history.drawList.First();
     EXPECT_EQ(draw->numbers.At(0)->number, 3);
     EXPECT_EQ(draw->numbers.At(1)->number, 8);
-    EXPECT_EQ(draw->numbersText, "03 -  8 - 017 - 22 - 30 - 41");
-    EXPECT_EQ(draw->complementaryText, "09");
+    EXPECT_EQ(draw->numbersText(), "03 -  8 - 017 - 22 - 30 - 41");
+    EXPECT_EQ(draw->complementaryText(), "09");
 }
 
 TEST_F(Loader, MissingFileShowsMessage102AndKeepsEmptyRecords) {
@@ -256,10 +256,10 @@ TEST_F(Loader, RealHistory) {
     ASSERT_TRUE(history.LoadHistory(false));
     EXPECT_EQ(history.drawCount, 4858);
     EXPECT_EQ(history.skippedLines, 0);
-    EXPECT_EQ(history.drawList.First()->dateText, "19/05/1976");
-    EXPECT_EQ(history.drawList.Last()->dateText, "04/10/2008");
-    EXPECT_EQ(history.drawList.Last()->numbersText, "33 - 32 - 42 - 16 - 15 - 49");
-    EXPECT_EQ(history.drawList.Last()->complementaryText, "37");
+    EXPECT_EQ(history.drawList.First()->dateText(), "19/05/1976");
+    EXPECT_EQ(history.drawList.Last()->dateText(), "04/10/2008");
+    EXPECT_EQ(history.drawList.Last()->numbersText(), "33 - 32 - 42 - 16 - 15 - 49");
+    EXPECT_EQ(history.drawList.Last()->complementaryText(), "37");
     std::size_t links = 0;
     for (const CNumberStat* n : history.numberList) links += n->draws.Count();
     EXPECT_EQ(links, 7u * 4858u);

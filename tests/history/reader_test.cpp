@@ -48,8 +48,8 @@ TEST_F(Reader, LinesAcrossBlocksAndLongerThanABlock) {
         const CDraw* d = history.drawList.At(i);
         const int n = index % 40 + 1;
         EXPECT_EQ(d->numbers.First()->number, n) << i;
-        EXPECT_EQ(d->complementaryText, std::to_string(n + 9)) << i;
-        EXPECT_EQ(d->dateText, index % 2 ? "05/07/2000" : "08/07/2000") << i;
+        EXPECT_EQ(d->complementaryText(), std::to_string(n + 9)) << i;
+        EXPECT_EQ(d->dateText(), index % 2 ? "05/07/2000" : "08/07/2000") << i;
     }
     std::size_t links = 0;
     for (const CNumberStat* n : history.numberList) links += n->draws.Count();
@@ -87,7 +87,7 @@ TEST_F(Reader, LineEndsAndLongLinesAtTheEndOfABlock) {
         ASSERT_TRUE(h.LoadHistory(false));
         EXPECT_EQ(h.drawCount, c.draws);
         EXPECT_EQ(h.skippedLines, c.skipped);
-        for (const CDraw* d : h.drawList) EXPECT_EQ(d->complementaryText, "9");
+        for (const CDraw* d : h.drawList) EXPECT_EQ(d->complementaryText(), "9");
     }
 }
 
@@ -112,10 +112,10 @@ TEST_F(Reader, LinesAroundSixtyFourBytes) {
     EXPECT_EQ(history.firstSkippedLine, 9);
     for (std::size_t i = 0; i < 6; ++i) {
         const CDraw* d = history.drawList.At(i);
-        EXPECT_EQ(d->numbersText, "3 - 8 - 17 - 22 - 30 - 41") << i;
-        EXPECT_EQ(d->complementaryText, "9") << i;
+        EXPECT_EQ(d->numbersText(), "3 - 8 - 17 - 22 - 30 - 41") << i;
+        EXPECT_EQ(d->complementaryText(), "9") << i;
         EXPECT_EQ(d->numbers.Last()->number, 9) << i;
     }
-    EXPECT_EQ(history.drawList.At(6)->numbersText, "3 - 8 - 17 - 22 - 30 - 41 - 9");
-    EXPECT_EQ(history.drawList.At(6)->complementaryText, "");
+    EXPECT_EQ(history.drawList.At(6)->numbersText(), "3 - 8 - 17 - 22 - 30 - 41 - 9");
+    EXPECT_EQ(history.drawList.At(6)->complementaryText(), "");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "history/history.h"
 #include "history/records.h"
@@ -9,7 +11,7 @@
 TEST(Records, DrawDateIsOneInTheMorningLocalTime) {
     CDrawYear year(2000);
     CDraw first("20000715", &year), second("20000715", &year);
-    EXPECT_EQ(first.dateText, "15/07/2000");
+    EXPECT_EQ(first.dateText(), "15/07/2000");
     std::tm tm{};
     localtime_r(&first.date, &tm);
     EXPECT_EQ(tm.tm_hour, 1);
@@ -19,7 +21,7 @@ TEST(Records, DrawDateIsOneInTheMorningLocalTime) {
     // The two draws of one day: neither is earlier than the other.
     EXPECT_EQ(first.date, second.date);
     EXPECT_TRUE(first.numbers.IsEmpty());
-    EXPECT_TRUE(first.numbersText.empty());
+    EXPECT_TRUE(first.numbersText().empty());
     EXPECT_EQ(first.yearRecord, &year);
 }
 
@@ -87,6 +89,33 @@ TEST(Records, ReferenceListKeepsOrderAndNeverOwns) {
     EXPECT_EQ(b.number, 2);
 }
 
+TEST(Records, DrawListKeepsEveryReferenceWhereverTheDrawLies) {
+    // A list of draws keeps short references while its draws lie near one another, and full
+    // ones from the first that does not: a draw on the stack, one on the heap, a null one.
+    CDrawYear year(2000);
+    COwningList<CDraw> owned;
+    CDraw* made[3];
+    for (CDraw*& d : made) d = owned.Create("20000705", &year);
+    CDraw onStack("20000708", &year);
+    auto onHeap = std::make_unique<CDraw>("20000712", &year);
+    const std::vector<CDraw*> expected = {made[0],      made[1], &onStack, made[2],
+                                          onHeap.get(), nullptr, made[0]};
+    CRefList<CDraw> list;
+    for (CDraw* d : expected) list.Append(d);
+    EXPECT_EQ(std::vector<CDraw*>(list.begin(), list.end()), expected);
+    EXPECT_EQ(std::vector<CDraw*>(list.rbegin(), list.rend()),
+              std::vector<CDraw*>(expected.rbegin(), expected.rend()));
+    EXPECT_EQ(list.Last(), made[0]);
+    EXPECT_TRUE(list.Remove(&onStack));
+    list.RemoveLast();
+    EXPECT_EQ(list.Count(), 5u);
+    EXPECT_EQ(list.At(2), made[2]);
+    EXPECT_EQ(list.Last(), nullptr);
+    // The owning list keeps its own references the same way.
+    EXPECT_EQ(std::vector<CDraw*>(owned.begin(), owned.end()),
+              (std::vector<CDraw*>{made[0], made[1], made[2]}));
+}
+
 class Lookups : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,6 +164,6 @@ TEST(Records, EveryDayConvertsAsTheCalendarDoes) {
                 std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
                 CDraw draw(text, &year);
                 ASSERT_EQ(draw.date, expected) << text;
-                ASSERT_EQ(draw.dateText, FormatDate(expected)) << text;
+                ASSERT_EQ(draw.dateText(), FormatDate(expected)) << text;
             }
 }

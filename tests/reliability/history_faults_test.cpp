@@ -30,7 +30,7 @@ const std::string kDraw3 = "2001XXX;20010110;1;1;2;3;4;5;6;7";
 
 std::vector<std::string> Dates(const CHistory& history) {
     std::vector<std::string> out;
-    for (const CDraw* d : history.drawList) out.push_back(d->dateText);
+    for (const CDraw* d : history.drawList) out.push_back(d->dateText());
     return out;
 }
 
@@ -107,7 +107,7 @@ TEST_F(HistoryFaults, OddFilesLoadTheirValidDrawsOnly) {
         std::size_t held = 0;  // no record keeps a copy of a huge line
         for (const CDraw* d : history.drawList) {
             EXPECT_EQ(d->numbers.Count(), 7u);
-            held += d->numbersText.size() + d->complementaryText.size();
+            held += d->numbersText().size() + d->complementaryText().size();
         }
         EXPECT_LT(held, 100u * c.dates.size() + 1);
         EXPECT_TRUE(NoneShown(env.messages));

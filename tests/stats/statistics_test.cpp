@@ -234,6 +234,12 @@ TEST_F(Statistics, LastDateIsTheMostRecentWhateverTheFileOrder) {
         history.DeleteRecords();
         Load(c.lines);
         RefreshTotals(history.numberList);
+        // The walk of the history's draws gives the very same dates.
+        std::vector<const std::time_t*> walked;
+        for (const CNumberStat* s : history.numberList) walked.push_back(s->lastDate);
+        RefreshTotals(history);
+        for (std::size_t i = 0; i < walked.size(); ++i)
+            EXPECT_EQ(history.numberList.At(i)->lastDate, walked[i]) << c.name << ", number " << i + 1;
         auto total = [&](int n) {
             const CNumberStat* s = history.FindNumber(static_cast<std::int16_t>(n));
             return std::to_string(s->count) + ";" + (s->lastDate ? FormatDate(*s->lastDate) : "");

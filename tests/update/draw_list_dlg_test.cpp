@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 
 #include "app/main_dlg.h"
 #include "res/strings.h"
@@ -34,17 +35,17 @@ protected:
         EXPECT_EQ(modal.opened, std::vector<int>{151});
     }
 
-    static std::string Cell(QTreeView& view, int row, int column) {
+    static std::string Cell(QTableView& view, int row, int column) {
         return view.model()->index(row, column).data().toString().toStdString();
     }
 
     // Every text of the column, and its title, within the column's width.
-    static void ExpectColumnsFit(QTreeView& view) {
+    static void ExpectColumnsFit(QTableView& view) {
         const QFontMetrics metrics(view.font());
         const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
         QAbstractItemModel& model = *view.model();
         for (int c = 0; c < model.columnCount(); ++c) {
-            int widest = QFontMetrics(view.header()->font())
+            int widest = QFontMetrics(view.horizontalHeader()->font())
                              .horizontalAdvance(model.headerData(c, Qt::Horizontal).toString());
             for (int r = 0; r < model.rowCount(); ++r)
                 widest =
@@ -75,7 +76,7 @@ TEST_F(DrawList, ShowsTheDrawsNewestFirstInThreeColumns) {
         ASSERT_EQ(dlg.GetDlgItem(IDC_DRAW_LIST), dlg.drawView);
         EXPECT_EQ(dlg.drawView->geometry(),
                   QRect(DluToPixelsX(5), DluToPixelsY(5), DluToPixelsX(200), DluToPixelsY(300)));
-        QTreeView& view = *dlg.drawView;
+        QTableView& view = *dlg.drawView;
         const std::vector<std::vector<std::string>> rows = {
             {"05/07/2000", "49 - 1 - 10 - 2 - 20 - 3", "40"},
             {"05/07/2000", "3 - 8 - 17 - 22 - 30 - 41", "9"},
@@ -88,7 +89,7 @@ TEST_F(DrawList, ShowsTheDrawsNewestFirstInThreeColumns) {
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(view.model()->headerData(c, Qt::Horizontal).toString().toStdString(),
                       LoadString(137 + c));
-        EXPECT_FALSE(view.header()->sectionsClickable());
+        EXPECT_FALSE(view.horizontalHeader()->sectionsClickable());
         EXPECT_FALSE(view.isSortingEnabled());
         EXPECT_FALSE(dlg.emptyLabel->isVisibleTo(&dlg));
         ExpectColumnsFit(view);
@@ -112,10 +113,28 @@ TEST_F(DrawList, SaysSoWhenNoDrawIsLoaded) {
 TEST_F(DrawList, TheWholeRealHistoryFits) {
     Use(RealHistoryPath());
     OpenFromMainWindow([](CDrawListDlg& dlg) {
-        QTreeView& view = *dlg.drawView;
+        QTableView& view = *dlg.drawView;
         ASSERT_EQ(view.model()->rowCount(), 4858);
         EXPECT_EQ(Cell(view, 0, 0), "04/10/2008");
         EXPECT_EQ(Cell(view, 4857, 0), "19/05/1976");
         ExpectColumnsFit(view);
+    });
+}
+
+TEST_F(DrawList, ATextLongerThanUsualWidensItsColumnWhenShown) {
+    // The columns are sized from the usual texts without reading the draws; numbers written
+    // with leading zeros make longer texts, which must still fit once they are on screen.
+    Use(env.dir.Write("loto", HistoryText({
+                                  "2000XXX;20000705;1;3;8;17;22;30;41;9",
+                                  "2000XXX;20000708;1;003;008;017;022;030;041;009",
+                              })));
+    OpenFromMainWindow([](CDrawListDlg& dlg) {
+        QTableView& view = *dlg.drawView;
+        ASSERT_EQ(Cell(view, 0, 1), "003 - 008 - 017 - 022 - 030 - 041");
+        dlg.show();
+        dlg.repaint();
+        QApplication::processEvents();
+        ExpectColumnsFit(view);
+        dlg.hide();
     });
 }

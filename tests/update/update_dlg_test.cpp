@@ -326,7 +326,7 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
     ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_UPDATE_DONE), MB_YESNO | MB_ICONQUESTION));
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(main.drawCount, 1);
-    EXPECT_EQ(main.drawList.Last()->dateText, "19/05/1976");
+    EXPECT_EQ(main.drawList.Last()->dateText(), "19/05/1976");
 
     // Through the private message, and Yes: the new file is loaded.
     ASSERT_TRUE(env.dir.Write("loto", kOldHistory) == local);
@@ -334,7 +334,7 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
     EXPECT_EQ(env.messages.shown.size(), 2u);
     EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_UPDATE_DONE));
     EXPECT_EQ(main.drawCount, 3);
-    EXPECT_EQ(main.drawList.Last()->numbersText, "20 - 21 - 22 - 23 - 24 - 25");
+    EXPECT_EQ(main.drawList.Last()->numbersText(), "20 - 21 - 22 - 23 - 24 - 25");
     // (a slow download may have shown its progress window, 301, too)
     EXPECT_EQ(std::count(modal.opened.begin(), modal.opened.end(), 141), 2);
 }
