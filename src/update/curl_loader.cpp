@@ -10,6 +10,12 @@
 #include <cstdarg>
 #include <mutex>
 
+// curl's signatures put an enum before the "...", as curl's own definitions do; the enums are
+// int-sized, so va_start is sound here whatever clang fears of their promotion.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 
 struct CurlFunctions {
