@@ -70,13 +70,6 @@ CURLcode curl_easy_perform(CURL* curl) {
     return Curl().loaded ? Curl().easyPerform(curl) : CURLE_FAILED_INIT;
 }
 
-// curl's prototypes end their named parameters with an enum, which clang warns of at va_start;
-// the builtin va_start takes the arguments after it all the same.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wvarargs"
-#endif
-
 // The one argument after the option is of the option's type, which its number range tells.
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
     if (!Curl().loaded) return CURLE_FAILED_INIT;
@@ -106,10 +99,6 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
     va_end(args);
     return Curl().easyGetinfo(curl, info, out);
 }
-
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 
 const char* curl_easy_strerror(CURLcode code) {
     return Curl().loaded ? Curl().easyStrerror(code) : "libcurl (libcurl.so.4) could not be loaded";
