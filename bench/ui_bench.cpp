@@ -147,12 +147,11 @@ int main(int argc, char** argv) {
         compact.dates.push_back(draw->date);
     }
     CNumberRefList result;
-    std::string refusal;
     Row(
-        "period_draws", runs * 2, [&] { ComputePeriodLastDraws(*main, main->drawCount, result, refusal); },
+        "period_draws", runs * 2, [&] { ComputePeriodLastDraws(*main, main->drawCount, result); },
         [&] { compact.Walk(); });
     Row(
-        "period_years", runs * 2, [&] { ComputePeriodLastYears(*main, main->yearSpan, result, refusal); },
+        "period_years", runs * 2, [&] { ComputePeriodLastYears(*main, main->yearSpan, result); },
         [&] { compact.Walk(); });
 
     auto* numberTable = main->control<QAbstractItemView>(IDC_NUMBER_TABLE);
