@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "framework/services.h"
+#include "base/services.h"
 #include "grid/grid.h"
 #include "history/history.h"
 #include "history_generator.h"
@@ -175,10 +175,9 @@ void BM_WinCheck(benchmark::State& state) {
 void BM_PeriodLastDrawsAll(benchmark::State& state) {
     CHistory& history = LargeHistory();
     CNumberRefList result;
-    std::string refusal;
     for (auto _ : state) {
-        if (!ComputePeriodLastDraws(history, history.drawCount, result, refusal)) {
-            state.SkipWithError(refusal.c_str());
+        if (!ComputePeriodLastDraws(history, history.drawCount, result)) {
+            state.SkipWithError("period refused");
             return;
         }
         benchmark::DoNotOptimize(result.First());
@@ -188,10 +187,9 @@ void BM_PeriodLastDrawsAll(benchmark::State& state) {
 void BM_PeriodLastYearsMax(benchmark::State& state) {
     CHistory& history = LargeHistory();
     CNumberRefList result;
-    std::string refusal;
     for (auto _ : state) {
-        if (!ComputePeriodLastYears(history, history.yearSpan, result, refusal)) {
-            state.SkipWithError(refusal.c_str());
+        if (!ComputePeriodLastYears(history, history.yearSpan, result)) {
+            state.SkipWithError("period refused");
             return;
         }
         benchmark::DoNotOptimize(result.First());
@@ -205,10 +203,9 @@ void BM_PeriodOneYear(benchmark::State& state) {
     for (const CDrawYear* year : history.yearList)
         if (year->draws.Count() > fullest->draws.Count()) fullest = year;
     CNumberRefList result;
-    std::string refusal;
     for (auto _ : state) {
-        if (!ComputePeriodOneYear(history, fullest->year, result, refusal)) {
-            state.SkipWithError(refusal.c_str());
+        if (!ComputePeriodOneYear(history, fullest->year, result)) {
+            state.SkipWithError("period refused");
             return;
         }
         benchmark::DoNotOptimize(result.First());

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "app/main_dlg.h"
+#include "base/profile.h"
 #include "framework/application.h"
 #include "framework/controls.h"
-#include "framework/profile.h"
 #include "res/templates.h"
 #include "stats/statistics.h"
 #include "update/draw_list_dlg.h"
@@ -147,12 +147,11 @@ int main(int argc, char** argv) {
         compact.dates.push_back(draw->date);
     }
     CNumberRefList result;
-    std::string refusal;
     Row(
-        "period_draws", runs * 2, [&] { ComputePeriodLastDraws(*main, main->drawCount, result, refusal); },
+        "period_draws", runs * 2, [&] { ComputePeriodLastDraws(*main, main->drawCount, result); },
         [&] { compact.Walk(); });
     Row(
-        "period_years", runs * 2, [&] { ComputePeriodLastYears(*main, main->yearSpan, result, refusal); },
+        "period_years", runs * 2, [&] { ComputePeriodLastYears(*main, main->yearSpan, result); },
         [&] { compact.Walk(); });
 
     auto* numberTable = main->control<QAbstractItemView>(IDC_NUMBER_TABLE);

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/profile.h"
-#include "framework/services.h"
+#include "base/profile.h"
+#include "base/services.h"
 #include "history/history.h"
 
 namespace {
@@ -140,8 +140,9 @@ void CheckRecords(const CHistory& h) {
     }
     for (const CNumberStat* n : h.numberList) {
         Check(n->draws.Count() == appearances[n], "a number's draws match its appearances");
-        for (const CDraw* d : n->draws) Check(std::find(d->numbers.begin(), d->numbers.end(), n) != d->numbers.end(),
-                                              "a number's draw names it");
+        for (const CDraw* d : n->draws)
+            Check(std::find(d->numbers.begin(), d->numbers.end(), n) != d->numbers.end(),
+                  "a number's draw names it");
     }
     for (const CDrawYear* y : h.yearList) Check(y->draws.Count() == perYear[y], "year's draws");
 }
@@ -170,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScopedServices scope({&messages, &profile, &clock, &beep, &urls, App().files});
 
     CHistory all;
-    Check(all.LoadHistory(false), "a readable file loads");
+    Check(all.LoadHistory(false).has_value(), "a readable file loads");
     Check(messages.shown == 0, "no message for a readable file");
     CheckRecords(all);
     const std::vector<std::string_view> lines =

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/profile.h"
+#include "base/profile.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-bool Blank(char c) { return c == ' ' || c == '\t'; }
+bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 bool Trimmed(std::string_view s) {
     return !s.empty() && !Blank(s.front()) && !Blank(s.back()) && s.back() != '\r';
@@ -29,10 +31,12 @@ bool HasAny(std::string_view s, std::string_view chars) {
 }
 
 // Names the program could use: no line break, nothing the INI syntax reads as structure.
-bool SaneSection(std::string_view s) { return Trimmed(s) && !HasAny(s, "]\r\n"); }
+bool SaneSection(std::string_view s) {
+    return Trimmed(s) && !HasAny(s, "]\r\n");
+}
 bool SaneKey(std::string_view s) {
-    return Trimmed(s) && !HasAny(s, std::string_view("=\r\n\0", 4)) && s.front() != '[' &&
-           s.front() != ';' && s.front() != '#';
+    return Trimmed(s) && !HasAny(s, std::string_view("=\r\n\0", 4)) && s.front() != '[' && s.front() != ';' &&
+           s.front() != '#';
 }
 // Values are stored after "key=", trimmed on reading.
 bool SaneValue(std::string_view s) {

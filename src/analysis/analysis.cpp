@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kNumbers = 49;
+constexpr int kNumbers = kHighestNumber;
 constexpr int kBalls = 7;  // six main numbers and the complementary
 constexpr int kMains = 6;
 
@@ -59,7 +59,7 @@ double ChiSquareUpperTail(double statistic, int df) {
     return boost::math::cdf(boost::math::complement(boost::math::chi_squared(df), statistic));
 }
 
-FairnessTest TestFairness(const std::array<int, 49>& counts, int draws) {
+FairnessTest TestFairness(const std::array<int, kNumbers>& counts, int draws) {
     FairnessTest test;
     if (draws <= 0) return test;
     const double expected = ExpectedCount(draws);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game.h"
 #include "grid/grid.h"
 #include "history/records.h"
 
@@ -43,7 +44,7 @@ struct PairFigure {
 
 struct Analysis {
     int draws = 0;
-    std::array<NumberFigure, 49> numbers;
+    std::array<NumberFigure, kHighestNumber> numbers;
     FairnessTest fairness;
     std::vector<PairFigure> pairs;  // all 1,176, count descending, then first, second ascending
     double pairExpected = 0;        // draws x (7 x 6) / (49 x 48)
@@ -55,7 +56,7 @@ double CountDeviation(int draws);
 double ExpectedPairCount(int draws);
 
 // The chi-square test of the counts: the statistic and its upper tail with 48 degrees of freedom.
-FairnessTest TestFairness(const std::array<int, 49>& counts, int draws);
+FairnessTest TestFairness(const std::array<int, kHighestNumber>& counts, int draws);
 // Upper tail of the chi-square distribution (Boost.Math).
 double ChiSquareUpperTail(double statistic, int df);
 

@@ -26,10 +26,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "app/main_dlg.h"
+#include "base/game.h"
+#include "base/number_set.h"
 #include "framework/table_export.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
 #include "stats/statistics.h"
@@ -100,7 +102,7 @@ QString FrenchNumber(const std::string& text) {
 
 bool ParseGridNumbers(const std::string& text, GridTicks& ticks) {
     ticks.fill(0);
-    std::set<int> seen;
+    NumberSet seen;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] < '0' || text[i] > '9') {
@@ -112,10 +114,10 @@ bool ParseGridNumbers(const std::string& text, GridTicks& ticks) {
         int n = 0;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             n = std::min(n * 10 + (text[i] - '0'), 1000);
-        if (n < 1 || n > 49 || !seen.insert(n).second) return false;
+        if (!seen.Insert(n)) return false;  // out of 1..49, or given twice
         ticks[static_cast<std::size_t>(n - 1)] = 1;
     }
-    return seen.size() >= 6 && seen.size() <= 10;
+    return IsPickCount(seen.Count());
 }
 
 CAnalysisDlg::CAnalysisDlg(const CHistory& history, QWidget* parent)
@@ -178,8 +180,14 @@ bool CAnalysisDlg::OnInitDialog() {
 void CAnalysisDlg::BuildPages() {
     pages = new QTabWidget(this);
     ReplaceControl(IDC_ANALYSIS_PAGES, pages);
+    pages->addTab(BuildNumbersPage(), "&Numéros");
+    pages->addTab(BuildPairsPage(), "&Paires");
+    pages->addTab(BuildGridPage(), "&Votre grille");
+    pages->addTab(BuildChartPage(), "&Graphique");
+}
 
-    // The numbers: counts against the expectation, and the gaps.
+// The numbers: counts against the expectation, and the gaps.
+QWidget* CAnalysisDlg::BuildNumbersPage() {
     auto* numbersPage = new QWidget;
     numberModel_ = MakeModel(this, {{"Numéro", ""},
                                     {"Sorties", Text(250)},
@@ -198,9 +206,11 @@ void CAnalysisDlg::BuildPages() {
     auto* numbersLayout = new QVBoxLayout(numbersPage);
     numbersLayout->addWidget(numberView, 1);
     numbersLayout->addWidget(legend);
-    pages->addTab(numbersPage, "&Numéros");
+    return numbersPage;
+}
 
-    // The pairs: both ends of the list.
+// The pairs: both ends of the list.
+QWidget* CAnalysisDlg::BuildPairsPage() {
     auto* pairsPage = new QWidget;
     const std::vector<std::pair<QString, QString>> pairColumns = {
         {"Premier", ""}, {"Second", ""}, {"Sorties", Text(255)}, {"Attendu", Text(256)}};
@@ -221,16 +231,18 @@ void CAnalysisDlg::BuildPages() {
     pairsLayout->addWidget(leastPairsView, 1, 1);
     pairsLayout->addWidget(pairsNote, 2, 0, 1, 2);
     pairsLayout->setRowStretch(1, 1);
-    pages->addTab(pairsPage, "&Paires");
+    return pairsPage;
+}
 
-    // The grid: its odds against the draws of the period.
+// The grid: its odds against the draws of the period.
+QWidget* CAnalysisDlg::BuildGridPage() {
     auto* gridPage = new QWidget;
     auto* gridLabel = new QLabel("Numéros &joués :", gridPage);
     gridEdit = new QLineEdit(gridPage);
     gridEdit->setToolTip(Text(241));
     gridLabel->setBuddy(gridEdit);
     std::string gridText;
-    for (int k = 1; k <= 49; ++k)
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
         if (grid[static_cast<std::size_t>(k - 1)])
             gridText += (gridText.empty() ? "" : " ") + std::to_string(k);
     gridEdit->setText(QString::fromStdString(gridText));
@@ -252,9 +264,11 @@ void CAnalysisDlg::BuildPages() {
     gridLayout->addWidget(oddsView, 1, 0, 1, 3);
     gridLayout->addWidget(gridNote, 2, 0, 1, 3);
     gridLayout->setRowStretch(1, 1);
-    pages->addTab(gridPage, "&Votre grille");
+    return gridPage;
+}
 
-    // The chart and its two views.
+// The chart and its two views.
+QWidget* CAnalysisDlg::BuildChartPage() {
     auto* chartPage = new QWidget;
     countsRadio = new QRadioButton("&Histogramme des sorties", chartPage);
     gapsRadio = new QRadioButton("Écarts actuels et ma&ximaux", chartPage);
@@ -278,7 +292,7 @@ void CAnalysisDlg::BuildPages() {
     chartLayout->setColumnStretch(2, 1);
     chartLayout->addWidget(chartView, 1, 0, 1, 4);
     chartLayout->setRowStretch(1, 1);
-    pages->addTab(chartPage, "&Graphique");
+    return chartPage;
 }
 
 void CAnalysisDlg::OnModeChange() {
@@ -294,9 +308,9 @@ void CAnalysisDlg::OnCompute() {
                       : periodMode == 2 ? periodYears
                                         : IntegerValue(periodYear);
     std::vector<CDraw*> period;
-    std::string refusal;
-    if (!SelectPeriodDraws(history_, static_cast<PeriodMode>(periodMode), value, period, refusal)) {
-        App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    const auto mode = static_cast<PeriodMode>(periodMode);
+    if (const PeriodResult selected = SelectPeriodDraws(history_, mode, value, period); !selected) {
+        App().messages->MessageBox(PeriodRefusalText(mode, selected.error()), MB_OK | MB_ICONEXCLAMATION);
         if (periodMode == 1 || periodMode == 2)
             FocusAndSelect(periodMode == 1 ? IDC_ANALYSIS_DRAWS_EDIT : IDC_ANALYSIS_YEARS_EDIT);
         return;
@@ -400,7 +414,7 @@ void CAnalysisDlg::ShowOdds() {
     oddsModel_->removeRows(0, oddsModel_->rowCount());
     int size = 0;
     for (int t : grid) size += t != 0;
-    if (size < 6 || size > 10) {
+    if (!IsPickCount(size)) {
         gridNote->setText(Text(242));
         return;
     }
@@ -421,7 +435,7 @@ namespace {
 // with a tick every five; lines drawn along it put number n over its bar.
 QValueAxis* AddNumberAxes(QChart* chart, QBarSeries* bars, QValueAxis* yAxis) {
     QStringList categories;
-    for (int n = 1; n <= 49; ++n) categories << QString::number(n);
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n) categories << QString::number(n);
     auto* barAxis = new QBarCategoryAxis;
     barAxis->append(categories);
     barAxis->setVisible(false);

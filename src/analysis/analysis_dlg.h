@@ -85,6 +85,10 @@ protected:
 
 private:
     void BuildPages();
+    QWidget* BuildNumbersPage();
+    QWidget* BuildPairsPage();
+    QWidget* BuildGridPage();
+    QWidget* BuildChartPage();
     void OnModeChange();
     void ShowFigures();
     void ShowOdds();

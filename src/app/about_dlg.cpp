@@ -35,4 +35,6 @@ bool CAboutDlg::OnInitDialog() {
     return true;
 }
 
-void CAboutDlg::OnWebSite() { OpenWebSite(); }
+void CAboutDlg::OnWebSite() {
+    OpenWebSite();
+}

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsAbsolute(const char* value) { return value && *value && fs::path(value).is_absolute(); }
+bool IsAbsolute(const char* value) {
+    return value && *value && fs::path(value).is_absolute();
+}
 
 }  // namespace
 

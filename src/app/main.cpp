@@ -4,8 +4,8 @@
 
 #include "app/desktop_start.h"
 #include "app/main_app.h"
+#include "base/replace_file.h"
 #include "update/download.h"
-#include "update/replace_file.h"
 
 int main(int argc, char** argv) {
     // The desktop entry passes --desktop: the history then lives in the user's data directory,

@@ -1,5 +1,6 @@
 #include "app/main_dlg.h"
 #include "app/about_dlg.h"
+#include "base/game.h"
 #include "pickers/flash_dlg.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "framework/table_export.h"
+#include "res/messages.h"
 #include "res/resources.h"
 #include "res/strings.h"
 #include "res/templates.h"
@@ -90,7 +92,8 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(IDC_MOST, summaryMost);
     dx.Text(IDC_LEAST, summaryLeast);
     dx.Text(IDC_RECENT, summaryRecent);
-    for (int k = 1; k <= 49; ++k) dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - 1)]);
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
+        dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - 1)]);
     dx.Int(IDC_PERIOD_YEARS, periodYears);
     dx.Int(IDC_PERIOD_DRAWS, periodDraws);
     dx.ComboSelection(IDC_YEAR_COMBO, periodYear);
@@ -103,7 +106,8 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
 
 void CMainDlg::BuildMessageMap(MessageMap& map) {
     map.OnColumnClick(IDC_NUMBER_TABLE, [this](int column) { OnColumnClickNumbers(column); });
-    for (int k = 1; k <= 49; ++k) map.OnClicked(GridBoxId(k), [this] { OnGridClick(); });
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
+        map.OnClicked(GridBoxId(k), [this] { OnGridClick(); });
     map.OnClicked(IDC_CHECK_GRID, [this] { OnCheckGrid(); });
     map.OnClicked(IDC_RESTORE_GRID, [this] { OnRestoreGrid(); });
     map.OnClicked(IDC_CLEAR_GRID, [this] { OnClearGrid(); });
@@ -193,7 +197,7 @@ bool CMainDlg::OnInitDialog() {
     canRestore = !App().profile->GetProfileString("GAME", "LISTNUM").empty();
     restoreButton->setEnabled(canRestore);
 
-    if (LoadHistory(false)) {
+    if (LoadHistoryAndSay(*this, false)) {
         InitStatistics();
         RestoreSavedChoices();
         UpdateData(false);
@@ -208,10 +212,7 @@ bool CMainDlg::OnInitDialog() {
 
 void CMainDlg::ReportSkippedLines() {
     if (skippedLines == 0) return;
-    App().messages->MessageBox(
-        FormatString(IDS_SKIPPED_LINES, static_cast<long long>(skippedLines), HistoryFileName().c_str(),
-                     static_cast<long long>(firstSkippedLine)),
-        MB_OK | MB_ICONINFORMATION);
+    App().messages->MessageBox(SkippedLinesText(*this), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainDlg::OnUserMessage(int message) {

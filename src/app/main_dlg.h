@@ -10,6 +10,7 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "grid/grid.h"
 #include "history/history.h"
 
 class QPushButton;
@@ -48,7 +49,7 @@ public:
 
     // Data exchanged with the controls.
     std::string summaryOldest, summaryMost, summaryLeast, summaryRecent;
-    std::array<int, 49> gridTicks{};
+    GridTicks gridTicks{};
     int periodYears = 1;
     int periodDraws = 20;
     std::string periodYear;

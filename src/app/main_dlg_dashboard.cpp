@@ -7,19 +7,22 @@
 #include "app/about_dlg.h"
 #include "app/main_dlg.h"
 #include "app/web_site.h"
-#include "framework/profile.h"
+#include "base/profile.h"
 #include "grid/grid.h"
+#include "res/messages.h"
 #include "res/strings.h"
 
 void CMainDlg::OnRefresh() {
-    if (App().messages->MessageBox(LoadString(IDS_CONFIRM_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (App().messages->MessageBox(LoadString(IDS_CONFIRM_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     ReloadHistory();
 }
 
 void CMainDlg::OnIgnoreLastTwo() {
     // The option is the box's state whatever the answer: "Non" only puts the reload off.
     ignoreLastTwo = ignoreButton->isChecked() ? 1 : 0;
-    if (App().messages->MessageBox(LoadString(IDS_IGNORE_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (App().messages->MessageBox(LoadString(IDS_IGNORE_REFRESH), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     ReloadHistory();
 }
 
@@ -41,7 +44,7 @@ void CMainDlg::ReloadHistory() {
     summaryMost.clear();
     summaryLeast.clear();
     summaryRecent.clear();
-    const bool loaded = LoadHistory(true);
+    const bool loaded = LoadHistoryAndSay(*this, true);
     if (loaded) InitStatistics();
     UpdateData(false);
     if (loaded) ReportSkippedLines();
@@ -92,7 +95,9 @@ void CMainDlg::RestoreSavedChoices() {
     if (!year.empty() && yearCombo->findText(QString::fromStdString(year)) >= 0) periodYear = year;
 }
 
-void CMainDlg::OnWebSite() { OpenWebSite(); }
+void CMainDlg::OnWebSite() {
+    OpenWebSite();
+}
 
 void OpenWebSite() {
     const WebSiteTarget target =

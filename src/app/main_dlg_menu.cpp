@@ -1,8 +1,8 @@
 // The main window's menu bar: the commands of the dashboard, and those that have no button.
 #include <QKeySequence>
 
-#include "app/main_dlg.h"
 #include "analysis/analysis_dlg.h"
+#include "app/main_dlg.h"
 #include "app/web_site.h"
 #include "res/strings.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/profile.h"
-#include "framework/services.h"
+#include "base/profile.h"
+#include "base/services.h"
 
 // Font, style, French locale and translations, icons and the tooltip delay: everything the
 // dialogs' looks depend on. The program and the window tests both call it.

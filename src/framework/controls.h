@@ -66,8 +66,9 @@ class CImageList {
 public:
     void Add(const QIcon& icon) { images_.push_back(icon); }
     QIcon Get(int index) const {
-        return index >= 0 && index < static_cast<int>(images_.size()) ? images_[static_cast<std::size_t>(index)]
-                                                                       : QIcon();
+        return index >= 0 && index < static_cast<int>(images_.size())
+                   ? images_[static_cast<std::size_t>(index)]
+                   : QIcon();
     }
     int Count() const { return static_cast<int>(images_.size()); }
 

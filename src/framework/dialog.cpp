@@ -35,14 +35,18 @@ IModalRunner*& ModalRunner() {
 
 namespace {
 
-QString FromUtf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+QString FromUtf8(const char* text) {
+    return QString::fromUtf8(text ? text : "");
+}
 
 QRect ToPixels(const DlgRect& r) {
     return QRect(DluToPixelsX(r.x), DluToPixelsY(r.y), DluToPixelsX(r.w), DluToPixelsY(r.h));
 }
 
 Qt::Alignment TextAlignment(unsigned style) {
-    Qt::Alignment h = (style & Style::Center) ? Qt::AlignHCenter : (style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft;
+    Qt::Alignment h = (style & Style::Center)  ? Qt::AlignHCenter
+                      : (style & Style::Right) ? Qt::AlignRight
+                                               : Qt::AlignLeft;
     Qt::Alignment v = (style & Style::VCenter) ? Qt::AlignVCenter : Qt::AlignTop;
     return h | v;
 }
@@ -73,14 +77,20 @@ bool HasDefaultButton(const DialogTemplate& templ) {
 void DataExchange::Text(int id, std::string& value) {
     QWidget* w = dialog_.GetDlgItem(id);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (save) value = edit->text().toStdString();
-        else edit->setText(QString::fromStdString(value));
+        if (save)
+            value = edit->text().toStdString();
+        else
+            edit->setText(QString::fromStdString(value));
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (save) value = label->text().toStdString();
-        else label->setText(QString::fromStdString(value));
+        if (save)
+            value = label->text().toStdString();
+        else
+            label->setText(QString::fromStdString(value));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        if (save) value = button->text().toStdString();
-        else button->setText(QString::fromStdString(value));
+        if (save)
+            value = button->text().toStdString();
+        else
+            button->setText(QString::fromStdString(value));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (save) value = combo->currentText().toStdString();
     }
@@ -129,8 +139,8 @@ void DataExchange::ComboSelection(int id, std::string& value) {
 }
 
 CDialog::CDialog(const DialogTemplate& templ, QWidget* parent) : QDialog(parent), templ_(templ) {
-    Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                            Qt::CustomizeWindowHint;
+    Qt::WindowFlags flags =
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
     if (templ_.style & DialogStyle::MinimizeBox)
         flags |= Qt::Window | Qt::WindowMinimizeButtonHint;
     else
@@ -181,7 +191,9 @@ bool CDialog::UpdateData(bool saveAndValidate) {
     return true;
 }
 
-void CDialog::EndDialog(int result) { done(result); }
+void CDialog::EndDialog(int result) {
+    done(result);
+}
 
 void CDialog::SetRadio(int id, bool checked) {
     auto* radio = control<QRadioButton>(id);
@@ -233,7 +245,8 @@ void CDialog::ReplaceControl(int id, QWidget* replacement) {
 
 void CDialog::BuildControls() {
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
-    for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly)) delete group;
+    for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly))
+        delete group;
     controls_.clear();
     killFocus_.clear();
     commands_.clear();
@@ -278,7 +291,8 @@ void CDialog::BuildControls() {
             updown->SetWrap(c.style & Style::Wrap);
         }
         if (c.style & Style::Disabled) w->setEnabled(false);
-        if (c.style & Style::NoTabStop) w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+        if (c.style & Style::NoTabStop)
+            w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
         if (c.kind == Ctl::GroupBox) frames << w;
         if (c.id != kNoId) controls_.insert(c.id, w);
         previous = w;
@@ -287,6 +301,103 @@ void CDialog::BuildControls() {
     // Frames stay behind the controls they frame and never take their clicks.
     for (QWidget* frame : frames) frame->lower();
 }
+
+namespace {
+
+// A check box: a checkable push button, a box whose text wraps within width, or a plain one.
+QWidget* MakeCheckBox(const ControlTemplate& c, const QString& text, int width, QWidget* parent) {
+    if (c.style & Style::PushLike) {
+        auto* button = new QPushButton(text, parent);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        return button;
+    }
+    if (c.style & Style::MultiLine) {
+        auto* box = new CMultiLineCheckBox(parent);
+        box->SetWrappedText(text, width);
+        return box;
+    }
+    return new QCheckBox(text, parent);
+}
+
+// A radio button in the group of the ones before it, or in a new group from Style::Group on.
+QWidget* MakeRadioButton(const ControlTemplate& c, const QString& text, QButtonGroup*& group, QObject* owner,
+                         QWidget* parent) {
+    auto* radio = new QRadioButton(text, parent);
+    radio->setAutoExclusive(false);
+    if (!group || (c.style & Style::Group)) {
+        group = new QButtonGroup(owner);
+        group->setExclusive(true);
+    }
+    group->addButton(radio);
+    return radio;
+}
+
+QWidget* MakeEdit(const ControlTemplate& c, bool readOnly, QWidget* parent) {
+    QLineEdit* edit = readOnly ? new CReadOnlyEdit(parent) : new QLineEdit(parent);
+    edit->setFrame(c.style & Style::Border);
+    if (c.style & Style::Center) edit->setAlignment(Qt::AlignCenter);
+    if (c.style & Style::Number)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+    return edit;
+}
+
+QWidget* MakeStatic(const ControlTemplate& c, const QString& text, QWidget* parent) {
+    QString shown = text;
+    shown.replace('\t', QString(8, ' '));
+    auto* label = new QLabel(shown, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(TextAlignment(c.style));
+    return label;
+}
+
+QWidget* MakeGroupBox(const ControlTemplate& c, const QString& text, QWidget* parent) {
+    auto* box = new QGroupBox(text, parent);
+    box->setAlignment((c.style & Style::Center)  ? Qt::AlignHCenter
+                      : (c.style & Style::Right) ? Qt::AlignRight
+                                                 : Qt::AlignLeft);
+    // The application's style sheet places titles on the left; it wins over setAlignment.
+    if (c.style & Style::Center)
+        box->setStyleSheet("QGroupBox::title { subcontrol-position: top center; left: 0px; }");
+    else if (c.style & Style::Right)
+        box->setStyleSheet("QGroupBox::title { subcontrol-position: top right; left: 0px; right: 6px; }");
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+// An icon of 32 x 32 pixels at the template's corner, in a sunken frame when asked.
+QWidget* MakeIcon(const ControlTemplate& c, const QRect& r, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(LoadIcon(c.resource).pixmap(32, 32));
+    if (c.style & Style::Sunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    const int side = (c.style & Style::Sunken) ? 36 : 32;
+    label->setGeometry(r.x(), r.y(), side, side);
+    return label;
+}
+
+// A drop-down list: the template's height is that of the open list, the box has its own.
+QWidget* MakeComboBox(const QRect& r, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    combo->setMaxVisibleItems(std::max(4, (r.height() - combo->sizeHint().height()) / 16));
+    combo->setGeometry(r.x(), r.y(), r.width(), combo->sizeHint().height());
+    return combo;
+}
+
+QWidget* MakeCalendar(QWidget* parent) {
+    auto* calendar = new QCalendarWidget(parent);
+    calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setSelectionMode(QCalendarWidget::SingleSelection);
+    calendar->setLocale(QLocale(QLocale::French, QLocale::France));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    return calendar;
+}
+
+}  // namespace
 
 QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup) {
     const QRect r = ToPixels(c.rect);
@@ -304,100 +415,36 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::AutoCheckBox:
-            if (c.style & Style::PushLike) {
-                auto* button = new QPushButton(text, client_);
-                button->setCheckable(true);
-                button->setAutoDefault(false);
-                w = button;
-            } else if (c.style & Style::MultiLine) {
-                auto* box = new CMultiLineCheckBox(client_);
-                box->SetWrappedText(text, r.width());
-                w = box;
-            } else {
-                w = new QCheckBox(text, client_);
-            }
+            w = MakeCheckBox(c, text, r.width(), client_);
             break;
-        case Ctl::AutoRadioButton: {
-            auto* radio = new QRadioButton(text, client_);
-            radio->setAutoExclusive(false);
-            if (!radioGroup || (c.style & Style::Group)) {
-                radioGroup = new QButtonGroup(this);
-                radioGroup->setExclusive(true);
-            }
-            radioGroup->addButton(radio);
-            w = radio;
+        case Ctl::AutoRadioButton:
+            w = MakeRadioButton(c, text, radioGroup, this, client_);
             break;
-        }
-        case Ctl::Edit: {
-            QLineEdit* edit =
-                readOnlyEdits_.contains(c.id) ? new CReadOnlyEdit(client_) : new QLineEdit(client_);
-            edit->setFrame(c.style & Style::Border);
-            if (c.style & Style::Center) edit->setAlignment(Qt::AlignCenter);
-            if (c.style & Style::Number)
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-            w = edit;
+        case Ctl::Edit:
+            w = MakeEdit(c, readOnlyEdits_.contains(c.id), client_);
             break;
-        }
-        case Ctl::Static: {
-            QString shown = text;
-            shown.replace('\t', QString(8, ' '));
-            auto* label = new QLabel(shown, this);
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
-            label->setAlignment(TextAlignment(c.style));
-            w = label;
+        case Ctl::Static:
+            w = MakeStatic(c, text, this);
             break;
-        }
-        case Ctl::GroupBox: {
-            auto* box = new QGroupBox(text, client_);
-            box->setAlignment((c.style & Style::Center) ? Qt::AlignHCenter : (c.style & Style::Right) ? Qt::AlignRight : Qt::AlignLeft);
-            // The application's style sheet places titles on the left; it wins over setAlignment.
-            if (c.style & Style::Center)
-                box->setStyleSheet("QGroupBox::title { subcontrol-position: top center; left: 0px; }");
-            else if (c.style & Style::Right)
-                box->setStyleSheet("QGroupBox::title { subcontrol-position: top right; left: 0px; right: 6px; }");
-            box->setAttribute(Qt::WA_TransparentForMouseEvents);
-            box->setFocusPolicy(Qt::NoFocus);
-            w = box;
+        case Ctl::GroupBox:
+            w = MakeGroupBox(c, text, client_);
             break;
-        }
-        case Ctl::Icon: {
-            auto* label = new QLabel(client_);
-            label->setPixmap(LoadIcon(c.resource).pixmap(32, 32));
-            if (c.style & Style::Sunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            label->setAlignment(Qt::AlignCenter);
-            int side = (c.style & Style::Sunken) ? 36 : 32;
-            w = label;
-            w->setGeometry(r.x(), r.y(), side, side);
-            return w;
-        }
+        case Ctl::Icon:
+            return MakeIcon(c, r, client_);  // placed by its own size
         case Ctl::ListView: {
             auto* list = new CListCtrl(client_);
             list->SetHeaderClickable(!(c.style & Style::NoSortHeader));
             w = list;
             break;
         }
-        case Ctl::ComboBox: {
-            auto* combo = new QComboBox(client_);
-            combo->setEditable(false);
-            combo->setMaxVisibleItems(std::max(4, (r.height() - combo->sizeHint().height()) / 16));
-            w = combo;
-            w->setGeometry(r.x(), r.y(), r.width(), combo->sizeHint().height());
-            return w;
-        }
+        case Ctl::ComboBox:
+            return MakeComboBox(r, client_);  // placed by its own height
         case Ctl::UpDown:
             w = new CUpDown(client_);
             break;
-        case Ctl::MonthCalendar: {
-            auto* calendar = new QCalendarWidget(client_);
-            calendar->setGridVisible(false);
-            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-            calendar->setSelectionMode(QCalendarWidget::SingleSelection);
-            calendar->setLocale(QLocale(QLocale::French, QLocale::France));
-            calendar->setFirstDayOfWeek(Qt::Monday);
-            w = calendar;
+        case Ctl::MonthCalendar:
+            w = MakeCalendar(client_);
             break;
-        }
     }
     w->setGeometry(r);
     return w;
@@ -469,7 +516,8 @@ void CDialog::MessageMap::OnKillFocus(int id, std::function<void()> handler) {
 
 void CDialog::MessageMap::OnColumnClick(int id, std::function<void(int)> handler) {
     if (auto* list = dialog_.control<CListCtrl>(id))
-        QObject::connect(list->header(), &QHeaderView::sectionClicked, &dialog_, [handler](int c) { handler(c); });
+        QObject::connect(list->header(), &QHeaderView::sectionClicked, &dialog_,
+                         [handler](int c) { handler(c); });
 }
 
 void CDialog::MessageMap::OnVScroll(int id, std::function<void()> handler) {
@@ -505,5 +553,9 @@ void MenuBarBuilder::Separator() {
     if (menu_) menu_->addSeparator();
 }
 
-CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+CWaitCursor::CWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+CWaitCursor::~CWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}

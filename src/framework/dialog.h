@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "base/services.h"
 #include "framework/dialog_template.h"
-#include "framework/services.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -49,7 +49,7 @@ public:
     // An integer edit: reading a text that is not an integer shows "Tapez un nombre entier.",
     // puts the focus in the field with its text selected and stops the exchange.
     void Int(int id, int& value);
-    void Check(int id, int& value);           // check box or radio button state, 0 or 1
+    void Check(int id, int& value);                   // check box or radio button state, 0 or 1
     void ComboSelection(int id, std::string& value);  // the selected entry's text
 
     CDialog& dialog() { return dialog_; }

@@ -12,10 +12,10 @@
 #include <set>
 #include <vector>
 
-#include "framework/services.h"
+#include "base/file_exception.h"
+#include "base/replace_file.h"
+#include "base/services.h"
 #include "res/strings.h"
-#include "update/draw_line.h"
-#include "update/replace_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "res/strings.h"
+#include "base/text.h"
 
 std::string FormatGridText(const GridTicks& ticks) {
     std::string text;
@@ -18,15 +18,13 @@ namespace {
 
 // The number an item names, or 0.
 int GridItemNumber(std::string_view item) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!item.empty() && blank(item.front())) item.remove_prefix(1);
-    while (!item.empty() && blank(item.back())) item.remove_suffix(1);
+    item = Trim(item);
     if (item.empty()) return 0;
     int value = 0;
     for (char c : item) {
         if (c < '0' || c > '9') return 0;
         value = value * 10 + (c - '0');
-        if (value > 49) return 0;  // also keeps long items from overflowing
+        if (value > kHighestNumber) return 0;  // also keeps long items from overflowing
     }
     return value;
 }
@@ -39,7 +37,7 @@ int ParseGridText(std::string_view text, GridTicks& ticks) {
     while (true) {
         const std::size_t semi = text.find(';');
         const int n = GridItemNumber(text.substr(0, semi));
-        if (n >= 1 && n <= 49 && ticks[static_cast<std::size_t>(n - 1)] == 0) {
+        if (IsGameNumber(n) && ticks[static_cast<std::size_t>(n - 1)] == 0) {
             ticks[static_cast<std::size_t>(n - 1)] = 1;
             ++ticked;
         }
@@ -51,7 +49,7 @@ int ParseGridText(std::string_view text, GridTicks& ticks) {
 
 CNumberRefList BuildGridList(const CHistory& history, const GridTicks& ticks) {
     CNumberRefList grid;
-    for (int k = 1; k <= 49; ++k)
+    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
         if (ticks[static_cast<std::size_t>(k - 1)] != 0)
             if (CNumberStat* record = history.FindNumber(static_cast<std::int16_t>(k))) grid.Append(record);
     return grid;
@@ -78,8 +76,7 @@ GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, i
     return result;
 }
 
-bool CheckLastDrawsLimit(const CHistory& history, long n, std::string& refusal) {
-    if (n >= 1 && n <= history.drawCount) return true;
-    refusal = FormatString(IDS_DRAWS_RANGE, history.drawCount);
-    return false;
+Result<void, OutOfRange> CheckLastDrawsLimit(const CHistory& history, long n) {
+    if (n >= 1 && n <= history.drawCount) return {};
+    return Fail(OutOfRange{1, history.drawCount});
 }

@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/game.h"
+#include "base/result.h"
 #include "history/history.h"
 
 // Element k-1 is not 0 when number k is ticked.
-using GridTicks = std::array<int, 49>;
+using GridTicks = std::array<int, kHighestNumber>;
 
 // The saved grid (profile GAME/LISTNUM): the ticked numbers in ascending order, in decimal,
 // joined by ";", e.g. "3;12;25;31;33;49". An empty grid gives the empty text.
@@ -42,6 +44,5 @@ struct GridMatchResult {
 // limit < 1); each draw counts once, in the rank of its number of main numbers in the grid.
 GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, int limit);
 
-// Whether n is a valid "last n draws" limit, 1..drawCount; otherwise gives the refusal, the
-// text of string 107.
-bool CheckLastDrawsLimit(const CHistory& history, long n, std::string& refusal);
+// Whether n is a valid "last n draws" limit, 1..drawCount; otherwise gives those bounds.
+Result<void, OutOfRange> CheckLastDrawsLimit(const CHistory& history, long n);

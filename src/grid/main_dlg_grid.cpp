@@ -5,7 +5,9 @@
 #include <numeric>
 
 #include "app/main_dlg.h"
+#include "base/game.h"
 #include "grid/grid.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
 
@@ -16,7 +18,7 @@ void CMainDlg::OnGridClick() {
 
 void CMainDlg::ApplyGridRule() {
     const int count = std::accumulate(gridTicks.begin(), gridTicks.end(), 0);
-    checkButton->setEnabled(count >= 6 && count <= 10);
+    checkButton->setEnabled(IsPickCount(count));
     clearButton->setEnabled(count >= 1);
     restoreButton->setEnabled(canRestore);
 }
@@ -54,9 +56,8 @@ void CMainDlg::OnCheckGrid() {
     UpdateData(true);
     int limit = drawCount;
     if (useLastDraws != 0) {
-        std::string refusal;
-        if (!CheckLastDrawsLimit(*this, lastDraws, refusal)) {
-            App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        if (const auto allowed = CheckLastDrawsLimit(*this, lastDraws); !allowed) {
+            App().messages->MessageBox(DrawsRangeText(allowed.error()), MB_OK | MB_ICONEXCLAMATION);
             FocusAndSelect(IDC_LAST_DRAWS);
             return;
         }
@@ -69,6 +70,7 @@ void CMainDlg::OnCheckGrid() {
         const GridMatchResult::Rank& rank = result.At(m);
         winList->InsertItem(0, std::to_string(m), 1);
         winList->SetItemText(0, 1, std::to_string(rank.count));
-        winList->SetItemText(0, 2, rank.count != 0 && rank.lastDate ? FormatDate(*rank.lastDate) : std::string());
+        winList->SetItemText(0, 2,
+                             rank.count != 0 && rank.lastDate ? FormatDate(*rank.lastDate) : std::string());
     }
 }

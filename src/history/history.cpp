@@ -15,13 +15,27 @@
 #include <new>
 #include <vector>
 
-#include "framework/services.h"
-#include "res/strings.h"
+#include "base/dates.h"
+#include "base/game.h"
+#include "base/services.h"
 
 namespace {
 
 // Why a history file could not be read at all.
 enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
+
+LoadError::Kind KindOf(FileProblem problem) {
+    switch (problem) {
+        case FileProblem::Directory:
+            return LoadError::Kind::Directory;
+        case FileProblem::NotRegular:
+            return LoadError::Kind::NotRegular;
+        case FileProblem::ReadFailed:
+            return LoadError::Kind::ReadFailed;
+        default:
+            return LoadError::Kind::CannotOpen;
+    }
+}
 
 // The longest line the loader reads: far above any draw line (about 40 bytes). A longer
 // line is no draw, and is skipped without being held in memory.
@@ -66,15 +80,19 @@ public:
         fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) {
             problem_ = FileProblem::CannotOpen;
+            osError_ = errno;
             return;
         }
         if (::fstat(fd_, &st) != 0) {
             problem_ = FileProblem::ReadFailed;
+            osError_ = errno;
         } else if (CheckRegular(st)) {
             fileSize_ = static_cast<std::size_t>(st.st_size);
             const int flags = ::fcntl(fd_, F_GETFL);
-            if (flags == -1 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == -1)
+            if (flags == -1 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == -1) {
                 problem_ = FileProblem::ReadFailed;
+                osError_ = errno;
+            }
         }
         if (problem_ != FileProblem::None) {
             ::close(fd_);
@@ -90,6 +108,7 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     FileProblem Problem() const { return failed_ ? FileProblem::ReadFailed : problem_; }
     bool Failed() const { return failed_; }
+    int OsError() const { return osError_; }
     std::size_t FileSize() const { return fileSize_; }
 
     // kLine with the line; kTooLong for a line of more than kLongestLine bytes (line is
@@ -167,12 +186,14 @@ private:
         } else {
             atEnd_ = true;
             failed_ = n < 0;
+            if (failed_) osError_ = errno;
         }
         std::memset(buffer_.get() + end_, 0, kReadableTail);  // what the parser may read past a line
     }
 
     int fd_ = -1;
     FileProblem problem_ = FileProblem::None;
+    int osError_ = 0;
     std::size_t fileSize_ = 0;
     // Not cleared beforehand: that would touch every page of it for a small file.
     std::unique_ptr<char[]> buffer_{new char[kBlock + kReadableTail]};
@@ -185,12 +206,6 @@ private:
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 // IntegerValue, with the one- and two-digit fields of a history line taken at once (and
@@ -260,8 +275,8 @@ std::size_t FindSeparatorsShort(std::string_view line, std::size_t (&cuts)[kCutR
 struct DrawLine {
     std::string_view date;
     int year = 0;
-    std::string_view numbers[7];  // fields 4 to 10
-    int values[7] = {};
+    std::string_view numbers[kDrawnNumbers];  // fields 4 to 10
+    int values[kDrawnNumbers] = {};
     bool moreFields = false;  // a ";" after the tenth field
 };
 
@@ -291,13 +306,11 @@ bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool r
         return v;
     };
     const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
-    if (year < 1976 || year > currentYear || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month))
-        return false;
+    if (year < kFirstYear || year > currentYear || !IsCalendarDay(year, month, day)) return false;
     for (std::size_t k = 0; k < 7; ++k) {
         out.numbers[k] = field(k + 4);
         out.values[k] = FieldValue(out.numbers[k]);
-        if (out.values[k] < 1 || out.values[k] > 49) return false;
+        if (!IsGameNumber(out.values[k])) return false;
     }
     out.date = date;
     out.year = year;
@@ -317,7 +330,7 @@ CDrawYear* CHistory::FindYearOfDate(std::string_view dateText) const {
 }
 
 CDrawYear* CHistory::FindYear(std::int16_t year) const {
-    // Years are created consecutively from 1976, so the position gives the record.
+    // Years are created consecutively from the first, so the position gives the record.
     if (!yearList.IsEmpty()) {
         long index = static_cast<long>(year) - yearList.First()->year;
         if (index >= 0 && static_cast<std::size_t>(index) < yearList.Count() &&
@@ -337,7 +350,7 @@ CNumberStat* CHistory::FindNumberOfText(std::string_view text) const {
 }
 
 CNumberStat* CHistory::FindNumber(std::int16_t n) const {
-    if (n < 1 || n > 49) return nullptr;
+    if (!IsGameNumber(n)) return nullptr;
     for (CNumberStat* record : numberList)
         if (record->number == n) return record;
     return nullptr;
@@ -357,23 +370,22 @@ void CHistory::DeleteRecords() {
 
 std::string CHistory::HistoryFileName() {
     std::string name = App().profile->GetProfileString("GENERAL", "SOURCE");
-    return name.empty() ? LoadString(IDS_DEFAULT_SOURCE) : name;
+    return name.empty() ? std::string(kDefaultHistoryName) : name;
 }
 
-bool CHistory::LoadHistory(bool reloading) {
+LoadResult CHistory::LoadHistory(bool reloading) {
     try {
         return ReadHistoryFile(reloading);
     } catch (const std::bad_alloc&) {
-        // What was read goes, so that the window can carry on (and this message be shown).
+        // What was read goes, so that the window can carry on (and say why).
         for (CNumberStat* number : numberList) number->draws.RemoveAll();
         for (CDrawYear* year : yearList) year->draws.RemoveAll();
         drawList.DeleteAll();
         try {
-            App().messages->MessageBox(FormatString(IDS_OUT_OF_MEMORY, HistoryFileName().c_str()),
-                                       MB_OK | MB_ICONEXCLAMATION);
+            return Fail(LoadError{LoadError::Kind::OutOfMemory, HistoryFileName()});
         } catch (const std::bad_alloc&) {
+            return Fail(LoadError{LoadError::Kind::OutOfMemory, {}});
         }
-        return false;
     }
 }
 
@@ -385,55 +397,67 @@ void CHistory::DropNewestDraw() {
     drawList.DeleteLast();
 }
 
-bool CHistory::ReadHistoryFile(bool reloading) {
-    std::time_t now = App().clock->Now();
-    std::tm local{};
-    localtime_r(&now, &local);
-    currentYear = local.tm_year + 1900;
-    yearSpan = currentYear - 1976;
+void CHistory::CreateYearsAndNumbers() {
+    currentYear = LocalYear(App().clock->Now());
+    yearSpan = currentYear - kFirstYear;
+    for (int y = kFirstYear; y <= currentYear; ++y) yearList.Create(static_cast<std::int16_t>(y));
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n) numberList.Create(static_cast<std::int16_t>(n));
+}
+
+void CHistory::ReserveFor(std::size_t fileSize) {
+    // Room for as many draws as the file can hold, so that no list is copied as it grows; the
+    // shortest line that can be linked takes 25 bytes. Memory reserved and never written costs
+    // no page. A number comes out in about 7 draws of 49. Only a hint: capped for a huge file,
+    // and given up when the memory is not there.
+    const std::size_t most = std::min(fileSize / 25, std::size_t{1} << 24);
+    try {
+        drawList.Reserve(drawList.Count() + most);
+        for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+namespace {
+
+// The six main numbers joined, and the complementary; a tenth field followed by ";" joins
+// the seventh too, and there is then no complementary text. Most files write every number
+// plainly, which needs no check against the records.
+void SetDrawTexts(CDraw& draw, const DrawLine& parsed) {
+    bool plain = true;
+    for (const std::string_view field : parsed.numbers)
+        plain &= field.size() == 1
+                     ? IsDigit(field[0])
+                     : field.size() == 2 && field[0] >= '1' && field[0] <= '9' && IsDigit(field[1]);
+    draw.SetTexts(parsed.moreFields ? 7 : 6, plain ? nullptr : parsed.numbers, !parsed.moreFields,
+                  parsed.numbers[6]);
+}
+
+}  // namespace
+
+LoadResult CHistory::ReadHistoryFile(bool reloading) {
     skippedLines = 0;
     firstSkippedLine = 0;
-
-    for (int y = 1976; y <= currentYear; ++y) yearList.Create(static_cast<std::int16_t>(y));
-    for (int n = 1; n <= 49; ++n) numberList.Create(static_cast<std::int16_t>(n));
+    CreateYearsAndNumbers();
     // Index by number while the list is still in number order.
-    CNumberStat* byNumber[50] = {};
+    CNumberStat* byNumber[kHighestNumber + 1] = {};
     for (CNumberStat* record : numberList) byNumber[record->number] = record;
 
     if (!reloading) ignoreLastTwo = App().profile->GetProfileInt("GAME", "IGNORE", 0);
 
     const std::string name = HistoryFileName();
-    auto fail = [&](FileProblem problem) {
-        std::string text = FormatString(IDS_FILE_NOT_FOUND, name.c_str());
-        if (problem == FileProblem::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
-        if (problem == FileProblem::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
-        App().messages->MessageBox(text, MB_OK | MB_ICONINFORMATION);
-        return false;
-    };
-
     std::string_view line;
     LineReader reader(name);
-    if (!reader.IsOpen()) return fail(reader.Problem());
+    if (!reader.IsOpen()) return Fail(LoadError{KindOf(reader.Problem()), name, reader.OsError()});
     reader.Next(line);  // the header, whatever it holds
-    std::int64_t lineNumber = 1;
-    {
-        // Room for as many draws as the file can hold, so that no list is copied as it
-        // grows; the shortest line that can be linked takes 25 bytes. Memory reserved and
-        // never written costs no page. A number comes out in about 7 draws of 49. Only a
-        // hint: capped for a huge file, and given up when the memory is not there.
-        const std::size_t most = std::min(reader.FileSize() / 25, std::size_t{1} << 24);
-        try {
-            drawList.Reserve(drawList.Count() + most);
-            for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    ReserveFor(reader.FileSize());
+
     DrawLine parsed;
     // The draws of one day share one date: the conversion is made once per day.
     char lastDateText[8] = {};
     const CDraw* lastDay = nullptr;
     CDrawYear* year = nullptr;
     const std::size_t drawsBefore = drawList.Count();
+    std::int64_t lineNumber = 1;
     for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
         ++lineNumber;
         if (got == LineReader::kTooLong || !ParseDrawLine(line, currentYear, parsed, true)) {
@@ -450,28 +474,18 @@ bool CHistory::ReadHistoryFile(bool reloading) {
         }
         lastDay = draw;
         year->draws.Append(draw);
-
         for (int value : parsed.values) {
             CNumberStat* number = byNumber[value];
             number->draws.Append(draw);
             draw->numbers.Append(number);
         }
-        // The six main numbers joined, and the complementary; a tenth field followed by ";"
-        // joins the seventh too, and there is then no complementary text.
-        // Most files write every number plainly, which needs no check against the records.
-        bool plain = true;
-        for (const std::string_view field : parsed.numbers)
-            plain &= field.size() == 1
-                         ? IsDigit(field[0])
-                         : field.size() == 2 && field[0] >= '1' && field[0] <= '9' && IsDigit(field[1]);
-        draw->SetTexts(parsed.moreFields ? 7 : 6, plain ? nullptr : parsed.numbers, !parsed.moreFields,
-                       parsed.numbers[6]);
+        SetDrawTexts(*draw, parsed);
     }
-    if (reader.Failed()) return fail(FileProblem::ReadFailed);
+    if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, name, reader.OsError()});
     // The option leaves out the last two draws of the file, whatever lines follow them.
     if (ignoreLastTwo != 0)
         for (int k = 0; k < 2 && drawList.Count() > drawsBefore; ++k) DropNewestDraw();
     App().profile->WriteProfileString("GENERAL", "SOURCE", name);
     drawCount = static_cast<std::int32_t>(drawList.Count());
-    return true;
+    return {};
 }

@@ -6,7 +6,23 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "history/records.h"
+
+// Why the history file could not be loaded; the records are then empty but usable.
+struct LoadError {
+    enum class Kind {
+        CannotOpen,   // missing, or refused by the system
+        Directory,    // the name is a directory's
+        NotRegular,   // a FIFO, a device ...
+        ReadFailed,   // opened, then a read failed
+        OutOfMemory,  // the draws do not fit in memory
+    };
+    Kind kind;
+    std::string fileName;
+    int osError = 0;  // errno of the failing call, 0 when there is none
+};
+using LoadResult = Result<void, LoadError>;
 
 class CHistory {
 public:
@@ -21,9 +37,9 @@ public:
     CNumberStat* FindNumber(std::int16_t n) const;
 
     // Reads the history file named by the profile into new records. The lists must be empty.
-    // A file that cannot be read (or is no regular file) shows message 102 and gives false;
-    // so does running out of memory, with its own message.
-    bool LoadHistory(bool reloading);
+    // A file that cannot be read (or is no regular file), or too large for the memory, gives
+    // the error and leaves the years and numbers without draws.
+    LoadResult LoadHistory(bool reloading);
 
     // Deletes years, then numbers, then draws, emptying each list.
     void DeleteRecords();
@@ -48,7 +64,11 @@ public:
 
 private:
     bool leaveRecords_ = false;
-    bool ReadHistoryFile(bool reloading);
+    LoadResult ReadHistoryFile(bool reloading);
+    // The years up to this one and the 49 numbers, without draws.
+    void CreateYearsAndNumbers();
+    // Room for as many draws as a file of fileSize bytes can hold.
+    void ReserveFor(std::size_t fileSize);
     // Unlinks the last draw of drawList from its year and numbers and deletes it.
     void DropNewestDraw();
 };

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -123,102 +122,12 @@ void CNumberStat::ClearPeriod() {
     periodLastDate = nullptr;
 }
 
-int IntegerValue(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
-                               text[i] == '\v' || text[i] == '\f'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX) {
-            value = static_cast<long long>(INT_MAX) + 1;
-            break;
-        }
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    if (value < INT_MIN) value = INT_MIN;
-    return static_cast<int>(value);
-}
-
-namespace {
-
-// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar.
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-// Whether t is 01:00:00 local time on the given day.
-bool IsOneOClockOn(std::time_t t, int year, int month, int day) {
-    std::tm local{};
-    return localtime_r(&t, &local) && local.tm_year == year - 1900 && local.tm_mon == month - 1 &&
-           local.tm_mday == day && local.tm_hour == 1 && local.tm_min == 0 && local.tm_sec == 0;
-}
-
-}  // namespace
-
-namespace {
-
-// The conversion itself; exact tells whether the result is 01:00 on the very day asked for
-// (false for a day that does not exist, such as 31/02, which mktime moves on).
-std::time_t ConvertDrawDate(int year, int month, int day, bool& exact) {
-    // mktime costs about a microsecond; the offset from UTC changes only twice a year, so the
-    // offset of the previous day is tried first and the guess checked against the local time.
-    thread_local long long lastOffset = 0;
-    thread_local bool haveOffset = false;
-    const bool plainDay = year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
-    const long long utc =
-        plainDay
-            ? DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + 3600
-            : 0;
-    if (plainDay && haveOffset) {
-        const auto guess = static_cast<std::time_t>(utc - lastOffset);
-        if ((exact = IsOneOClockOn(guess, year, month, day))) return guess;
-    }
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 1;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    exact = plainDay && t != static_cast<std::time_t>(-1) && IsOneOClockOn(t, year, month, day);
-    if (exact) {
-        lastOffset = utc - t;
-        haveOffset = true;
-    }
-    return t;
-}
-
-}  // namespace
-
-std::time_t MakeDrawDate(int year, int month, int day) {
-    bool exact = false;
-    return ConvertDrawDate(year, month, day, exact);
-}
-
-std::string FormatDate(std::time_t date) {
-    std::tm tm{};
-    if (date == static_cast<std::time_t>(-1) || !localtime_r(&date, &tm)) return {};
-    char buffer[32];
-    std::size_t n = std::strftime(buffer, sizeof buffer, "%d/%m/%Y", &tm);
-    return std::string(buffer, n);
-}
-
 CDraw::CDraw(std::string_view text, CDrawYear* year) : yearRecord(year) {
     int y = IntegerValue(text.substr(0, 4));
     int m = IntegerValue(text.substr(text.size() >= 4 ? 4 : text.size(), 2));
     int d = IntegerValue(text.size() >= 2 ? text.substr(text.size() - 2) : text);
     bool exact = false;
-    date = ConvertDrawDate(y, m, d, exact);
+    date = MakeDrawDate(y, m, d, exact);
 }
 
 CDraw::CDraw(const CDraw& other)

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/dates.h"
+#include "base/text.h"
 #include "history/ref_list.h"
 
 class CDraw;
@@ -224,16 +226,6 @@ public:
 inline std::time_t DateValue(const std::time_t* date) {
     return date ? *date : 0;
 }
-
-// Leading blanks, an optional sign, then digits up to the first other character; no digit
-// gives 0. Saturates instead of overflowing.
-int IntegerValue(std::string_view text);
-
-// 01:00 local time on the given day, daylight saving decided by the platform.
-std::time_t MakeDrawDate(int year, int month, int day);
-
-// "%d/%m/%Y" in local time; empty when the date cannot be converted.
-std::string FormatDate(std::time_t date);
 
 // Whether text is the plain decimal writing of value (no sign, blank or leading zero). Inline:
 // the loader asks it of every number it reads.

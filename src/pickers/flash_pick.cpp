@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/game.h"
+
 std::uint32_t FlashSeed(std::time_t now, std::int32_t clickCount) {
     // Unsigned arithmetic wraps instead of overflowing, which is the modulo wanted.
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now) +
@@ -9,7 +11,7 @@ std::uint32_t FlashSeed(std::time_t now, std::int32_t clickCount) {
 }
 
 std::set<int> FlashPick(CSharedRandom& random, int count) {
-    const std::size_t wanted = static_cast<std::size_t>(std::clamp(count, 0, 49));
+    const std::size_t wanted = static_cast<std::size_t>(std::clamp(count, 0, kHighestNumber));
     std::set<int> picked;
     while (picked.size() < wanted) picked.insert(FlashNumber(random.Next()));
     return picked;

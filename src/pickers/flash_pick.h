@@ -5,11 +5,12 @@
 #include <ctime>
 #include <set>
 
+#include "base/game.h"
 #include "pickers/random.h"
 
 // The number 1..49 that a generator value r (0..32767) stands for.
 inline int FlashNumber(int r) {
-    return r * 49 / 32768 + 1;
+    return r * kHighestNumber / 32768 + kLowestNumber;
 }
 
 // The seed of a flash pick: the time in seconds plus the dialog's click count, modulo 2^32,

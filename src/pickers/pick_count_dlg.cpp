@@ -28,7 +28,7 @@ void CPickCountDlg::BuildMessageMap(MessageMap& map) {
 
 bool CPickCountDlg::OnInitDialog() {
     // The control members are attached by the exchange below; the window was just built anew.
-    control<CUpDown>(IDC_PICK_ARROWS)->SetRange(kMinPickCount, kMaxPickCount);
+    control<CUpDown>(IDC_PICK_ARROWS)->SetRange(kFewestPicked, kMostPicked);
     active = 1;
     return CDialog::OnInitDialog();
 }
@@ -47,7 +47,8 @@ void CPickCountDlg::OnCountChange() {
         return;
     }
     UpdateData(true);
-    const bool valid = IsValidPickCount(pickCount);
+    // Both pickers pick 6 to 10 numbers; "Calculer" is enabled only for such a count.
+    const bool valid = IsPickCount(pickCount);
     if (!valid) App().beep->MessageBeep(0);
     calculateButton->setEnabled(valid);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/game.h"
+
 namespace {
 
 constexpr int kCountLevels = 5;    // the most frequent number gets 5 doublings
@@ -29,27 +31,27 @@ std::size_t Position(int r, std::size_t size) {
 // The pool holds 49 to 25,088 entries (several hundred on the real history), few enough for
 // the generator's 32,768 values to reach every entry.
 std::vector<std::int32_t> BuildPool(const CHistory& history) {
-    std::array<std::int32_t, 50> count{};
-    for (int n = 1; n <= 49; ++n)
+    std::array<std::int32_t, kHighestNumber + 1> count{};
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
         if (const CNumberStat* record = history.FindNumber(static_cast<std::int16_t>(n)))
             count[static_cast<std::size_t>(n)] = std::max(record->count, 0);
     const auto [least, most] = std::minmax_element(count.begin() + 1, count.end());
 
     const long total = static_cast<long>(history.drawList.Count());
-    std::array<long, 50> absent;
+    std::array<long, kHighestNumber + 1> absent;
     absent.fill(-1);
     int found = 0;
     long age = 0;
-    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < 49; ++it, ++age)
+    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < kHighestNumber;
+         ++it, ++age)
         for (const CNumberStat* record : (*it)->numbers)
-            if (record->number >= 1 && record->number <= 49 &&
-                absent[static_cast<std::size_t>(record->number)] < 0) {
+            if (IsGameNumber(record->number) && absent[static_cast<std::size_t>(record->number)] < 0) {
                 absent[static_cast<std::size_t>(record->number)] = age;
                 ++found;
             }
 
     std::vector<std::int32_t> pool;
-    for (int n = 1; n <= 49; ++n) {
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n) {
         const auto i = static_cast<std::size_t>(n);
         int frequency = 0;
         if (*most > *least)

@@ -9,9 +9,10 @@ namespace {
 
 const std::map<int, std::string>& Table() {
     static const std::map<int, std::string> table = {
-        {102, "Le fichier de données \"%s\" est introuvable !\nIl doit être placé dans le même "
-              "répertoire que votre executable.\n\nPour continuer, essayer de télécharger ces "
-              "données via \nla fontcion : \"Mis à jour de vos données\" ..."},
+        {102,
+         "Le fichier de données \"%s\" est introuvable !\nIl doit être placé dans le même "
+         "répertoire que votre executable.\n\nPour continuer, essayer de télécharger ces "
+         "données via \nla fontcion : \"Mis à jour de vos données\" ..."},
         {103, "Affiche le nombre de fois que vous auriez gagné, et la date de la dernière."},
         {104, "Permet de revenir à une grille et à une liste de résultat vierge"},
         {105, "Calcul de votre statistique"},
@@ -30,11 +31,13 @@ const std::map<int, std::string>& Table() {
         {119, "Mise à jour automatique (téléchargement) ou manuelle."},
         {120, "Recharge les données dans l'analyser"},
         {121, "Informations générales sur ce programme et le Loto."},
-        {122, "Attention cette opération n'est utile qui si vous avez\ntélécharger un nouveau "
-              "fichier de données.\n\nVoulez-vous continuer ?"},
-        {124, "La mise à jour de votre fichier de données est réussie !\nVous devez rafraîchir "
-              "les données présentes dans votre \"analyser\".\n\nVoulez vous lancer ce "
-              "rafraîchissement tout de suite ?"},
+        {122,
+         "Attention cette opération n'est utile qui si vous avez\ntélécharger un nouveau "
+         "fichier de données.\n\nVoulez-vous continuer ?"},
+        {124,
+         "La mise à jour de votre fichier de données est réussie !\nVous devez rafraîchir "
+         "les données présentes dans votre \"analyser\".\n\nVoulez vous lancer ce "
+         "rafraîchissement tout de suite ?"},
         {125, "Permet de sauvegarder la grille jouée, vos statistiques et options choisies."},
         {126, "Utile pour vérifier vos abonnements !"},
         {127, "Attention il y a 4 tirages par semaine !"},
@@ -43,34 +46,42 @@ const std::map<int, std::string>& Table() {
         {130, "Les 10 numéros dont la dernière sortie est lointaine !"},
         {131, "Les 10 numéros dont la dernière sortie est récente !"},
         {132, "Permet de simuler une analyse puis de la tester en décochant cette option."},
-        {133, "Pour prendre en compte cette option,\nvous devez rafraîchir vos données.\n\n"
-              "Voulez-vous lancer ce rafraîchissement tout de suite ?"},
+        {133,
+         "Pour prendre en compte cette option,\nvous devez rafraîchir vos données.\n\n"
+         "Voulez-vous lancer ce rafraîchissement tout de suite ?"},
         {134, "Permet de simuler le système \"Flash\""},
         {135, "Tirelune sélectionne pour vous de 6 à 10 numéros"},
         {136, "Vous permet de consulter directement les archives !"},
         {137, "Date"},
         {138, "Numéros"},
         {139, "Comp."},
-        {140, "Une erreur est survenue lors du téléchargement.\nVeuillez réessayer plus tard ou "
-              "annuler l'espace de téléchargement."},
+        {140,
+         "Une erreur est survenue lors du téléchargement.\nVeuillez réessayer plus tard ou "
+         "annuler l'espace de téléchargement."},
         {141, "Restaure la grille que vous avez préenregistrée."},
         {143, "Pour le numéro complémentaire, vous devez saisir\nun nombre entre 1 et 49 !"},
-        {144, "Attention, la date que vous avez saisie ne correspond ni à un Mercredi, ni à un "
-              "Samedi !\nVoulez vous continuer en conservant cette date ?"},
-        {145, "Le numéro complémentaire que vous avez saisi est déja présent dans les numéros "
-              "\"normaux\" !\nOr un numéro ne peut sortir deux fois ... Veuillez corriger cela "
-              "s'il vous plait !"},
-        {147, "Impossible d'écrire vos données ... \nVérifiez que le fichier %s est bien dans le "
-              "meme répertoire que\ncette application et qu'il n'est pas utilisé (ouvert) par "
-              "ailleurs !"},
-        {149, "Impossible de lancer votre navigateur Internet pour ouvrir le site Web !\n"
-              "Vérifiez qu'un navigateur est bien installé sur votre ordinateur."},
-        {150, "Impossible de trouver l'adresse du site Web !\nDans votre fichier de paramètres, "
-              "la clé WebSite de la section GENERAL doit donner une adresse http://, https:// ou "
-              "file://."},
+        {144,
+         "Attention, la date que vous avez saisie ne correspond ni à un Mercredi, ni à un "
+         "Samedi !\nVoulez vous continuer en conservant cette date ?"},
+        {145,
+         "Le numéro complémentaire que vous avez saisi est déja présent dans les numéros "
+         "\"normaux\" !\nOr un numéro ne peut sortir deux fois ... Veuillez corriger cela "
+         "s'il vous plait !"},
+        {147,
+         "Impossible d'écrire vos données ... \nVérifiez que le fichier %s est bien dans le "
+         "meme répertoire que\ncette application et qu'il n'est pas utilisé (ouvert) par "
+         "ailleurs !"},
+        {149,
+         "Impossible de lancer votre navigateur Internet pour ouvrir le site Web !\n"
+         "Vérifiez qu'un navigateur est bien installé sur votre ordinateur."},
+        {150,
+         "Impossible de trouver l'adresse du site Web !\nDans votre fichier de paramètres, "
+         "la clé WebSite de la section GENERAL doit donner une adresse http://, https:// ou "
+         "file://."},
         // Our own: the history file had lines that could not be read as draws.
-        {160, "%lli ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
-              "été ignorées.\nPremière ligne ignorée : %lli."},
+        {160,
+         "%lli ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
+         "été ignorées.\nPremière ligne ignorée : %lli."},
         {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres \"%s\" !"},
         {162, "Statistiques du Loto français"},
         // Every table: its copy and its export.
@@ -154,62 +165,78 @@ const std::map<int, std::string>& Table() {
         // The other ways to a history file.
         {209, "Importer l'archive officielle du Loto"},
         {210, "Archives du Loto (*.csv);;Tous les fichiers (*)"},
-        {211, "L'archive \"%s\" est importée : %i tirages.\nElle est maintenant votre fichier de "
-              "données \"%s\"."},
-        {212, "L'archive \"%s\" n'a pas pu être importée.\nLigne %i : %s\n\nVotre fichier de données "
-              "n'a pas été modifié."},
-        {213, "L'archive \"%s\" n'a pas pu être importée.\n%s\n\nVotre fichier de données n'a pas été "
-              "modifié."},
-        {214, "Votre fichier de données \"%s\" contient %i ligne(s) que l'historique fourni n'a pas "
-              "(tirages ajoutés, en double ou lignes d'un autre format).\nElles seront perdues.\n\n"
-              "Voulez-vous quand même le remplacer par l'historique fourni ?"},
-        {215, "L'historique fourni avec Tirelune est introuvable.\nIl est installé avec le programme, "
-              "dans share/tirelune/loto."},
+        {211,
+         "L'archive \"%s\" est importée : %i tirages.\nElle est maintenant votre fichier de "
+         "données \"%s\"."},
+        {212,
+         "L'archive \"%s\" n'a pas pu être importée.\nLigne %i : %s\n\nVotre fichier de données "
+         "n'a pas été modifié."},
+        {213,
+         "L'archive \"%s\" n'a pas pu être importée.\n%s\n\nVotre fichier de données n'a pas été "
+         "modifié."},
+        {214,
+         "Votre fichier de données \"%s\" contient %i ligne(s) que l'historique fourni n'a pas "
+         "(tirages ajoutés, en double ou lignes d'un autre format).\nElles seront perdues.\n\n"
+         "Voulez-vous quand même le remplacer par l'historique fourni ?"},
+        {215,
+         "L'historique fourni avec Tirelune est introuvable.\nIl est installé avec le programme, "
+         "dans share/tirelune/loto."},
         {216, "Impossible de remplacer votre fichier de données \"%s\" :\n%s"},
-        {217, "Le guide de l'utilisateur est introuvable.\nIl est installé avec le programme, dans "
-              "%s."},
-        {218, "Importe l'archive officielle (fichier CSV) des tirages du Loto publiée par la Française des Jeux."},
-        {219, "Remplace votre fichier de données par l'historique complet du Loto 6/49 fourni avec Tirelune "
-              "(4858 tirages, du 19/05/1976 au 04/10/2008)."},
+        {217,
+         "Le guide de l'utilisateur est introuvable.\nIl est installé avec le programme, dans "
+         "%s."},
+        {218,
+         "Importe l'archive officielle (fichier CSV) des tirages du Loto publiée par la Française des Jeux."},
+        {219,
+         "Remplace votre fichier de données par l'historique complet du Loto 6/49 fourni avec Tirelune "
+         "(4858 tirages, du 19/05/1976 au 04/10/2008)."},
         // Our own: the manual entry of a draw that the file holds already, or that is older
         // than its newest draw.
-        {190, "Attention, le %s tirage du %s est déjà présent dans votre fichier de données !\n"
-              "L'enregistrer une seconde fois fausserait vos statistiques.\n\n"
-              "Voulez vous vraiment l'enregistrer à nouveau ?"},
-        {191, "Attention, le tirage que vous avez saisi (%s) est plus ancien que le dernier tirage "
-              "de votre fichier de données (%s) !\nIl sera ajouté à la fin du fichier, après ce "
-              "dernier tirage.\n\nVoulez vous continuer ?"},
+        {190,
+         "Attention, le %s tirage du %s est déjà présent dans votre fichier de données !\n"
+         "L'enregistrer une seconde fois fausserait vos statistiques.\n\n"
+         "Voulez vous vraiment l'enregistrer à nouveau ?"},
+        {191,
+         "Attention, le tirage que vous avez saisi (%s) est plus ancien que le dernier tirage "
+         "de votre fichier de données (%s) !\nIl sera ajouté à la fin du fichier, après ce "
+         "dernier tirage.\n\nVoulez vous continuer ?"},
         {192, "premier"},
         {193, "second"},
         // The download and its server's settings.
-        {170, "Le fichier reçu ne contient que %s tirages, alors que votre fichier de données en "
-              "contient %s.\nVoulez-vous quand même remplacer votre fichier de données ?"},
+        {170,
+         "Le fichier reçu ne contient que %s tirages, alors que votre fichier de données en "
+         "contient %s.\nVoulez-vous quand même remplacer votre fichier de données ?"},
         {171, "Téléchargement du fichier de données depuis le serveur FTP « %s » ..."},
         {172, "Connexion au serveur ..."},
         {173, "%s octets reçus"},
         {174, "%s octets reçus sur %s"},
         {175, "Arrête le téléchargement : votre fichier de données reste tel qu'il est."},
-        {176, "Le nom du serveur FTP, par exemple ftp.example.org, suivi au besoin de :port "
-              "(ftp.example.org:2121)."},
+        {176,
+         "Le nom du serveur FTP, par exemple ftp.example.org, suivi au besoin de :port "
+         "(ftp.example.org:2121)."},
         {177, "Le compte sur ce serveur ; laissez vide pour une connexion anonyme."},
-        {178, "Gardé dans le trousseau de clés de votre session, jamais dans le fichier de "
-              "réglages. Laissez vide pour garder celui qui y est déjà."},
-        {179, "Toujours : le serveur doit chiffrer la connexion (TLS).\nSi proposé : "
-              "chiffré quand il le peut, mais une connexion avec mot de passe est toujours "
-              "chiffrée.\nJamais : tout passe en clair, mot de passe compris."},
+        {178,
+         "Gardé dans le trousseau de clés de votre session, jamais dans le fichier de "
+         "réglages. Laissez vide pour garder celui qui y est déjà."},
+        {179,
+         "Toujours : le serveur doit chiffrer la connexion (TLS).\nSi proposé : "
+         "chiffré quand il le peut, mais une connexion avec mot de passe est toujours "
+         "chiffrée.\nJamais : tout passe en clair, mot de passe compris."},
         {180, "Se connecte au serveur avec ces réglages et vérifie que le fichier /LOTO s'y trouve."},
         {181, "Toujours"},
         {182, "Si proposé (connexion anonyme)"},
         {183, "Jamais (mot de passe en clair)"},
         {184, "Test en cours ..."},
         {185, "Connexion réussie : le fichier /LOTO est présent sur le serveur."},
-        {186, "Le nom du serveur FTP doit être un nom ou une adresse, suivi au besoin de :port "
-              "(par exemple ftp.example.org:2121)."},
+        {186,
+         "Le nom du serveur FTP doit être un nom ou une adresse, suivi au besoin de :port "
+         "(par exemple ftp.example.org:2121)."},
         {187, "Le mot de passe n'a pas pu être enregistré dans le trousseau de clés."},
         {188, "Inchangé si laissé vide"},
         // Our own: why the history file could not be read.
-        {195, "La mémoire manque pour charger le fichier de données \"%s\" !\nFermez d'autres "
-              "programmes puis rechargez les données."},
+        {195,
+         "La mémoire manque pour charger le fichier de données \"%s\" !\nFermez d'autres "
+         "programmes puis rechargez les données."},
         {196, "Ce nom est celui d'un répertoire, pas d'un fichier."},
         {197, "Ce nom n'est pas celui d'un fichier ordinaire (tube, périphérique ...)."},
     };

@@ -19,7 +19,9 @@ const char* NumberText(int k) {
 // 49 push-like check boxes of 14 x 14 in five columns of ten, like a lottery ticket.
 void AddGrid(std::vector<ControlTemplate>& controls, int left, int top, unsigned extra) {
     for (int k = 1; k <= 49; ++k)
-        controls.push_back({GridBoxId(k), Ctl::AutoCheckBox, NumberText(k),
+        controls.push_back({GridBoxId(k),
+                            Ctl::AutoCheckBox,
+                            NumberText(k),
                             {left + 14 * (k / 10), top + 14 * (k % 10), 14, 14},
                             PushLike | TabStop | extra | (k == 1 ? Group : None)});
 }

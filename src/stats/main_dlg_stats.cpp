@@ -5,6 +5,7 @@
 #include <QTreeWidgetItem>
 
 #include "app/main_dlg.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
 #include "stats/statistics.h"
@@ -37,7 +38,8 @@ void AddRow(CListCtrl* table, const CNumberStat& n, bool totals) {
 
 void CMainDlg::InitStatistics() {
     for (const CDrawYear* year : yearList) AddSorted(yearCombo, QString::number(year->year));
-    if (!yearList.IsEmpty()) yearCombo->setCurrentIndex(yearCombo->findText(QString::number(yearList.Last()->year)));
+    if (!yearList.IsEmpty())
+        yearCombo->setCurrentIndex(yearCombo->findText(QString::number(yearList.Last()->year)));
 
     RefreshTotals(*this);
     for (const CNumberStat* n : numberList) AddRow(numberTable, *n, true);
@@ -143,11 +145,19 @@ void CMainDlg::OnGo() {
     }
 }
 
-bool CMainDlg::ComputeLastDraws() { return ComputePeriod(1); }
-bool CMainDlg::ComputeLastYears() { return ComputePeriod(2); }
-bool CMainDlg::ComputeOneYear() { return ComputePeriod(3); }
+bool CMainDlg::ComputeLastDraws() {
+    return ComputePeriod(1);
+}
+bool CMainDlg::ComputeLastYears() {
+    return ComputePeriod(2);
+}
+bool CMainDlg::ComputeOneYear() {
+    return ComputePeriod(3);
+}
 
-void CMainDlg::CompleteResultList() { ::CompleteResultList(numberList, resultList); }
+void CMainDlg::CompleteResultList() {
+    ::CompleteResultList(numberList, resultList);
+}
 
 bool CMainDlg::ComputePeriod(int mode) {
     UpdateData(true);
@@ -160,13 +170,15 @@ bool CMainDlg::ComputePeriod(int mode) {
     resultList.RemoveAll();
     lastPeriodMode = 0;
 
-    std::string refusal;
-    bool computed = mode == 1   ? ComputePeriodLastDraws(*this, n, resultList, refusal)
-                    : mode == 2 ? ComputePeriodLastYears(*this, n, resultList, refusal)
-                                : ComputePeriodOneYear(*this, n, resultList, refusal);
+    const PeriodResult computed = mode == 1   ? ComputePeriodLastDraws(*this, n, resultList)
+                                  : mode == 2 ? ComputePeriodLastYears(*this, n, resultList)
+                                              : ComputePeriodOneYear(*this, n, resultList);
     if (!computed) {
+        // A year outside the list is refused without a word: the list offers the valid ones.
         if (mode != 3) {
-            App().messages->MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+            App().messages->MessageBox(
+                mode == 1 ? DrawsRangeText(computed.error()) : YearsRangeText(computed.error()),
+                MB_OK | MB_ICONEXCLAMATION);
             FocusAndSelect(mode == 1 ? IDC_PERIOD_DRAWS : IDC_PERIOD_YEARS);
         }
         return false;

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "res/strings.h"
+#include "base/game.h"
+#include "base/text.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ void SortBy(CNumberRefList& list, Key key) {
 template <class It>
 std::string JoinNumbers(It first, It last) {
     std::string text;
-    for (int taken = 0; first != last && taken < 10; ++first, ++taken) {
-        if (taken) text += " - ";
-        text += std::to_string((*first)->number);
-    }
+    for (int taken = 0; first != last && taken < 10; ++first, ++taken)
+        AppendJoined(text, std::to_string((*first)->number));
     return text;
 }
 
@@ -175,7 +174,7 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
 }
 
 void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result) {
-    if (result.Count() == 49) return;
+    if (result.Count() == kHighestNumber) return;
     CNumberRefList missing;
     for (CNumberStat* n : numberList) {
         if (result.Contains(n)) continue;
@@ -185,81 +184,69 @@ void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result
     for (CNumberStat* n : missing) result.Append(n);
 }
 
-bool SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges,
-                  std::string& refusal) {
+PeriodResult SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges) {
     ranges.clear();
     const auto& all = history.drawList;
     switch (mode) {
         case PeriodMode::Whole:
             ranges.push_back({all.begin(), all.end()});
-            return true;
+            return {};
         case PeriodMode::LastDraws:
-            if (n < 1 || n > history.drawCount) {
-                refusal = FormatString(IDS_DRAWS_RANGE, history.drawCount);
-                return false;
-            }
+            if (n < 1 || n > history.drawCount) return Fail(OutOfRange{1, history.drawCount});
             // drawCount may lag behind the list only if the list grew after the load; count from its end.
             ranges.push_back({all.end() - std::min<long>(n, static_cast<long>(all.Count())), all.end()});
-            return true;
+            return {};
         case PeriodMode::LastYears: {
-            if (n < 1 || n > history.yearSpan) {
-                refusal = FormatString(IDS_YEARS_RANGE, history.yearSpan);
-                return false;
-            }
+            if (n < 1 || n > history.yearSpan) return Fail(OutOfRange{1, history.yearSpan});
             const auto& years = history.yearList;
             long first = static_cast<long>(years.Count()) - n;
             for (long i = std::max(0L, first); i < static_cast<long>(years.Count()); ++i) {
                 const CDrawYear* year = years.At(static_cast<std::size_t>(i));
                 ranges.push_back({year->draws.begin(), year->draws.end()});
             }
-            return true;
+            return {};
         }
         case PeriodMode::OneYear: {
             // A year beyond 16 bits must not wrap around onto one of the records.
             const CDrawYear* record =
                 n >= INT16_MIN && n <= INT16_MAX ? history.FindYear(static_cast<std::int16_t>(n)) : nullptr;
-            if (!record) {
-                refusal = FormatString(IDS_YEAR_RANGE, 1976, history.currentYear);
-                return false;
-            }
+            if (!record) return Fail(OutOfRange{kFirstYear, history.currentYear});
             ranges.push_back({record->draws.begin(), record->draws.end()});
-            return true;
+            return {};
         }
     }
-    return false;
+    return Fail(OutOfRange{0, -1});
 }
 
-bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
-                       std::string& refusal) {
+PeriodResult SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws) {
     draws.clear();
     std::vector<DrawRange> ranges;
-    if (!SelectPeriod(history, mode, n, ranges, refusal)) return false;
+    if (PeriodResult selected = SelectPeriod(history, mode, n, ranges); !selected) return selected;
     for (const DrawRange& r : ranges) draws.insert(draws.end(), r.first, r.second);
-    return true;
+    return {};
 }
 
 namespace {
 
-bool ComputePeriod(const CHistory& history, PeriodMode mode, int n, CNumberRefList& result,
-                   std::string& refusal) {
+PeriodResult ComputePeriod(const CHistory& history, PeriodMode mode, int n, CNumberRefList& result) {
     result.RemoveAll();
     std::vector<DrawRange> ranges;
-    if (!SelectPeriod(history, mode, n, ranges, refusal)) return false;
+    if (PeriodResult selected = SelectPeriod(history, mode, n, ranges); !selected) return selected;
     for (const DrawRange& r : ranges) AccumulatePeriod(r.first, r.second, result);
     Finish(history, result);
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
-    return ComputePeriod(history, PeriodMode::LastDraws, n, result, refusal);
+PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result) {
+    return ComputePeriod(history, PeriodMode::LastDraws, n, result);
 }
 
-bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
-    return ComputePeriod(history, PeriodMode::LastYears, n, result, refusal);
+PeriodResult ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result) {
+    return ComputePeriod(history, PeriodMode::LastYears, n, result);
 }
 
-bool ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal) {
-    return ComputePeriod(history, PeriodMode::OneYear, year, result, refusal);
+PeriodResult ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result) {
+    return ComputePeriod(history, PeriodMode::OneYear, year, result);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "history/history.h"
 
 // Which statistics give the key of an ordering: the totals or those of the chosen period.
@@ -36,20 +37,19 @@ void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result
 // The periods of the customisable statistics, and the whole history beside them.
 enum class PeriodMode { Whole = 0, LastDraws = 1, LastYears = 2, OneYear = 3 };
 
-// The draws of a period in history order, oldest first, as runs of the history's own lists:
-// the last n draws, the draws of the last n years (1976 never included), those of year n, or
-// every draw (n unused). Gives false with the text of the refusal (strings 107, 106 and 108)
-// when n is out of range.
-using DrawRange = std::pair<CRefList<CDraw>::iterator, CRefList<CDraw>::iterator>;
-bool SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges,
-                  std::string& refusal);
-// The same draws in one list.
-bool SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
-                       std::string& refusal);
+// A period's n outside the bounds of its mode.
+using PeriodResult = Result<void, OutOfRange>;
 
-// The three periods: the last n draws, the last n years (1976 never included), one year.
-// Each fills result (emptied first) with the 49 records in number order, or gives false
-// with the text of the refusal (strings 107 and 106).
-bool ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal);
-bool ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result, std::string& refusal);
-bool ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal);
+// The draws of a period in history order, oldest first, as runs of the history's own lists:
+// the last n draws, the draws of the last n years (the first year never included), those of
+// year n, or every draw (n unused). Gives the bounds when n lies outside them.
+using DrawRange = std::pair<CRefList<CDraw>::iterator, CRefList<CDraw>::iterator>;
+PeriodResult SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges);
+// The same draws in one list.
+PeriodResult SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws);
+
+// The three periods: the last n draws, the last n years, one year. Each fills result (emptied
+// first) with the 49 records in number order, or gives the bounds.
+PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result);
+PeriodResult ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result);
+PeriodResult ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result);

@@ -13,10 +13,11 @@
 #include <optional>
 #include <type_traits>
 
-#include "framework/services.h"
+#include "base/dates.h"
+#include "base/replace_file.h"
+#include "base/services.h"
 #include "history/history.h"
 #include "update/draw_line.h"
-#include "update/replace_file.h"
 
 namespace {
 
@@ -139,6 +140,14 @@ DownloadError ErrorOfCurl(CURLcode code, const Sink& sink, bool transferStarted)
     }
 }
 
+// What the result tells beside its error: curl's own words for a broken transfer, the
+// setting at fault for an unreadable certificate authority.
+std::string DetailOfCurl(CURLcode code, DownloadError error) {
+    if (error == DownloadError::Broken) return curl_easy_strerror(code);
+    if (error == DownloadError::TlsFailed && code == CURLE_SSL_CACERT_BADFILE) return "FtpCaFile";
+    return {};
+}
+
 // Sets what every session with the server shares: address, account, TLS, bounds, progress.
 curl_usessl SetUpSession(CURL* curl, const FtpSettings& settings, const std::string& url, Sink* sink) {
     const bool password = !settings.user.empty();
@@ -229,7 +238,7 @@ DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* pro
     if (code != CURLE_OK) {
         result.curlCode = code;
         result.error = ErrorOfCurl(code, sink, false);
-        if (result.error == DownloadError::Broken) result.detail = curl_easy_strerror(code);
+        result.detail = DetailOfCurl(code, result.error);
         return result;
     }
     curl_off_t size = -1;
@@ -244,70 +253,74 @@ CHistoryDownload::CHistoryDownload(FtpSettings settings, std::string targetPath,
 
 CHistoryDownload::~CHistoryDownload() = default;
 
-DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
-    DownloadResult& result = result_;
-    result = StartResult(settings_);
-    auto fail = [&](DownloadError error, std::string detail = {}) {
-        file_.reset();
-        result.ok = false;
-        result.error = error;
-        result.detail = std::move(detail);
-        return result;
-    };
-    {
-        std::string detail;
-        const DownloadError error = CheckSettings(settings_, detail);
-        if (error != DownloadError::None) return fail(error, detail);
-    }
-    // The URL holds no account: user and password go to curl apart, so no text of theirs can
-    // change the address.
-    const std::string url = "ftp://" + settings_.host + "/%2FLOTO";
+DownloadResult CHistoryDownload::GiveUp(DownloadError error, std::string detail) {
+    file_.reset();
+    result_.ok = false;
+    result_.error = error;
+    result_.detail = std::move(detail);
+    return result_;
+}
 
+DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
     CReplacementFile::RemoveStale(target_);
     try {
         file_ = std::make_unique<CReplacementFile>(target_);
     } catch (const CFileException& e) {
-        return fail(DownloadError::LocalFile, e.what());
+        detail = e.what();
+        return DownloadError::LocalFile;
     }
-    const HistoryCount current = CountHistoryDraws(file_->TargetPath(), currentYear_);
-    result.currentDraws = current.draws;
+    currentDraws_ = CountHistoryDraws(file_->TargetPath(), currentYear_).draws;
+    result_.currentDraws = currentDraws_;
+    return DownloadError::None;
+}
 
+DownloadResult CHistoryDownload::CheckReceived() {
+    const HistoryCount received = CountHistoryDraws(file_->TempPath(), currentYear_);
+    result_.draws = received.draws;
+    if (!received.readable) return GiveUp(DownloadError::LocalFile, file_->TempPath());
+    if (received.draws == 0) return GiveUp(DownloadError::NotHistory);
+    if (!received.endsWithLineEnd) return GiveUp(DownloadError::Truncated);
+    if (received.draws < currentDraws_) {
+        result_.error = DownloadError::FewerDraws;  // kept: the caller may still commit it
+        return result_;
+    }
+    result_.ok = true;
+    return result_;
+}
+
+DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
+    result_ = StartResult(settings_);
+    std::string detail;
+    if (const DownloadError error = CheckSettings(settings_, detail); error != DownloadError::None)
+        return GiveUp(error, detail);
+    if (const DownloadError error = PrepareTarget(detail); error != DownloadError::None)
+        return GiveUp(error, detail);
+
+    // The URL holds no account: user and password go to curl apart, so no text of theirs can
+    // change the address.
+    const std::string url = "ftp://" + settings_.host + "/%2FLOTO";
     InitCurlOnce();
     EasyHandle easy;
-    if (!easy.curl) return fail(DownloadError::Broken);
+    if (!easy.curl) return GiveUp(DownloadError::Broken);
     CURL* curl = easy.curl;
     Sink sink{file_.get(), progress, settings_.maxBytes};
     const curl_usessl useSsl = SetUpSession(curl, settings_, url, &sink);
-
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.responseCode);
-    result.bytes = sink.bytes;
-    result.usedTls = useSsl == CURLUSESSL_ALL;
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result_.responseCode);
+    result_.bytes = sink.bytes;
+    result_.usedTls = useSsl == CURLUSESSL_ALL;
     if (code != CURLE_OK) {
         // Not CURLOPT_ERRORBUFFER: in active mode curl 7.88 leaves an unrelated text there.
-        result.curlCode = code;
+        result_.curlCode = code;
         curl_off_t pretransfer = 0;
         curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
         const DownloadError error = ErrorOfCurl(code, sink, pretransfer > 0);
-        std::string detail;
         if (error == DownloadError::LocalFile)
-            detail = file_->TargetPath() + " : " + std::strerror(sink.error);
-        else if (error == DownloadError::Broken)
-            detail = curl_easy_strerror(code);
-        return fail(error, detail);
+            return GiveUp(error, file_->TargetPath() + " : " + std::strerror(sink.error));
+        return GiveUp(error, DetailOfCurl(code, error));
     }
-    if (sink.bytes == 0) return fail(DownloadError::Empty);
-    const HistoryCount received = CountHistoryDraws(file_->TempPath(), currentYear_);
-    result.draws = received.draws;
-    if (!received.readable) return fail(DownloadError::LocalFile, file_->TempPath());
-    if (received.draws == 0) return fail(DownloadError::NotHistory);
-    if (!received.endsWithLineEnd) return fail(DownloadError::Truncated);
-    if (received.draws < current.draws) {
-        result.error = DownloadError::FewerDraws;  // kept: the caller may still commit it
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (sink.bytes == 0) return GiveUp(DownloadError::Empty);
+    return CheckReceived();
 }
 
 DownloadResult CHistoryDownload::Commit() {
@@ -329,10 +342,7 @@ DownloadResult CHistoryDownload::Commit() {
 
 DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
                                    bool allowFewer) {
-    std::time_t now = App().clock->Now();
-    std::tm local{};
-    localtime_r(&now, &local);
-    CHistoryDownload download(settings, targetPath, local.tm_year + 1900);
+    CHistoryDownload download(settings, targetPath, LocalYear(App().clock->Now()));
     DownloadResult result = download.Fetch();
     if (result.ok || (allowFewer && result.error == DownloadError::FewerDraws)) return download.Commit();
     return result;
@@ -357,81 +367,6 @@ HistoryCount CountHistoryDraws(const std::string& path, int currentYear) {
     count.readable = !in.bad();
     count.endsWithLineEnd = last == '\n';
     return count;
-}
-
-std::string GroupThousands(long long n) {
-    std::string digits = std::to_string(n), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += "\u00a0";
-        out += digits[i];
-    }
-    return out;
-}
-
-std::string DownloadFailureCause(const DownloadResult& r) {
-    const std::string server = "Le serveur FTP « " + r.host + " »";
-    const std::string reply =
-        r.responseCode ? " (réponse " + std::to_string(r.responseCode) + " du serveur)" : "";
-    switch (r.error) {
-        case DownloadError::None:
-            return {};
-        case DownloadError::NoServer:
-            return "Aucun serveur FTP n'est réglé : indiquez-le avec « Serveur FTP ... » dans la fenêtre de "
-                   "mise "
-                   "à jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages.";
-        case DownloadError::BadSettings:
-            if (r.detail == "FtpHost")
-                return "Le réglage FtpHost « " + r.host +
-                       " » n'est pas un nom de serveur suivi au besoin de :port.";
-            return "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle.";
-        case DownloadError::HostNotFound:
-            return server + " est introuvable : ce nom est inconnu.";
-        case DownloadError::ConnectionRefused:
-            return server + " refuse la connexion ou ne peut être joint.";
-        case DownloadError::ServerSilent:
-            return server + " ne répond pas (rien en " + std::to_string(r.connectTimeout) + " s).";
-        case DownloadError::TlsRefused:
-            if (r.password)
-                return server +
-                       " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer "
-                       "en clair, choisissez de ne jamais chiffrer (FtpTls=off).";
-            return server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require).";
-        case DownloadError::TlsFailed:
-            if (r.curlCode == CURLE_SSL_CACERT_BADFILE)
-                return "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu.";
-            return "La connexion chiffrée avec « " + r.host +
-                   " » a échoué : son certificat n'a pas pu être vérifié (autorité de certification privée : "
-                   "réglage FtpCaFile).";
-        case DownloadError::LoginRefused:
-            return server + " refuse l'identifiant ou le mot de passe" + reply + ".";
-        case DownloadError::NoRemoteFile:
-            return "Le fichier /LOTO est absent du serveur FTP « " + r.host + " »" + reply + ".";
-        case DownloadError::TooLarge:
-            return "Le fichier du serveur dépasse la taille permise de " + GroupThousands(r.maxBytes) +
-                   " octets (réglage FtpMaxBytes) : le téléchargement a été arrêté.";
-        case DownloadError::TooSlow:
-            return "Le transfert était trop lent (moins de " + GroupThousands(r.lowSpeedBytes) +
-                   " octets par seconde pendant " + std::to_string(r.lowSpeedSeconds) +
-                   " s) : il a été abandonné.";
-        case DownloadError::Broken:
-            return "Le transfert depuis « " + r.host + " » a échoué" + reply + " : " + r.detail +
-                   " (libcurl " + std::to_string(r.curlCode) + ").";
-        case DownloadError::Cancelled:
-            return "Le téléchargement a été annulé.";
-        case DownloadError::LocalFile:
-            return "Le fichier de données n'a pas pu être écrit : " + r.detail;
-        case DownloadError::Empty:
-            return "Le fichier reçu est vide.";
-        case DownloadError::NotHistory:
-            return "Le fichier reçu n'est pas un fichier de tirages : aucune de ses lignes n'est un tirage.";
-        case DownloadError::Truncated:
-            return "Le fichier reçu est incomplet : sa dernière ligne est coupée.";
-        case DownloadError::FewerDraws:
-            return "Le fichier reçu contient moins de tirages (" + GroupThousands(r.draws) +
-                   ") que votre fichier de données (" + GroupThousands(r.currentDraws) +
-                   ") : il ne l'a pas remplacé.";
-    }
-    return {};
 }
 
 FtpSettings ReadFtpSettings(IProfile& profile) {

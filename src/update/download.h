@@ -53,7 +53,9 @@ enum class DownloadError {
 struct DownloadResult {
     bool ok = false;
     DownloadError error = DownloadError::None;
-    std::string detail;  // file name and system error of a local failure
+    // File name and system error of a local failure; curl's words for a broken transfer;
+    // the setting at fault for bad settings or an unreadable certificate authority.
+    std::string detail;
     std::string host;
     bool password = false;  // the login carried a password
     bool usedTls = false;   // the whole session ran over TLS
@@ -81,12 +83,6 @@ DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* pro
 // "name", "name:port", "[v6]" or "[v6]:port", and nothing that could change the URL.
 bool IsValidFtpHost(const std::string& host);
 
-// 1234567 as "1 234 567" (with no-break spaces).
-std::string GroupThousands(long long n);
-
-// The cause of a failure in one line of French, for the window and the companion alike.
-std::string DownloadFailureCause(const DownloadResult& result);
-
 // One download: Fetch() brings "/LOTO" into a temporary file beside the target and checks that
 // it is a history; Commit() puts it in place. On failure or without Commit() the target is left
 // untouched and the temporary file removed.
@@ -101,9 +97,16 @@ public:
     DownloadResult Commit();
 
 private:
+    // The steps of Fetch: the temporary file and the draws of the file it would replace; the
+    // checks of what arrived; a failure, which removes the temporary file.
+    DownloadError PrepareTarget(std::string& detail);
+    DownloadResult CheckReceived();
+    DownloadResult GiveUp(DownloadError error, std::string detail = {});
+
     FtpSettings settings_;
     std::string target_;
     int currentYear_;
+    long currentDraws_ = 0;
     std::unique_ptr<CReplacementFile> file_;
     DownloadResult result_;
 };

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
 

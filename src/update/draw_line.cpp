@@ -13,9 +13,6 @@
 #include "history/history.h"
 #include "history/records.h"
 
-CFileException::CFileException(std::string fileName, int osError, const std::string& what)
-    : std::runtime_error(what), fileName_(std::move(fileName)), osError_(osError) {}
-
 namespace {
 
 [[noreturn]] void Fail(const std::string& fileName, const char* action, int error) {
@@ -58,7 +55,7 @@ std::string WithCrLf(std::string_view text) {
 
 bool IsValidComplementary(std::string_view text) {
     int n = IntegerValue(text);
-    return n >= 1 && n <= 49 && std::to_string(n) == text;
+    return IsGameNumber(n) && std::to_string(n) == text;
 }
 
 bool CanSaveDraw(DrawOfDay drawOfDay, NumberFlags numberFlags, std::string_view complementaryText) {
@@ -69,7 +66,7 @@ bool CanSaveDraw(DrawOfDay drawOfDay, NumberFlags numberFlags, std::string_view 
 
 bool ComplementaryAmongNumbers(NumberFlags numberFlags, std::string_view complementaryText) {
     std::string selected = ";";
-    for (int n = 1; n <= 49; ++n)
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
         if (numberFlags[n - 1]) selected += std::to_string(n) + ";";
     std::string needle = ";" + std::string(complementaryText) + ";";
     return selected.find(needle) != std::string::npos;
@@ -82,7 +79,7 @@ std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, Num
         std::to_string(year) + "XXX;" + std::to_string(year) + twoDigits(month) + twoDigits(day) + ";";
     line += drawOfDay == DrawOfDay::First ? "1" : drawOfDay == DrawOfDay::Second ? "2" : "X";
     line += ";";
-    for (int n = 1; n <= 49; ++n)
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
         if (numberFlags[n - 1]) line += std::to_string(n) + ";";
     line += complementaryText;
     line += "\n";

@@ -3,31 +3,17 @@
 #pragma once
 
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-// A failure of the history file: it cannot be opened, locked, written or closed.
-class CFileException : public std::runtime_error {
-public:
-    // osError: the errno of the failing call, 0 when there is none.
-    CFileException(std::string fileName, int osError, const std::string& what);
-    const std::string& FileName() const { return fileName_; }
-    int OsError() const { return osError_; }
-
-private:
-    std::string fileName_;
-    int osError_;
-};
-
-// The first line of every history file.
-inline constexpr std::string_view kHistoryHeader = "TIRAGES";
+#include "base/file_exception.h"
+#include "base/game.h"
 
 enum class DrawOfDay { None, First, Second };
 
 // Element n-1 is the flag of number n; nonzero means selected. Takes int[49] and
 // std::array<int, 49> alike.
-using NumberFlags = std::span<const int, 49>;
+using NumberFlags = std::span<const int, kHighestNumber>;
 
 // True when text is exactly the "%i" form of a whole number from 1 to 49 ("7", not "07").
 bool IsValidComplementary(std::string_view text);

@@ -7,9 +7,10 @@
 #include <QTimer>
 #include <chrono>
 
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
-#include "update/password_store_qt.h"
+#include "update/password_prompt_dlg.h"
 
 namespace {
 

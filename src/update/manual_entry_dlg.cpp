@@ -10,6 +10,7 @@
 #include <QTextCharFormat>
 #include <QTimer>
 
+#include "base/game.h"
 #include "history/history.h"
 #include "res/strings.h"
 #include "res/templates.h"
@@ -35,13 +36,15 @@ void CManualEntryDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_COMPLEMENTARY, complementaryEdit);
     dx.Control(IDC_SAVE_DRAW, saveButton);
     dx.Control(IDOK, saveCloseButton);
-    for (int n = 1; n <= 49; ++n) dx.Check(GridBoxId(n), numberFlags[static_cast<std::size_t>(n - 1)]);
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+        dx.Check(GridBoxId(n), numberFlags[static_cast<std::size_t>(n - 1)]);
     dx.Text(IDC_COMPLEMENTARY, complementaryText);
 }
 
 void CManualEntryDlg::BuildMessageMap(MessageMap& map) {
     map.OnKillFocus(IDC_COMPLEMENTARY, [this] { CheckComplementaryLater(); });
-    for (int n = 1; n <= 49; ++n) map.OnClicked(GridBoxId(n), [this] { OnEntryChanged(); });
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+        map.OnClicked(GridBoxId(n), [this] { OnEntryChanged(); });
     map.OnClicked(IDC_FIRST_DRAW, [this] { OnEntryChanged(); });
     map.OnClicked(IDC_SECOND_DRAW, [this] { OnEntryChanged(); });
     map.OnChange(IDC_COMPLEMENTARY, [this] { OnEntryChanged(); });

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "base/game.h"
 #include "framework/dialog.h"
 #include "update/draw_line.h"
 
@@ -25,7 +26,7 @@ public:
     QLineEdit* complementaryEdit = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* saveCloseButton = nullptr;
-    std::array<int, 49> numberFlags{};
+    std::array<int, kHighestNumber> numberFlags{};
     std::string complementaryText;
     int drawSaved = 0;  // 1 once a draw was appended while this object lived
     QDateTime selectedDate;

@@ -1,7 +1,5 @@
 #include "update/password_store.h"
 
-#include "framework/services.h"
-
 std::optional<std::string> CFtpPasswordSource::Password(const std::string& account) {
     if (auto it = known_.find(account); it != known_.end()) return it->second.password;
     bool keyringUsable = true;
@@ -20,20 +18,19 @@ std::optional<std::string> CFtpPasswordSource::Password(const std::string& accou
     return typed;
 }
 
-void CFtpPasswordSource::Accepted(const std::string& account) {
+KeyringOffer CFtpPasswordSource::OfferOnAcceptance(const std::string& account) {
     auto it = known_.find(account);
-    if (it == known_.end() || !it->second.typed) return;
+    if (it == known_.end() || !it->second.typed) return KeyringOffer::None;
     it->second.typed = false;  // offered once per run
-    if (!it->second.keyringUsable) return;
-    if (App().messages->MessageBox("Voulez-vous enregistrer ce mot de passe dans le trousseau de clés de "
-                                   "votre session ?\nTirelune n'aura plus à vous le demander.",
-                                   MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    if (keyring_.Write(KeyringKey(account), it->second.password))
-        keyringRefused_.erase(account);
-    else
-        App().messages->MessageBox("Le mot de passe n'a pas pu être enregistré dans le trousseau de clés.",
-                                   MB_OK | MB_ICONEXCLAMATION);
+    return it->second.keyringUsable ? KeyringOffer::Ask : KeyringOffer::None;
+}
+
+Result<void, KeyringWriteFailed> CFtpPasswordSource::StoreInKeyring(const std::string& account) {
+    auto it = known_.find(account);
+    if (it == known_.end() || !keyring_.Write(KeyringKey(account), it->second.password))
+        return Fail(KeyringWriteFailed{account});
+    keyringRefused_.erase(account);
+    return {};
 }
 
 void CFtpPasswordSource::Rejected(const std::string& account) {

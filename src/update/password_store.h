@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "base/result.h"
+
 // The desktop's secret store, one secret per key.
 class IKeyring {
 public:
@@ -36,14 +38,28 @@ public:
     virtual void Forget(const std::string&) {}
 };
 
+// What may become of a password the server took.
+enum class KeyringOffer {
+    None,  // it came from the keyring, was offered already, or no keyring answers
+    Ask,   // typed in: the user may have it stored, once, with StoreInKeyring
+};
+struct KeyringWriteFailed {
+    std::string account;
+};
+
 // The keyring first, then the user. A password typed in is offered to the keyring only once
-// the server has taken it, so a typo is never stored; a refused one is asked again.
+// the server has taken it, so a typo is never stored; a refused one is asked again. Accepted
+// here stores nothing: the window asks the user first (OfferOnAcceptance, StoreInKeyring).
 class CFtpPasswordSource : public IFtpPasswordSource {
 public:
     CFtpPasswordSource(IKeyring& keyring, IPasswordPrompt& prompt) : keyring_(keyring), prompt_(prompt) {}
 
     std::optional<std::string> Password(const std::string& account) override;
-    void Accepted(const std::string& account) override;
+    void Accepted(const std::string& account) override { OfferOnAcceptance(account); }
+    // The server took the account's password: whether to offer it to the keyring (once a run).
+    KeyringOffer OfferOnAcceptance(const std::string& account);
+    // Writes the account's password into the keyring.
+    Result<void, KeyringWriteFailed> StoreInKeyring(const std::string& account);
     void Rejected(const std::string& account) override;
     void Forget(const std::string& account) override {
         known_.erase(account);

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/replace_file.h"
 #include "update/draw_line.h"
-#include "update/replace_file.h"
 
 namespace fs = std::filesystem;
 

@@ -5,14 +5,15 @@
 #include <ctime>
 #include <future>
 
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
 #include "update/download.h"
+#include "update/download_progress_dlg.h"
 #include "update/ftp_settings_dlg.h"
 #include "update/history_source_dlg.h"
-#include "update/download_progress_dlg.h"
 #include "update/manual_entry_dlg.h"
-#include "update/password_store_qt.h"
+#include "update/password_prompt_dlg.h"
 
 namespace {
 

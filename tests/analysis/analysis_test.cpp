@@ -4,10 +4,19 @@
 
 #include "analysis/analysis.h"
 #include "grid/grid.h"
+#include "res/messages.h"
 #include "stats/statistics.h"
 #include "support/test_support.h"
 
 namespace {
+
+// The period's draws, with the window's words for a refusal in refusal.
+bool SelectDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
+                 std::string& refusal) {
+    const PeriodResult selected = SelectPeriodDraws(history, mode, n, draws);
+    refusal = selected ? "" : PeriodRefusalText(mode, selected.error());
+    return selected.has_value();
+}
 
 DrawNumbers Draw(std::initializer_list<int> numbers) {
     DrawNumbers d;
@@ -165,7 +174,7 @@ TEST(Analysis, RealHistoryAgreesWithTheTablesAndTheWinCheck) {
     RefreshTotals(history.numberList);
     std::vector<CDraw*> draws;
     std::string refusal;
-    ASSERT_TRUE(SelectPeriodDraws(history, PeriodMode::Whole, 0, draws, refusal));
+    ASSERT_TRUE(SelectDraws(history, PeriodMode::Whole, 0, draws, refusal));
     const std::vector<DrawNumbers> copy = CopyDrawNumbers(draws);
     const Analysis a = Analyse(copy);
     for (const NumberFigure& f : a.numbers)
@@ -177,11 +186,11 @@ TEST(Analysis, RealHistoryAgreesWithTheTablesAndTheWinCheck) {
     for (int m = 3; m <= 6; ++m) EXPECT_EQ(odds[static_cast<std::size_t>(m - 3)].observed, check.At(m).count);
 
     CNumberRefList result;
-    ASSERT_TRUE(ComputePeriodLastYears(history, 3, result, refusal));
-    ASSERT_TRUE(SelectPeriodDraws(history, PeriodMode::LastYears, 3, draws, refusal));
+    ASSERT_TRUE(ComputePeriodLastYears(history, 3, result));
+    ASSERT_TRUE(SelectDraws(history, PeriodMode::LastYears, 3, draws, refusal));
     const Analysis years = Analyse(CopyDrawNumbers(draws));
     for (const CNumberStat* n : result)
         EXPECT_EQ(years.numbers[static_cast<std::size_t>(n->number - 1)].count, n->periodCount) << n->number;
-    EXPECT_FALSE(SelectPeriodDraws(history, PeriodMode::LastDraws, 4859, draws, refusal));
+    EXPECT_FALSE(SelectDraws(history, PeriodMode::LastDraws, 4859, draws, refusal));
     EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 4858 !");
 }

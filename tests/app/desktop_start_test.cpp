@@ -22,7 +22,8 @@ TEST(DesktopDataDirectory, FollowsTheXdgRules) {
         {"no usable variable", "data", "home", ""},
         {"nothing set", nullptr, nullptr, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(DesktopDataDirectory(c.xdg, c.home), fs::path(c.expected)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopDataDirectory(c.xdg, c.home), fs::path(c.expected)) << c.what;
 }
 
 // The reason for the option: with no SOURCE setting, "loto" is read from the data directory,

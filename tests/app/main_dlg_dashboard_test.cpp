@@ -19,8 +19,8 @@
 namespace {
 
 const std::vector<std::string> kFive = {
-    "2000XXX;20001206;1;1;2;3;4;5;6;7",     "2000XXX;20001209;1;1;2;3;8;9;10;11",
-    "2000XXX;20001213;1;1;12;13;14;15;16;49", "2000XXX;20001216;1;20;21;22;23;24;25;26",
+    "2000XXX;20001206;1;1;2;3;4;5;6;7",        "2000XXX;20001209;1;1;2;3;8;9;10;11",
+    "2000XXX;20001213;1;1;12;13;14;15;16;49",  "2000XXX;20001216;1;20;21;22;23;24;25;26",
     "2000XXX;20001220;1;27;28;29;30;31;32;33",
 };
 
@@ -29,7 +29,9 @@ protected:
     void Use(const std::vector<std::string>& lines) {
         env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(lines)));
     }
-    std::string AboutText(CAboutDlg& about, int id) { return about.control<QLabel>(id)->text().toStdString(); }
+    std::string AboutText(CAboutDlg& about, int id) {
+        return about.control<QLabel>(id)->text().toStdString();
+    }
     TestServices env;
 };
 
@@ -104,7 +106,7 @@ TEST_F(Dashboard, IgnoreLastTwoTakesEffectAtTheReload) {
         QTest::mouseClick(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO), Qt::LeftButton);
         ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_IGNORE_REFRESH)));
         EXPECT_EQ(dlg.drawCount, static_cast<int>(c.lines));  // No: nothing reloaded
-        dlg.OnIgnoreLastTwo();                                  // Yes
+        dlg.OnIgnoreLastTwo();                                // Yes
         EXPECT_EQ(dlg.ignoreLastTwo, 1);
         EXPECT_EQ(dlg.drawCount, c.loaded) << c.lines << " lines";
         EXPECT_TRUE(dlg.control<QPushButton>(IDC_IGNORE_LAST_TWO)->isChecked());
@@ -141,7 +143,9 @@ TEST_F(Dashboard, SaveRoundTripsThroughTheProfile) {
     EXPECT_TRUE(again.IsControlEnabled(IDC_RESTORE_GRID));
     again.OnRestoreGrid();
     for (int k = 1; k <= 49; ++k)
-        EXPECT_EQ(again.control<QPushButton>(GridBoxId(k))->isChecked(), k == 4 || k == 9 || k == 16 || k == 25 || k == 36 || k == 49) << k;
+        EXPECT_EQ(again.control<QPushButton>(GridBoxId(k))->isChecked(),
+                  k == 4 || k == 9 || k == 16 || k == 25 || k == 36 || k == 49)
+            << k;
 }
 
 TEST_F(Dashboard, SaveReportsAnUnwritableProfile) {
@@ -165,9 +169,11 @@ TEST_F(Dashboard, InformationBox) {
         {"empty", {}, "", "", "0"},
         {"in order", kFive, "06/12/2000", "20/12/2000", "5"},
         {"out of order",
-         {"2000XXX;20001209;1;1;2;3;8;9;10;11", "1998XXX;19980103;1;1;2;3;4;5;6;7", "2001XXX;20010103;1;1;2;3;4;5;6;7",
-          "1999XXX;19990103;1;1;2;3;4;5;6;7"},
-         "03/01/1998", "03/01/2001", "4"},
+         {"2000XXX;20001209;1;1;2;3;8;9;10;11", "1998XXX;19980103;1;1;2;3;4;5;6;7",
+          "2001XXX;20010103;1;1;2;3;4;5;6;7", "1999XXX;19990103;1;1;2;3;4;5;6;7"},
+         "03/01/1998",
+         "03/01/2001",
+         "4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

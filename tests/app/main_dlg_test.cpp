@@ -23,6 +23,7 @@ namespace {
 
 // Two draws on one day (20/12/2000), a number only ever drawn as complementary (49), and
 // numbers never drawn.
+// clang-format off
 const std::vector<std::string> kSmallHistory = {
     "2000XXX;20001206;1;1;2;3;4;5;6;7",
     "2000XXX;20001209;1;1;2;3;8;9;10;11",
@@ -30,6 +31,7 @@ const std::vector<std::string> kSmallHistory = {
     "2000XXX;20001220;1;20;21;22;23;24;25;26",
     "2000XXX;20001220;2;27;28;29;30;31;32;33",
 };
+// clang-format on
 
 class MainDlg : public ::testing::Test {
 protected:
@@ -40,7 +42,8 @@ protected:
     static std::vector<std::string> Rows(CListCtrl* list) {
         std::vector<std::string> rows;
         for (int r = 0; r < list->GetItemCount(); ++r)
-            rows.push_back(list->GetItemText(r, 0) + ";" + list->GetItemText(r, 1) + ";" + list->GetItemText(r, 2));
+            rows.push_back(list->GetItemText(r, 0) + ";" + list->GetItemText(r, 1) + ";" +
+                           list->GetItemText(r, 2));
         return rows;
     }
     static std::vector<std::string> FirstColumn(CListCtrl* list) {
@@ -270,6 +273,7 @@ TEST_F(MainDlg, ColumnClicksFollowTheTransitions) {
         int column;
         int state;
         std::vector<std::string> top;  // the first rows' numbers after the click
+                                       // clang-format off
     } steps[] = {
         {0, 2, {"49", "48", "47"}},  // state 1 already sorted by number: reversed
         {0, 1, {"1", "2", "3"}},
@@ -282,6 +286,7 @@ TEST_F(MainDlg, ColumnClicksFollowTheTransitions) {
         {2, 5, {"17", "18", "19"}},
         {0, 1, {"1", "2", "3"}},
     };
+                                       // clang-format on
     for (const Step& s : steps) {
         dlg.OnColumnClickNumbers(s.column);
         EXPECT_EQ(dlg.numberSortState, s.state);
@@ -330,9 +335,9 @@ TEST_F(MainDlg, BadIntegerStopsTheExchangeThere) {
 
     EXPECT_FALSE(dlg.UpdateData(true));
     ASSERT_TRUE(ShownOnce(env.messages, "Tapez un nombre entier.", MB_OK | MB_ICONEXCLAMATION));
-    EXPECT_EQ(dlg.gridTicks[6], 1);    // before the field: fresh
+    EXPECT_EQ(dlg.gridTicks[6], 1);  // before the field: fresh
     EXPECT_EQ(dlg.periodYears, 3);
-    EXPECT_EQ(dlg.periodDraws, 20);    // the field itself and all after it: unchanged
+    EXPECT_EQ(dlg.periodDraws, 20);  // the field itself and all after it: unchanged
     EXPECT_EQ(dlg.lastDraws, 20);
     EXPECT_EQ(dlg.ignoreLastTwo, 0);
     EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(IDC_PERIOD_DRAWS));

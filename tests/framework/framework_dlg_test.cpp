@@ -12,6 +12,7 @@
 
 namespace {
 
+// clang-format off
 const DialogTemplate kSample{999, "Essai", 100, 60,
                              {
                                  {10, Ctl::Edit, "", {5, 5, 30, 12}, Style::Border | Style::TabStop},
@@ -23,6 +24,7 @@ const DialogTemplate kSample{999, "Essai", 100, 60,
                                  {15, Ctl::AutoRadioButton, "Deux", {50, 32, 40, 10}},
                                  {1, Ctl::DefPushButton, "OK", {50, 45, 40, 12}},
                              }};
+// clang-format on
 
 class Sample : public CDialog {
 public:
@@ -37,7 +39,9 @@ protected:
         dx.Int(12, second);
         dx.Text(13, text);
     }
-    void BuildMessageMap(MessageMap& map) override { map.OnVScroll(11, [this] { ++scrolled; }); }
+    void BuildMessageMap(MessageMap& map) override {
+        map.OnVScroll(11, [this] { ++scrolled; });
+    }
 };
 
 }  // namespace
@@ -58,7 +62,7 @@ TEST(Framework, IntegerFieldsAcceptOnlyIntegers) {
         const char* text;
         bool ok;
         int value;
-    } cases[] = {{"42", true, 42}, {" -7 ", true, -7}, {"+3", true, 3}, {"", false, 0},
+    } cases[] = {{"42", true, 42}, {" -7 ", true, -7}, {"+3", true, 3},          {"", false, 0},
                  {"4x", false, 0}, {"x", false, 0},    {"99999999999", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');

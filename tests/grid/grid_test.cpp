@@ -5,10 +5,18 @@
 
 #include "grid/grid.h"
 #include "pickers/random.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "support/test_support.h"
 
 namespace {
+
+// The limit's check, with the window's words for a refusal in refusal.
+bool LastDrawsLimit(const CHistory& history, long n, std::string& refusal) {
+    const auto allowed = CheckLastDrawsLimit(history, n);
+    refusal = allowed ? "" : DrawsRangeText(allowed.error());
+    return allowed.has_value();
+}
 
 GridTicks Ticks(std::initializer_list<int> numbers) {
     GridTicks ticks{};
@@ -172,7 +180,7 @@ TEST_F(WinCheck, EmptyHistoryGivesFourZeroRows) {
     EXPECT_EQ(Rows(CheckGrid(history, BuildGridList(history, Ticks({1, 2, 3, 4, 5, 6})), history.drawCount)),
               (std::vector<std::string>{"0;", "0;", "0;", "0;"}));
     std::string refusal;
-    EXPECT_FALSE(CheckLastDrawsLimit(history, 1, refusal));
+    EXPECT_FALSE(LastDrawsLimit(history, 1, refusal));
     EXPECT_EQ(refusal, FormatString(IDS_DRAWS_RANGE, 0));
 }
 
@@ -180,12 +188,12 @@ TEST_F(WinCheck, LastDrawsLimitBounds) {
     Load(kDraws);
     for (long n : {1L, 5L}) {
         std::string refusal;
-        EXPECT_TRUE(CheckLastDrawsLimit(history, n, refusal)) << n;
+        EXPECT_TRUE(LastDrawsLimit(history, n, refusal)) << n;
         EXPECT_EQ(refusal, "");
     }
     for (long n : {0L, -1L, 6L, 4294967297L}) {
         std::string refusal;
-        EXPECT_FALSE(CheckLastDrawsLimit(history, n, refusal)) << n;
+        EXPECT_FALSE(LastDrawsLimit(history, n, refusal)) << n;
         EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 5 !");
     }
 }

@@ -14,11 +14,11 @@
 namespace {
 
 const std::vector<std::string> kHistory = {
-    "2000XXX;20001206;1;3;12;25;31;40;44;7",   // 4 of the grid below, complementary 7 in it too
-    "2000XXX;20001209;1;3;12;25;1;2;4;5",      // 3
-    "2000XXX;20001213;1;3;12;25;31;33;9;10",   // 5
-    "2000XXX;20001216;1;3;12;25;1;2;6;8",      // 3, newer
-    "2000XXX;20001220;1;40;41;42;43;45;46;47", // 0
+    "2000XXX;20001206;1;3;12;25;31;40;44;7",    // 4 of the grid below, complementary 7 in it too
+    "2000XXX;20001209;1;3;12;25;1;2;4;5",       // 3
+    "2000XXX;20001213;1;3;12;25;31;33;9;10",    // 5
+    "2000XXX;20001216;1;3;12;25;1;2;6;8",       // 3, newer
+    "2000XXX;20001220;1;40;41;42;43;45;46;47",  // 0
 };
 
 class GridDlg : public ::testing::Test {
@@ -49,13 +49,12 @@ TEST_F(GridDlg, ButtonsFollowTheNumberOfTicks) {
         int tick;  // number clicked
         bool check, clear;
     } steps[] = {
-        {1, false, true}, {2, false, true}, {3, false, true}, {4, false, true}, {5, false, true},
-        {6, true, true},  {7, true, true},  {8, true, true},  {9, true, true},  {10, true, true},
+        {1, false, true},  {2, false, true}, {3, false, true}, {4, false, true}, {5, false, true},
+        {6, true, true},   {7, true, true},  {8, true, true},  {9, true, true},  {10, true, true},
         {11, false, true},  // an eleventh: no message, "Valider" off
         {11, true, true},   // back to ten
-        {10, true, true},   {9, true, true}, {8, true, true}, {7, true, true},
-        {6, false, true},   {5, false, true}, {4, false, true}, {3, false, true}, {2, false, true},
-        {1, false, false},
+        {10, true, true},  {9, true, true},  {8, true, true},  {7, true, true},  {6, false, true},
+        {5, false, true},  {4, false, true}, {3, false, true}, {2, false, true}, {1, false, false},
     };
     for (const Step& s : steps) {
         Tick(dlg, s.tick);
@@ -71,7 +70,8 @@ TEST_F(GridDlg, CheckCountsTheNewestDrawOfEachRank) {
     dlg.Create();
     for (int k : {3, 12, 25, 31, 33, 7}) Tick(dlg, k);
     QTest::mouseClick(dlg.control<QPushButton>(IDC_CHECK_GRID), Qt::LeftButton);
-    EXPECT_EQ(WinRows(dlg), (std::vector<std::string>{"3;2;16/12/2000", "4;1;06/12/2000", "5;1;13/12/2000", "6;0;"}));
+    EXPECT_EQ(WinRows(dlg),
+              (std::vector<std::string>{"3;2;16/12/2000", "4;1;06/12/2000", "5;1;13/12/2000", "6;0;"}));
     for (int r = 0; r < 4; ++r) EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemImage(r), 1);
 
     // Only the newest two draws: one 0, one 3.
@@ -144,7 +144,8 @@ TEST_F(GridDlg, ClearAndRestore) {
 
     env.profile.WriteProfileString("GAME", "LISTNUM", "3;12;25;31;33;49");
     dlg.OnRestoreGrid();
-    for (int k : {3, 12, 25, 31, 33, 49}) EXPECT_TRUE(dlg.control<QPushButton>(GridBoxId(k))->isChecked()) << k;
+    for (int k : {3, 12, 25, 31, 33, 49})
+        EXPECT_TRUE(dlg.control<QPushButton>(GridBoxId(k))->isChecked()) << k;
     EXPECT_FALSE(dlg.control<QPushButton>(GridBoxId(7))->isChecked());
     EXPECT_TRUE(dlg.IsControlEnabled(IDC_CHECK_GRID));
     EXPECT_TRUE(dlg.IsControlEnabled(IDC_CLEAR_GRID));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "history/history.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "support/test_support.h"
 
@@ -216,7 +217,7 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
 
 TEST_F(Loader, MissingFileShowsMessage102AndKeepsEmptyRecords) {
     ScopedCwd cwd(env.dir.path());
-    EXPECT_FALSE(history.LoadHistory(false));
+    EXPECT_FALSE(LoadHistoryAndSay(history, false));
     ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, "loto")));
     EXPECT_NE(env.messages.shown[0].text.find("\"loto\""), std::string::npos);
     EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONINFORMATION);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "history/history.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "support/test_support.h"
 
@@ -150,7 +151,7 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
         env.profile.WriteProfileString("GENERAL", "SOURCE", name);
         env.messages.shown.clear();
         CHistory history;
-        auto load = std::async(std::launch::async, [&] { return history.LoadHistory(false); });
+        auto load = std::async(std::launch::async, [&] { return LoadHistoryAndSay(history, false); });
         if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << "the load hangs";
             // Lets a loader blocked on the FIFO go on.
@@ -221,7 +222,7 @@ TEST_F(HistoryFaults, OutOfMemoryIsAMessageNotAnAbort) {
     text.shrink_to_fit();
     const int result = WithMemoryLimit(48 << 20, [&] {
         CHistory history;
-        if (history.LoadHistory(false)) return 1;
+        if (LoadHistoryAndSay(history, false)) return 1;
         if (env.messages.shown.size() != 1 || env.messages.shown[0].text != expected) return 2;
         if (!history.drawList.IsEmpty() || history.drawCount != 0 || history.numberList.Count() != 49)
             return 3;

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "framework/profile.h"
+#include "base/profile.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -3,11 +3,29 @@
 #include <algorithm>
 #include <numeric>
 
+#include "res/messages.h"
 #include "res/strings.h"
 #include "stats/statistics.h"
 #include "support/test_support.h"
 
 namespace {
+
+// The three periods, with the window's words for a refusal in refusal.
+bool LastDraws(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
+    const PeriodResult computed = ComputePeriodLastDraws(history, n, result);
+    refusal = computed ? "" : DrawsRangeText(computed.error());
+    return computed.has_value();
+}
+bool LastYears(const CHistory& history, int n, CNumberRefList& result, std::string& refusal) {
+    const PeriodResult computed = ComputePeriodLastYears(history, n, result);
+    refusal = computed ? "" : YearsRangeText(computed.error());
+    return computed.has_value();
+}
+bool OneYear(const CHistory& history, int year, CNumberRefList& result, std::string& refusal) {
+    const PeriodResult computed = ComputePeriodOneYear(history, year, result);
+    refusal = computed ? "" : YearRangeText(computed.error());
+    return computed.has_value();
+}
 
 const std::vector<std::string> kLines = {
     "1976XXX;19760519;1;31;15;33;27;36;48;34",  //
@@ -57,19 +75,19 @@ protected:
 TEST_F(Statistics, LastYearsNeverReachesTheFirstYear) {
     Load(kLines);
     ASSERT_EQ(history.yearSpan, 25);
-    ASSERT_TRUE(ComputePeriodLastYears(history, 25, result, refusal));
+    ASSERT_TRUE(LastYears(history, 25, result, refusal));
     EXPECT_EQ(Numbers(result), OneToFortyNine());
     EXPECT_EQ(Period(1), "1;05/01/1977");
     EXPECT_EQ(Period(31), "0;");  // drawn in 1976 only
     EXPECT_EQ(Period(10), "2;08/07/2000");
 
-    ASSERT_TRUE(ComputePeriodLastYears(history, 24, result, refusal));
+    ASSERT_TRUE(LastYears(history, 24, result, refusal));
     EXPECT_EQ(Period(1), "0;");
     EXPECT_EQ(Period(10), "2;08/07/2000");
 
     for (int n : {0, 26, -1}) {
         result.Append(history.FindNumber(1));
-        EXPECT_FALSE(ComputePeriodLastYears(history, n, result, refusal)) << n;
+        EXPECT_FALSE(LastYears(history, n, result, refusal)) << n;
         EXPECT_EQ(refusal, "Le nombre d'années doit être compris entre 1 et 25 !");
         EXPECT_TRUE(result.IsEmpty());
     }
@@ -77,26 +95,26 @@ TEST_F(Statistics, LastYearsNeverReachesTheFirstYear) {
 
 TEST_F(Statistics, CurrentYearWithoutDrawsGivesFortyNineZeros) {
     Load(kLines);
-    ASSERT_TRUE(ComputePeriodLastYears(history, 25, result, refusal));  // leaves counts behind
-    ASSERT_TRUE(ComputePeriodLastYears(history, 1, result, refusal));
+    ASSERT_TRUE(LastYears(history, 25, result, refusal));  // leaves counts behind
+    ASSERT_TRUE(LastYears(history, 1, result, refusal));
     ExpectAllZero(result);
-    ASSERT_TRUE(ComputePeriodOneYear(history, 2001, result, refusal));
+    ASSERT_TRUE(OneYear(history, 2001, result, refusal));
     ExpectAllZero(result);
 }
 
 TEST_F(Statistics, OneYear) {
     Load(kLines);
-    ASSERT_TRUE(ComputePeriodOneYear(history, 2000, result, refusal));
+    ASSERT_TRUE(OneYear(history, 2000, result, refusal));
     EXPECT_EQ(Numbers(result), OneToFortyNine());
     EXPECT_EQ(Period(10), "2;08/07/2000");
     EXPECT_EQ(Period(16), "1;05/07/2000");
     EXPECT_EQ(Period(25), "1;08/07/2000");  // the complementary number counts
     EXPECT_EQ(Period(1), "0;");
-    ASSERT_TRUE(ComputePeriodOneYear(history, 1976, result, refusal));
+    ASSERT_TRUE(OneYear(history, 1976, result, refusal));
     EXPECT_EQ(Period(31), "1;19/05/1976");
     // 67512 is 1976 in 16 bits.
     for (int year : {1975, 2002, 0, 67512}) {
-        EXPECT_FALSE(ComputePeriodOneYear(history, year, result, refusal)) << year;
+        EXPECT_FALSE(OneYear(history, year, result, refusal)) << year;
         EXPECT_EQ(refusal, FormatString(IDS_YEAR_RANGE, 1976, 2001));
         EXPECT_TRUE(result.IsEmpty());
     }
@@ -104,7 +122,7 @@ TEST_F(Statistics, OneYear) {
 
 TEST_F(Statistics, LastDraws) {
     Load(kLines);
-    ASSERT_TRUE(ComputePeriodLastDraws(history, 1, result, refusal));
+    ASSERT_TRUE(LastDraws(history, 1, result, refusal));
     EXPECT_EQ(Period(10), "1;08/07/2000");
     EXPECT_EQ(Period(25), "1;08/07/2000");
     EXPECT_EQ(Period(11), "0;");
@@ -112,7 +130,7 @@ TEST_F(Statistics, LastDraws) {
     // The whole history: the totals, with the records in number order whatever numberList's.
     std::reverse(history.numberList.Items().begin(), history.numberList.Items().end());
     RefreshTotals(history.numberList);
-    ASSERT_TRUE(ComputePeriodLastDraws(history, history.drawCount, result, refusal));
+    ASSERT_TRUE(LastDraws(history, history.drawCount, result, refusal));
     EXPECT_EQ(Numbers(result), OneToFortyNine());
     for (const CNumberStat* s : result) {
         EXPECT_EQ(s->periodCount, s->count) << s->number;
@@ -120,7 +138,7 @@ TEST_F(Statistics, LastDraws) {
     }
 
     for (int n : {0, 5}) {
-        EXPECT_FALSE(ComputePeriodLastDraws(history, n, result, refusal)) << n;
+        EXPECT_FALSE(LastDraws(history, n, result, refusal)) << n;
         EXPECT_EQ(refusal, FormatString(IDS_DRAWS_RANGE, 4));
         EXPECT_TRUE(result.IsEmpty());
     }
@@ -128,9 +146,9 @@ TEST_F(Statistics, LastDraws) {
 
 TEST_F(Statistics, EmptyHistoryRefusesLastDrawsWithBoundZero) {
     Load({});
-    EXPECT_FALSE(ComputePeriodLastDraws(history, 1, result, refusal));
+    EXPECT_FALSE(LastDraws(history, 1, result, refusal));
     EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 0 !");
-    ASSERT_TRUE(ComputePeriodLastYears(history, 25, result, refusal));
+    ASSERT_TRUE(LastYears(history, 25, result, refusal));
     ExpectAllZero(result);
 }
 
@@ -175,7 +193,7 @@ TEST_F(Statistics, OrderingsBreakTiesBySmallerNumber) {
     EXPECT_EQ(std::vector<int>(byDate.end() - 3, byDate.end()), (std::vector<int>{23, 24, 25}));
 
     // The period set sorts on the period statistics.
-    ASSERT_TRUE(ComputePeriodLastDraws(history, 1, result, refusal));
+    ASSERT_TRUE(LastDraws(history, 1, result, refusal));
     SortByCount(result, StatSet::Period);
     EXPECT_EQ(Numbers(result).front(), 1);
     EXPECT_EQ(Numbers(result).back(), 25);
@@ -232,7 +250,7 @@ TEST_F(Statistics, LastDateIsTheMostRecentWhateverTheFileOrder) {
         BuildDateSummaries(history.numberList, recent, oldest);
         EXPECT_EQ(recent.substr(0, 2), "25");
         // The period statistics too: the whole history as the last n draws.
-        ASSERT_TRUE(ComputePeriodLastDraws(history, 3, result, refusal));
+        ASSERT_TRUE(LastDraws(history, 3, result, refusal));
         EXPECT_EQ(Period(1), "3;08/07/2000");
     }
 }

@@ -1,4 +1,4 @@
-// Registry of the documentation's screenshots (see tests/screenshots.cxx).
+// Registry of the documentation's screenshots (see tests/screenshots.cpp).
 #pragma once
 
 #include <functional>

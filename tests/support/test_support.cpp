@@ -33,7 +33,9 @@ std::string TempDir::Write(const std::string& name, const std::string& content) 
     return File(name);
 }
 
-std::string TempDir::Read(const std::string& name) const { return ReadFile(File(name)); }
+std::string TempDir::Read(const std::string& name) const {
+    return ReadFile(File(name));
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -135,14 +137,18 @@ ScopedCwd::~ScopedCwd() {
     fs::current_path(saved_, ec);
 }
 
-std::string RealHistoryPath() { return std::string(TIRELUNE_REAL_HISTORY); }
+std::string RealHistoryPath() {
+    return std::string(TIRELUNE_REAL_HISTORY);
+}
 
 std::string SharedDataPath(const std::string& name) {
     std::string path = std::string(TIRELUNE_SHARED_DATA) + "/" + name;
     return fs::exists(path) ? path : std::string();
 }
 
-std::string FixturePath(const std::string& name) { return std::string(TIRELUNE_FIXTURES) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+    return std::string(TIRELUNE_FIXTURES) + "/" + name;
+}
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          const std::string& cwd) {

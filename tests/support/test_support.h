@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/profile.h"
-#include "framework/services.h"
+#include "base/profile.h"
+#include "base/services.h"
 
 // A fresh directory under the system's temporary folder, removed with its contents at the end.
 class TempDir {
@@ -137,9 +137,9 @@ std::string RealHistoryPath();
 
 // A file of the operator's archives, when the shared data folder is beside the checkout.
 std::string SharedDataPath(const std::string& name);
-#define REQUIRE_SHARED_DATA(name)                                                           \
-    do {                                                                                    \
-        if (SharedDataPath(name).empty())                                                   \
+#define REQUIRE_SHARED_DATA(name)                                                                \
+    do {                                                                                         \
+        if (SharedDataPath(name).empty())                                                        \
             GTEST_SKIP() << "the shared data file " << (name) << " is not beside this checkout"; \
     } while (0)
 

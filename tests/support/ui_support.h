@@ -30,7 +30,7 @@ private:
     IModalRunner* saved_;
 };
 
-// Each window test ends with no top-level window visible: the listener in ui_main.cxx checks.
+// Each window test ends with no top-level window visible: the listener in ui_main.cpp checks.
 
 // Saves a picture of the widget as PNG.
 bool SaveScreenshot(QWidget& widget, const std::string& path);

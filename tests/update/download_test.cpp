@@ -14,11 +14,12 @@
 #include <filesystem>
 #include <set>
 
+#include "base/replace_file.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "update/download.h"
-#include "update/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -340,11 +341,11 @@ TEST_F(Download, CommandLine) {
     const std::string profile = target.Write("tirelune.ini", ini);
     const std::vector<std::string> args{"--profile", profile, "download"};
 
-    // Failure: message 140, then the cause; the old file stays.
+    // Failure: the cause on one line; the old file stays.
     ProcessResult r = RunCli(args, {"TIRELUNE_FTP_PASSWORD=wrong-" + kFtpPassword}, target.path());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    const std::string message = LoadString(IDS_DOWNLOAD_FAILED) + "\n";
+    const std::string message = "tirelune-cli download: ";
     ASSERT_EQ(r.err.compare(0, message.size(), message), 0) << r.err;
     std::string cause = r.err.substr(message.size());
     EXPECT_NE(cause.find("530"), std::string::npos) << cause;
@@ -376,7 +377,7 @@ TEST_F(Download, CommandLine) {
     WriteFile(local, real);
     r = RunCli(args, {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword}, target.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("moins de tirages"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("fewer draws"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--allow-fewer"), std::string::npos) << r.err;
     EXPECT_TRUE(ReadFile(local) == real);
     r = RunCli({"--profile", profile, "download", "--allow-fewer"}, {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword},
@@ -388,10 +389,6 @@ TEST_F(Download, CommandLine) {
     const std::string bare = target.Write("bare.ini", "[GENERAL]\r\nSOURCE=loto\r\n");
     r = RunCli({"--profile", bare, "download"}, {}, target.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, message + DownloadFailureCause([] {
-                         DownloadResult none;
-                         none.error = DownloadError::NoServer;
-                         return none;
-                     }()) +
-                         "\n");
+    EXPECT_EQ(r.err,
+              message + "no FTP server is set: give it as FtpHost in section [FTP] of the settings file\n");
 }

@@ -13,7 +13,7 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "update/ftp_settings_dlg.h"
-#include "update/password_store_qt.h"
+#include "update/password_prompt_dlg.h"
 
 namespace {
 

@@ -98,8 +98,7 @@ TEST(Import, OperatorArchiveGivesTheRealHistory) {
     ImportResult r = ImportOperatorArchive(SharedDataPath("operator/loto_1976_2008.csv"), output);
     ASSERT_TRUE(r.ok) << "line " << r.lineNumber << ": " << r.message;
     EXPECT_EQ(r.draws, 4858);
-    EXPECT_TRUE(ReadFile(output) == ReadFile(RealHistoryPath()))
-        << "not the history file, byte for byte";
+    EXPECT_TRUE(ReadFile(output) == ReadFile(RealHistoryPath())) << "not the history file, byte for byte";
 }
 
 TEST(Import, CommandLine) {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "support/test_support.h"
-#include "update/password_store.h"
+#include "update/password_prompt_dlg.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
     TestServices env;
     FakeKeyring keyring;
     FakePrompt prompt;
-    CFtpPasswordSource source{keyring, prompt};
+    CAskingPasswordSource source{keyring, prompt};
 };
 
 }  // namespace
@@ -83,7 +83,7 @@ TEST_F(PasswordSource, ATypedPasswordIsOfferedToTheKeyringOnceTheServerTookIt) {
         ring.reachable = c.reachable;
         FakePrompt ask;
         ask.answers = {"typed"};
-        CFtpPasswordSource fresh(ring, ask);
+        CAskingPasswordSource fresh(ring, ask);
         env.messages.shown.clear();
         if (c.answer) env.messages.Answer(c.answer);
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/main_dlg.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
 #include "support/ftp_server.h"
@@ -22,7 +23,7 @@
 #include "support/ui_support.h"
 #include "update/download.h"
 #include "update/manual_entry_dlg.h"
-#include "update/password_store_qt.h"
+#include "update/password_prompt_dlg.h"
 #include "update/update_dlg.h"
 
 namespace {

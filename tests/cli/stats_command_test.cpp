@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "res/strings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -42,24 +41,25 @@ TEST_F(StatsCli, PeriodRows) {
     EXPECT_EQ(Run({"--last-years", std::to_string(yearSpan)}).out, r.out);
 }
 
-TEST_F(StatsCli, RefusalsPrintTheMessageText) {
+TEST_F(StatsCli, RefusalsSayTheBounds) {
     struct Case {
         std::vector<std::string> args;
         std::string text;
     } cases[] = {
-        {{"--last-draws", "0"}, FormatString(IDS_DRAWS_RANGE, 2)},
-        {{"--last-draws", "3"}, FormatString(IDS_DRAWS_RANGE, 2)},
-        {{"--last-years", "0"}, FormatString(IDS_YEARS_RANGE, yearSpan)},
-        {{"--last-years", std::to_string(yearSpan + 1)}, FormatString(IDS_YEARS_RANGE, yearSpan)},
-        {{"--year", "1975"}, FormatString(IDS_YEAR_RANGE, 1976, 1976 + yearSpan)},
-        {{"--year", "67512"}, FormatString(IDS_YEAR_RANGE, 1976, 1976 + yearSpan)},
+        {{"--last-draws", "0"}, "--last-draws must be from 1 to 2"},
+        {{"--last-draws", "3"}, "--last-draws must be from 1 to 2"},
+        {{"--last-years", "0"}, "--last-years must be from 1 to " + std::to_string(yearSpan)},
+        {{"--last-years", std::to_string(yearSpan + 1)},
+         "--last-years must be from 1 to " + std::to_string(yearSpan)},
+        {{"--year", "1975"}, "--year must be from 1976 to " + std::to_string(1976 + yearSpan)},
+        {{"--year", "67512"}, "--year must be from 1976 to " + std::to_string(1976 + yearSpan)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ProcessResult r = Run(c.args);
         EXPECT_EQ(r.exitCode, 1) << c.args[0] << ' ' << c.args[1];
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, c.text + "\n") << c.args[0] << ' ' << c.args[1];
+        EXPECT_EQ(r.err, "tirelune-cli stats: " + c.text + "\n") << c.args[0] << ' ' << c.args[1];
     }
 }
 

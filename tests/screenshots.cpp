@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     if (argc > 2) context.history = std::filesystem::absolute(argv[2]).string();
     for (const Screen& screen : Screens()) {
         TestServices services;  // a fresh profile and answered message boxes for each window
-        if (!context.history.empty()) services.profile.WriteProfileString("GENERAL", "SOURCE", context.history);
+        if (!context.history.empty())
+            services.profile.WriteProfileString("GENERAL", "SOURCE", context.history);
         screen.take(context);
         std::printf("%s\n", screen.name.c_str());
     }

@@ -1,4 +1,4 @@
-#include "update/replace_file.h"
+#include "base/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "update/draw_line.h"
+#include "base/file_exception.h"
 
 namespace fs = std::filesystem;
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "base/file_exception.h"
+
 class CReplacementFile {
 public:
     // Creates the temporary file; throws CFileException when the directory refuses it. A

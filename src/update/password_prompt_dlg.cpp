@@ -1,11 +1,11 @@
-#include "update/password_store_qt.h"
+#include "update/password_prompt_dlg.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 
 #include "framework/dialog.h"
-
+#include "res/messages.h"
 #include "update/keyring.h"
 
 IKeyring::ReadResult CDesktopKeyring::Read(const std::string& key, std::string& secret) {
@@ -34,6 +34,11 @@ std::optional<std::string> CPasswordDialogPrompt::Ask(const std::string& account
     return dialog.textValue().toStdString();
 }
 
+void CAskingPasswordSource::Accepted(const std::string& account) {
+    if (OfferOnAcceptance(account) != KeyringOffer::Ask || !AskToStorePassword()) return;
+    if (!StoreInKeyring(account)) SayPasswordNotStored();
+}
+
 namespace {
 
 CDesktopKeyring& TheDesktopKeyring() {
@@ -50,7 +55,7 @@ IKeyring*& FtpKeyring() {
 
 IFtpPasswordSource*& FtpPasswordSource() {
     static CPasswordDialogPrompt prompt;
-    static CFtpPasswordSource desktop(TheDesktopKeyring(), prompt);
+    static CAskingPasswordSource desktop(TheDesktopKeyring(), prompt);
     static IFtpPasswordSource* source = &desktop;
     return source;
 }

@@ -1,34 +1,29 @@
 // Command "check" of the command-line companion: a played grid against the history.
 #include <ostream>
-#include <set>
 
-#include "app/cli.h"
+#include "base/number_set.h"
+#include "cli/cli.h"
 #include "grid/grid.h"
 
 // "a,b,c,..." into ticks: 6 to 10 distinct numbers of 1..49, or the reason why not.
 bool ParseGridOption(const std::string& text, GridTicks& ticks, std::string& problem) {
     ticks.fill(0);
-    std::set<long> seen;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string item =
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    NumberSet seen;
+    for (std::string_view field : Split(text, ',')) {
+        const std::string item(field);
         long n = 0;
-        if (!ParseInt(item, n) || n < 1 || n > 49) {
+        if (!ParseInt(item, n) || !IsGameNumber(n)) {
             problem = "--grid: \"" + item + "\" is not a number from 1 to 49";
             return false;
         }
-        if (!seen.insert(n).second) {
+        if (!seen.Insert(static_cast<int>(n))) {
             problem = "--grid: " + std::to_string(n) + " is given twice";
             return false;
         }
         ticks[static_cast<std::size_t>(n - 1)] = 1;
-        if (comma == std::string::npos) break;
-        start = comma + 1;
     }
-    if (seen.size() < 6 || seen.size() > 10) {
-        problem = "--grid needs 6 to 10 numbers, not " + std::to_string(seen.size());
+    if (!IsPickCount(seen.Count())) {
+        problem = "--grid needs 6 to 10 numbers, not " + std::to_string(seen.Count());
         return false;
     }
     return true;
@@ -52,11 +47,8 @@ int RunCheck(CliContext& context) {
     if (!context.Load(history)) return kCliFailure;
     int limit = history.drawCount;
     if (limited) {
-        std::string refusal;
-        if (!CheckLastDrawsLimit(history, lastDraws, refusal)) {
-            *context.err << refusal << '\n';
-            return kCliFailure;
-        }
+        if (const auto allowed = CheckLastDrawsLimit(history, lastDraws); !allowed)
+            return context.Fail("--last-draws must be from 1 to " + std::to_string(allowed.error().highest));
         limit = static_cast<int>(lastDraws);
     }
     const GridMatchResult result = CheckGrid(history, BuildGridList(history, ticks), limit);
@@ -70,8 +62,8 @@ int RunCheck(CliContext& context) {
     return kCliOk;
 }
 
-const CliRegistrar check({"check", "check --grid a,b,c,d,e,f[,...] [--last-draws N]",
-                          "how many draws had 3, 4, 5 and 6 of the grid's numbers, and the newest date",
-                          RunCheck});
-
 }  // namespace
+
+extern const CliCommand kCheckCommand{
+    "check", "check --grid a,b,c,d,e,f[,...] [--last-draws N]",
+    "how many draws had 3, 4, 5 and 6 of the grid's numbers, and the newest date", RunCheck};

@@ -1,38 +1,50 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
 
-#include "app/cli.h"
-#include "framework/services.h"
-#include "res/strings.h"
+#include "base/services.h"
+#include "cli/cli.h"
 
 namespace {
 
-std::map<std::string, CliCommand>& Commands() {
-    static std::map<std::string, CliCommand> commands;
-    return commands;
+// In the order --help lists them.
+const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDrawsCommand,  &kFairnessCommand,
+                                       &kImportCommand, &kNumbersCommand,  &kOddsCommand,   &kPairsCommand,
+                                       &kPickCommand,   &kStatsCommand,    &kSummaryCommand};
+
+const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
+
+const CliCommand* FindCommand(const std::string& name) {
+    for (const CliCommand* command : kCommands)
+        if (name == command->name) return command;
+    return nullptr;
 }
 
-class StreamMessages : public IMessageService {
-public:
-    explicit StreamMessages(std::ostream& err) : err_(err) {}
-    int MessageBox(const std::string& text, unsigned type) override {
-        err_ << text << '\n';
-        return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
+// The companion's words for a load that failed.
+std::string LoadFailureReason(const LoadError& error) {
+    const std::string file = "the history file \"" + PrintableText(error.fileName) + "\"";
+    switch (error.kind) {
+        case LoadError::Kind::Directory:
+            return "cannot read " + file + ": it is a directory";
+        case LoadError::Kind::NotRegular:
+            return "cannot read " + file + ": it is not a regular file";
+        case LoadError::Kind::OutOfMemory:
+            return "not enough memory to load " + file;
+        case LoadError::Kind::CannotOpen:
+        case LoadError::Kind::ReadFailed:
+            break;
     }
-
-private:
-    std::ostream& err_;
-};
+    return "cannot read " + file + (error.osError ? std::string(": ") + std::strerror(error.osError) : "");
+}
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: tirelune-cli [--history FILE] [--profile FILE] [--ignore-last-two] COMMAND "
@@ -47,16 +59,11 @@ void PrintHelp(std::ostream& out) {
         << ")\n"
            "  --ignore-last-two  leave out the last two draws of the file\n"
            "  --help             this text\n\nCommands:\n";
-    for (const auto& [name, command] : Commands())
-        out << "  " << command.synopsis << "\n      " << command.summary << "\n";
+    for (const CliCommand* command : kCommands)
+        out << "  " << command->synopsis << "\n      " << command->summary << "\n";
 }
 
 }  // namespace
-
-CliRegistrar::CliRegistrar(CliCommand command) {
-    std::string name = command.name;
-    Commands().emplace(name, std::move(command));
-}
 
 std::string CCliProfile::GetProfileString(const std::string& section, const std::string& key,
                                           const std::string& fallback) {
@@ -67,21 +74,31 @@ std::string CCliProfile::GetProfileString(const std::string& section, const std:
 bool CliContext::Load(CHistory& history) {
     history.LeaveRecordsToTheSystem();  // the companion ends after its command
     if (ignoreLastTwo) history.ignoreLastTwo = 1;
-    if (!history.LoadHistory(ignoreLastTwo)) return false;
-    if (history.skippedLines > 0)
-        *err << FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history.skippedLines),
-                             CHistory::HistoryFileName().c_str(),
-                             static_cast<long long>(history.firstSkippedLine))
-             << '\n';
+    if (const LoadResult loaded = history.LoadHistory(ignoreLastTwo); !loaded) {
+        Fail(LoadFailureReason(loaded.error()));
+        return false;
+    }
+    if (history.skippedLines > 0) {
+        const bool one = history.skippedLines == 1;
+        *err << "tirelune-cli " << command << ": " << history.skippedLines << (one ? " line" : " lines")
+             << " of the history file \"" << PrintableText(CHistory::HistoryFileName()) << "\" "
+             << (one ? "is not a valid draw and was" : "are not valid draws and were")
+             << " left out (the first is line " << history.firstSkippedLine << ")\n";
+    }
     return true;
 }
 
 int CliContext::Usage(const std::string& message) const {
     *err << "tirelune-cli " << command << ": " << message << "\n";
-    auto it = Commands().find(command);
-    if (it != Commands().end()) *err << "Usage: tirelune-cli " << it->second.synopsis << "\n";
+    if (const CliCommand* known = FindCommand(command))
+        *err << "Usage: tirelune-cli " << known->synopsis << "\n";
     *err << "Try 'tirelune-cli --help'.\n";
     return kCliUsage;
+}
+
+int CliContext::Fail(const std::string& message) const {
+    *err << "tirelune-cli " << command << ": " << message << "\n";
+    return kCliFailure;
 }
 
 namespace {
@@ -195,14 +212,6 @@ int FinishOutput(int status, std::ostream& out, const OutputBuffer& buffer, cons
 
 }  // namespace
 
-bool ParseInt(const std::string& text, long& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
-
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != name) continue;
@@ -214,20 +223,25 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
     return false;
 }
 
-void TakePeriodOption(std::vector<std::string>& args, int& mode, int& value) {
-    mode = 0;
+void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value) {
+    mode = PeriodMode::Whole;
     value = 0;
     std::string text;
-    const char* const names[] = {"--last-draws", "--last-years", "--year"};
     for (int i = 0; i < 3; ++i) {
-        if (!TakeOption(args, names[i], text)) continue;
-        if (mode != 0) throw std::invalid_argument("give one period only");
+        if (!TakeOption(args, kPeriodOptions[i], text)) continue;
+        if (mode != PeriodMode::Whole) throw std::invalid_argument("give one period only");
         long n = 0;
         if (!ParseInt(text, n) || n < INT_MIN || n > INT_MAX)
-            throw std::invalid_argument(std::string(names[i]) + " needs a whole number");
-        mode = i + 1;
+            throw std::invalid_argument(std::string(kPeriodOptions[i]) + " needs a whole number");
+        mode = static_cast<PeriodMode>(i + 1);
         value = static_cast<int>(n);
     }
+}
+
+std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds) {
+    const int option = std::max(static_cast<int>(mode), 1) - 1;
+    return std::string(kPeriodOptions[option]) + " must be from " + std::to_string(bounds.lowest) + " to " +
+           std::to_string(bounds.highest);
 }
 
 int main(int argc, char** argv) {
@@ -263,8 +277,8 @@ int main(int argc, char** argv) {
         return kCliUsage;
     }
     context.command = args[i];
-    auto it = Commands().find(context.command);
-    if (it == Commands().end()) {
+    const CliCommand* found = FindCommand(context.command);
+    if (!found) {
         std::cerr << "tirelune-cli: unknown command " << context.command << "\nTry 'tirelune-cli --help'.\n";
         return kCliUsage;
     }
@@ -272,13 +286,11 @@ int main(int argc, char** argv) {
     if (context.profilePath.empty()) context.profilePath = CIniProfile::DefaultPath();
 
     CCliProfile profile(context.profilePath, context.historyPath);
-    StreamMessages messages(std::cerr);
     AppServices services = App();
     services.profile = &profile;
-    services.messages = &messages;
     ScopedServices scope(services);
     try {
-        return FinishOutput(it->second.run(context), out, outBuffer, context.command);
+        return FinishOutput(found->run(context), out, outBuffer, context.command);
     } catch (const std::invalid_argument& e) {
         return context.Usage(e.what());
     } catch (const std::exception& e) {

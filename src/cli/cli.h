@@ -1,16 +1,19 @@
-// The command-line companion: global options, the command table and the helpers that
-// commands share. Each command lives beside its subsystem in a *_cli.cpp file.
+// The command-line companion: global options, the table of commands and what the commands
+// share. Each command has a file of its own; the companion's messages are its own, in plain
+// English on standard error (the window's texts stay in the window).
 #pragma once
 
 #include <array>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "framework/profile.h"
+#include "base/game.h"
+#include "base/profile.h"
+#include "base/text.h"
 #include "history/history.h"
+#include "stats/statistics.h"
 
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
 
@@ -21,12 +24,15 @@ struct CliContext {
     std::vector<std::string> args;  // the command's own arguments
     std::ostream* out;
     std::ostream* err;
+    std::string command;
 
-    // Loads the history as the program would; prints the failure and gives false.
+    // Loads the history as the program would; says why it could not and gives false. Lines
+    // left out are told, and the load goes on.
     bool Load(CHistory& history);
     // Prints a usage error for the current command and returns kCliUsage.
     int Usage(const std::string& message) const;
-    std::string command;
+    // Prints "tirelune-cli COMMAND: message" and returns kCliFailure.
+    int Fail(const std::string& message) const;
 };
 
 // The profile as the companion sees it: the user's INI file read as it is, --history in
@@ -51,31 +57,39 @@ private:
 };
 
 struct CliCommand {
-    std::string name;
-    std::string synopsis;  // shown by --help, e.g. "stats [--last-draws N]"
-    std::string summary;
-    std::function<int(CliContext&)> run;
+    const char* name;
+    const char* synopsis;  // shown by --help, e.g. "stats [--last-draws N]"
+    const char* summary;
+    int (*run)(CliContext&);
 };
 
-// Commands register themselves at start-up from their own source files.
-struct CliRegistrar {
-    explicit CliRegistrar(CliCommand command);
-};
+// The commands, one file each.
+extern const CliCommand kCheckCommand;     // check_command.cpp
+extern const CliCommand kDownloadCommand;  // download_command.cpp
+extern const CliCommand kDrawsCommand;     // draws_command.cpp
+extern const CliCommand kFairnessCommand;  // analysis_command.cpp
+extern const CliCommand kImportCommand;    // import_command.cpp
+extern const CliCommand kNumbersCommand;   // analysis_command.cpp
+extern const CliCommand kOddsCommand;      // analysis_command.cpp
+extern const CliCommand kPairsCommand;     // analysis_command.cpp
+extern const CliCommand kPickCommand;      // pick_command.cpp
+extern const CliCommand kStatsCommand;     // stats_command.cpp
+extern const CliCommand kSummaryCommand;   // summary_command.cpp
 
 // text as it may be printed: control characters (C0, DEL, C1, raw or in UTF-8) written as
 // \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.
 // Other bytes, UTF-8 and Latin-1 letters included, are kept.
 std::string PrintableText(std::string_view text);
 
-// Small parsing helpers for command arguments.
-bool ParseInt(const std::string& text, long& value);
 // Takes "--name VALUE" out of args; false when absent, throws std::invalid_argument when the
 // value is missing.
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
-// Takes the period options "--last-draws N", "--last-years N" or "--year Y" out of args: mode
-// 0 (the whole history) when none is given, 1, 2 or 3 otherwise. Throws std::invalid_argument
-// for two periods or a value that is not a whole number.
-void TakePeriodOption(std::vector<std::string>& args, int& mode, int& value);
+// Takes the period options "--last-draws N", "--last-years N" or "--year Y" out of args:
+// PeriodMode::Whole when none is given. Throws std::invalid_argument for two periods or a
+// value that is not a whole number.
+void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value);
+// What a refused period's option must be, as "--last-draws must be from 1 to 5".
+std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
 // The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 ticked in ticks (element
 // k-1 for number k), or false with the reason why not.
-bool ParseGridOption(const std::string& text, std::array<int, 49>& ticks, std::string& problem);
+bool ParseGridOption(const std::string& text, std::array<int, kHighestNumber>& ticks, std::string& problem);

@@ -1,6 +1,6 @@
-#include "framework/services.h"
+#include "base/services.h"
 
-#include "framework/profile.h"
+#include "base/profile.h"
 
 #include <cstdio>
 

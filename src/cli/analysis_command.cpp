@@ -3,25 +3,24 @@
 #include <ostream>
 
 #include "analysis/analysis.h"
-#include "app/cli.h"
+#include "cli/cli.h"
+#include "grid/grid.h"
 #include "stats/statistics.h"
 
 namespace {
 
-const char* const kPeriodSynopsis = "[--last-draws N | --last-years N | --year Y]";
-
-// Loads the history and copies the numbers of the period's draws; prints the refusal and
-// gives false when the period is out of range.
+// Loads the history and copies the numbers of the period's draws; says why and gives false
+// when the period is out of range.
 bool LoadPeriod(CliContext& context, std::vector<std::string>& args, std::vector<DrawNumbers>& draws) {
-    int mode = 0, value = 0;
+    PeriodMode mode = PeriodMode::Whole;
+    int value = 0;
     TakePeriodOption(args, mode, value);
     if (!args.empty()) throw std::invalid_argument("unexpected argument " + args.front());
     CHistory history;
     if (!context.Load(history)) return false;
     std::vector<CDraw*> period;
-    std::string refusal;
-    if (!SelectPeriodDraws(history, static_cast<PeriodMode>(mode), value, period, refusal)) {
-        *context.err << refusal << '\n';
+    if (const PeriodResult selected = SelectPeriodDraws(history, mode, value, period); !selected) {
+        context.Fail(PeriodRefusal(mode, selected.error()));
         return false;
     }
     draws = CopyDrawNumbers(period);
@@ -47,8 +46,7 @@ int RunFairness(CliContext& context) {
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
     const Analysis a = Analyse(draws);
     if (!a.fairness.valid) {
-        *context.err << "tirelune-cli fairness: no draw in the period, nothing to test\n";
-        return kCliFailure;
+        return context.Fail("no draw in the period, nothing to test");
     }
     *context.out << "statistic;df;p_value\n"
                  << FormatFixed(a.fairness.statistic, 3) << ';' << a.fairness.df << ';'
@@ -85,16 +83,17 @@ int RunOdds(CliContext& context) {
     return kCliOk;
 }
 
-const CliRegistrar numbers({"numbers", std::string("numbers ") + kPeriodSynopsis,
-                            "each number's count against a fair draw's expectation (z), its current and "
-                            "longest gap",
-                            RunNumbers});
-const CliRegistrar fairness({"fairness", std::string("fairness ") + kPeriodSynopsis,
-                             "chi-square test of the 49 counts against a fair draw (48 df) and its p-value",
-                             RunFairness});
-const CliRegistrar pairs({"pairs", std::string("pairs ") + kPeriodSynopsis,
-                          "the 1,176 pairs of numbers: draws holding both, most frequent first", RunPairs});
-const CliRegistrar odds({"odds", std::string("odds --grid a,b,c,d,e,f[,...] ") + kPeriodSynopsis,
-                         "draws with 3 to 6 of the grid's numbers, against a fair draw's odds", RunOdds});
-
 }  // namespace
+
+extern const CliCommand kNumbersCommand{
+    "numbers", "numbers [--last-draws N | --last-years N | --year Y]",
+    "each number's count against a fair draw's expectation (z), its current and longest gap", RunNumbers};
+extern const CliCommand kFairnessCommand{
+    "fairness", "fairness [--last-draws N | --last-years N | --year Y]",
+    "chi-square test of the 49 counts against a fair draw (48 df) and its p-value", RunFairness};
+extern const CliCommand kPairsCommand{"pairs", "pairs [--last-draws N | --last-years N | --year Y]",
+                                      "the 1,176 pairs of numbers: draws holding both, most frequent first",
+                                      RunPairs};
+extern const CliCommand kOddsCommand{
+    "odds", "odds --grid a,b,c,d,e,f[,...] [--last-draws N | --last-years N | --year Y]",
+    "draws with 3 to 6 of the grid's numbers, against a fair draw's odds", RunOdds};

@@ -96,8 +96,8 @@ TEST_F(AnalysisCli, RefusalsAndUsage) {
         int exitCode;
         std::string err;
     } cases[] = {
-        {{"numbers", "--last-draws", "4"}, 1, "Le nombre de tirages doit être compris entre 1 et 3 !\n"},
-        {{"pairs", "--last-draws", "0"}, 1, "Le nombre de tirages doit être compris entre 1 et 3 !\n"},
+        {{"numbers", "--last-draws", "4"}, 1, "tirelune-cli numbers: --last-draws must be from 1 to 3\n"},
+        {{"pairs", "--last-draws", "0"}, 1, "tirelune-cli pairs: --last-draws must be from 1 to 3\n"},
         {{"fairness", "--last-draws", "x"}, 2, "Usage: tirelune-cli fairness"},
         {{"numbers", "extra"}, 2, "unexpected argument extra"},
         {{"odds"}, 2, "--grid is required"},

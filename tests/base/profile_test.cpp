@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/profile.h"
+#include "base/profile.h"
 #include "support/test_support.h"
 
 TEST(Profile, MissingFileGivesDefaultsAndFirstWriteCreatesIt) {
@@ -71,14 +71,18 @@ TEST(Profile, DefaultPathFollowsXdg) {
     std::string keep = saved ? saved : "";
     ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
     EXPECT_EQ(CIniProfile::DefaultPath(), "/tmp/xdg-test/tirelune/tirelune.ini");
-    if (saved) ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Profile, SameValueLeavesTheFileAlone) {
     TempDir dir;
     CIniProfile profile(dir.File("p.ini"));
     ASSERT_TRUE(profile.WriteProfileString("GENERAL", "SOURCE", "loto"));
-    struct stat before{}, after{};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(dir.File("p.ini").c_str(), &before), 0);
     ASSERT_TRUE(profile.WriteProfileString("general", "source", "loto"));
     ASSERT_EQ(::stat(dir.File("p.ini").c_str(), &after), 0);

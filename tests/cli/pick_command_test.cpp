@@ -3,7 +3,6 @@
 #include <ctime>
 #include <regex>
 
-#include "res/strings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -59,7 +58,8 @@ TEST_F(PickCli, PrognosticWithoutHistoryFails) {
     ProcessResult r = Run({"pick", "prognostic", "--count", "6"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, FormatString(IDS_FILE_NOT_FOUND, dir.File("h").c_str()) + "\n");
+    EXPECT_EQ(r.err, "tirelune-cli pick: cannot read the history file \"" + dir.File("h") +
+                         "\": No such file or directory\n");
 }
 
 TEST_F(PickCli, UsageErrors) {

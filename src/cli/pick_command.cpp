@@ -1,8 +1,9 @@
 // Command "pick" of the command-line companion: a flash or a prognostic pick.
 #include <ostream>
 
-#include "app/cli.h"
-#include "framework/services.h"
+#include "base/game.h"
+#include "base/services.h"
+#include "cli/cli.h"
 #include "pickers/flash_pick.h"
 #include "pickers/prognostic_pick.h"
 #include "stats/statistics.h"
@@ -19,7 +20,7 @@ int RunPick(CliContext& context) {
     std::string value;
     long count = 0, seed = 0;
     if (!TakeOption(args, "--count", value)) return context.Usage("--count is required");
-    if (!ParseInt(value, count) || count < 6 || count > 10)
+    if (!ParseInt(value, count) || !IsPickCount(count))
         return context.Usage("--count must be a whole number from 6 to 10");
     const bool seeded = TakeOption(args, "--seed", value);
     if (seeded && !ParseInt(value, seed)) return context.Usage("--seed needs a whole number");
@@ -43,7 +44,8 @@ int RunPick(CliContext& context) {
     return kCliOk;
 }
 
-const CliRegistrar pick({"pick", "pick flash|prognostic --count N [--seed S]",
-                         "N numbers (6 to 10) picked at random, or weighted by the history", RunPick});
-
 }  // namespace
+
+extern const CliCommand kPickCommand{"pick", "pick flash|prognostic --count N [--seed S]",
+                                     "N numbers (6 to 10) picked at random, or weighted by the history",
+                                     RunPick};

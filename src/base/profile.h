@@ -1,13 +1,13 @@
 // The application's private profile: an INI file read fresh on every query and rewritten
 // whole on every change, under a lock against other writers, in place of the file a
-// symbolic link names, with the file's permissions. Sections and keys match without regard to case; everything the
-// program does not touch (other sections, keys, comments, line ends) stays as it was.
+// symbolic link names, with the file's permissions. Sections and keys match without regard to case;
+// everything the program does not touch (other sections, keys, comments, line ends) stays as it was.
 #pragma once
 
 #include <map>
 #include <string>
 
-#include "framework/services.h"
+#include "base/services.h"
 
 class CIniProfile : public IProfile {
 public:

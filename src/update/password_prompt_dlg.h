@@ -17,6 +17,14 @@ public:
     std::optional<std::string> Ask(const std::string& account) override;
 };
 
+// The desktop's source: the core's, with the window's question before a typed password that
+// the server took goes into the keyring, and its message when the keyring refuses it.
+class CAskingPasswordSource : public CFtpPasswordSource {
+public:
+    using CFtpPasswordSource::CFtpPasswordSource;
+    void Accepted(const std::string& account) override;
+};
+
 // The source in force: by default the keyring, then the prompt, for the whole run.
 IFtpPasswordSource*& FtpPasswordSource();
 // The keyring in force (the desktop's by default), where the settings store the password.

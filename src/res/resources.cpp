@@ -3,7 +3,9 @@
 #include <QPixmap>
 #include <QString>
 
-QIcon LoadIcon(int id) { return QIcon(QString(":/res/icons/icon%1.svg").arg(id)); }
+QIcon LoadIcon(int id) {
+    return QIcon(QString(":/res/icons/icon%1.svg").arg(id));
+}
 
 CImageList LoadImageList(int id) {
     CImageList list;

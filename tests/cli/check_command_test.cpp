@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "res/strings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -41,16 +40,16 @@ TEST_F(CheckCli, RowsThreeToSix) {
     EXPECT_EQ(r.out, "matches;draws;last_date\n3;0;\n4;0;\n5;0;\n6;0;\n");
 }
 
-TEST_F(CheckCli, LastDrawsOutOfRangeShowsMessage107) {
+TEST_F(CheckCli, LastDrawsOutOfRangeSaysTheBounds) {
     for (const char* n : {"0", "6", "-1", "4294967297"}) {
         ProcessResult r = Run({"check", "--grid", kGrid, "--last-draws", n});
         EXPECT_EQ(r.exitCode, 1) << n;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, FormatString(IDS_DRAWS_RANGE, 5) + "\n") << n;
+        EXPECT_EQ(r.err, "tirelune-cli check: --last-draws must be from 1 to 5\n") << n;
     }
     ProcessResult r = Run({"check", "--grid", kGrid, "--last-draws", "1"}, "empty");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Le nombre de tirages doit être compris entre 1 et 0 !\n");
+    EXPECT_EQ(r.err, "tirelune-cli check: --last-draws must be from 1 to 0\n");
 }
 
 TEST_F(CheckCli, BadGridIsAUsageError) {

@@ -1,7 +1,7 @@
 // Command "summary": the four top-ten texts of the main window.
 #include <ostream>
 
-#include "app/cli.h"
+#include "cli/cli.h"
 #include "stats/statistics.h"
 
 namespace {
@@ -14,13 +14,13 @@ int RunSummary(CliContext& context) {
     std::string most, least, recent, oldest;
     BuildCountSummaries(history.numberList, most, least);
     BuildDateSummaries(history.numberList, recent, oldest);
-    *context.out << "most;" << most << "\nleast;" << least << "\nrecent;" << recent << "\noldest;"
-                 << oldest << "\n";
+    *context.out << "most;" << most << "\nleast;" << least << "\nrecent;" << recent << "\noldest;" << oldest
+                 << "\n";
     return kCliOk;
 }
 
-const CliRegistrar summary({"summary", "summary",
-                            "the ten most and least frequent numbers, the ten most recent and oldest",
-                            RunSummary});
-
 }  // namespace
+
+extern const CliCommand kSummaryCommand{
+    "summary", "summary", "the ten most and least frequent numbers, the ten most recent and oldest",
+    RunSummary};

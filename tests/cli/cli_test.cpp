@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 
-#include "res/strings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -60,12 +59,14 @@ TEST_F(Cli, DrawsInHistoryOrder) {
 }
 
 TEST_F(Cli, IgnoreLastTwoAndSkippedLines) {
-    dir.Write("h", HistoryText({"2000XXX;20000705;2;3;8;17;22;30;41;9", "bad", "2000XXX;20000708;1;3;1;2;4;5;6;7",
-                                "2000XXX;20000712;1;3;1;2;4;5;6;7"}));
+    dir.Write("h", HistoryText({"2000XXX;20000705;2;3;8;17;22;30;41;9", "bad",
+                                "2000XXX;20000708;1;3;1;2;4;5;6;7", "2000XXX;20000712;1;3;1;2;4;5;6;7"}));
     ProcessResult r = Run({"--history", "h", "--ignore-last-two", "draws"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 2u);
-    EXPECT_EQ(r.err, FormatString(IDS_SKIPPED_LINES, 1LL, "h", 3LL) + "\n");
+    EXPECT_EQ(r.err,
+              "tirelune-cli draws: 1 line of the history file \"h\" is not a valid draw and was left out "
+              "(the first is line 3)\n");
 }
 
 TEST_F(Cli, ReadsTheProfileButNeverWritesIt) {
@@ -81,11 +82,12 @@ TEST_F(Cli, ReadsTheProfileButNeverWritesIt) {
     EXPECT_EQ(dir.Read("tirelune.ini"), ini);
 }
 
-TEST_F(Cli, MissingHistoryPrintsMessage102AndFails) {
+TEST_F(Cli, MissingHistorySaysWhyAndFails) {
     ProcessResult r = Run({"stats"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, FormatString(IDS_FILE_NOT_FOUND, "loto") + "\n");
+    EXPECT_EQ(r.err,
+              "tirelune-cli stats: cannot read the history file \"loto\": No such file or directory\n");
     EXPECT_FALSE(std::ifstream(profile).good());
 }
 
@@ -98,7 +100,8 @@ TEST_F(Cli, UsageErrors) {
     }
     ProcessResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* command : {"stats", "draws", "summary"}) EXPECT_NE(help.out.find(command), std::string::npos);
+    for (const char* command : {"stats", "draws", "summary"})
+        EXPECT_NE(help.out.find(command), std::string::npos);
 }
 
 TEST_F(Cli, RealHistoryStats) {

@@ -1,4 +1,4 @@
-#include "framework/profile.h"
+#include "base/profile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,14 +13,14 @@
 #include <system_error>
 #include <vector>
 
-#include "history/records.h"
+#include "base/text.h"
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+// Blanks of an INI line: spaces and tabs, and a CR before the line end.
+std::string_view TrimIniBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
@@ -58,23 +58,23 @@ std::vector<Line> SplitLines(const std::string& content) {
 
 // "[name]" gives name; anything else is not a section header.
 bool SectionName(std::string_view line, std::string_view& name) {
-    line = Trim(line);
+    line = TrimIniBlanks(line);
     if (line.size() < 2 || line.front() != '[') return false;
     std::size_t close = line.find(']');
     if (close == std::string_view::npos) return false;
-    name = Trim(line.substr(1, close - 1));
+    name = TrimIniBlanks(line.substr(1, close - 1));
     return true;
 }
 
 bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
-    std::string_view t = Trim(line);
+    std::string_view t = TrimIniBlanks(line);
     if (t.empty() || t.front() == ';' || t.front() == '#') return false;
     // A NUL would cut the value short wherever it is used as a C string (a file name).
     if (t.find('\0') != std::string_view::npos) return false;
     std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) return false;
-    key = Trim(t.substr(0, eq));
-    value = Trim(t.substr(eq + 1));
+    key = TrimIniBlanks(t.substr(0, eq));
+    value = TrimIniBlanks(t.substr(eq + 1));
     return true;
 }
 
@@ -138,13 +138,12 @@ std::string Update(const std::string& content, const std::string& section, const
         if (!inSection) continue;
         std::string_view k, v;
         if (KeyValue(line.text, k, v) && SameText(k, key)) {
-            std::string keyText(Trim(line.text.substr(0, line.text.find('='))));
-            std::string lineEnd = content.substr(line.begin + line.text.size(),
-                                                 line.end - line.begin - line.text.size());
-            return content.substr(0, line.begin) + keyText + "=" + value + lineEnd +
-                   content.substr(line.end);
+            std::string keyText(TrimIniBlanks(line.text.substr(0, line.text.find('='))));
+            std::string lineEnd =
+                content.substr(line.begin + line.text.size(), line.end - line.begin - line.text.size());
+            return content.substr(0, line.begin) + keyText + "=" + value + lineEnd + content.substr(line.end);
         }
-        if (!Trim(line.text).empty()) insertAt = line.end;
+        if (!TrimIniBlanks(line.text).empty()) insertAt = line.end;
     }
     std::string before = content.substr(0, sectionSeen ? insertAt : content.size());
     std::string after = sectionSeen ? content.substr(insertAt) : std::string();

@@ -1,0 +1,101 @@
+// Command "download": a fresh history file from the FTP server of section [FTP].
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+#include "base/services.h"
+#include "cli/cli.h"
+#include "update/download.h"
+#include "update/keyring.h"
+
+namespace {
+
+// The cause of a failed download in the companion's words.
+std::string FailureReason(const DownloadResult& r) {
+    const std::string server = "FTP server \"" + r.host + "\"";
+    const std::string reply = r.responseCode ? " (server reply " + std::to_string(r.responseCode) + ")" : "";
+    switch (r.error) {
+        case DownloadError::None:
+            return {};
+        case DownloadError::NoServer:
+            return "no FTP server is set: give it as FtpHost in section [FTP] of the settings file";
+        case DownloadError::BadSettings:
+            if (r.detail == "FtpHost")
+                return "FtpHost \"" + r.host + "\" is not a host name with an optional :port";
+            return "the FTP user name or password holds a control character";
+        case DownloadError::HostNotFound:
+            return server + " not found: the name is unknown";
+        case DownloadError::ConnectionRefused:
+            return server + " refuses the connection or cannot be reached";
+        case DownloadError::ServerSilent:
+            return server + " does not answer (nothing in " + std::to_string(r.connectTimeout) + " s)";
+        case DownloadError::TlsRefused:
+            if (r.password)
+                return server + " refuses TLS: the password was not sent (FtpTls=off sends it in clear)";
+            return server + " refuses TLS, which the settings require (FtpTls=require)";
+        case DownloadError::TlsFailed:
+            if (r.detail == "FtpCaFile") return "the certificate authority file (FtpCaFile) cannot be read";
+            return "the TLS connection with \"" + r.host +
+                   "\" failed: its certificate could not be verified (a private authority goes in FtpCaFile)";
+        case DownloadError::LoginRefused:
+            return server + " refuses the user name or the password" + reply;
+        case DownloadError::NoRemoteFile:
+            return "no file /LOTO on " + server + reply;
+        case DownloadError::TooLarge:
+            return "the server's file is larger than the " + std::to_string(r.maxBytes) +
+                   " bytes allowed (FtpMaxBytes): the download was stopped";
+        case DownloadError::TooSlow:
+            return "the transfer was too slow (under " + std::to_string(r.lowSpeedBytes) +
+                   " bytes per second for " + std::to_string(r.lowSpeedSeconds) + " s) and was abandoned";
+        case DownloadError::Broken:
+            return "the transfer from \"" + r.host + "\" failed" + reply + ": " + r.detail + " (libcurl " +
+                   std::to_string(r.curlCode) + ")";
+        case DownloadError::Cancelled:
+            return "the download was cancelled";
+        case DownloadError::LocalFile:
+            return "the history file could not be written: " + r.detail;
+        case DownloadError::Empty:
+            return "the file received is empty";
+        case DownloadError::NotHistory:
+            return "the file received is no history file: none of its lines is a draw";
+        case DownloadError::Truncated:
+            return "the file received is incomplete: its last line is cut short";
+        case DownloadError::FewerDraws:
+            return "the file received has fewer draws (" + std::to_string(r.draws) +
+                   ") than the history file (" + std::to_string(r.currentDraws) + "), which was kept";
+    }
+    return {};
+}
+
+int RunDownload(CliContext& context) {
+    std::vector<std::string> args = context.args;
+    const auto fewer = std::find(args.begin(), args.end(), "--allow-fewer");
+    const bool allowFewer = fewer != args.end();
+    if (allowFewer) args.erase(fewer);
+    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+    FtpSettings settings = ReadFtpSettings(*App().profile);
+    // The environment first (scripts), then the keyring the window stores the password in.
+    if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
+        settings.password = FtpPasswordFromEnvironment();
+    } else if (!settings.user.empty()) {
+        std::string secret;
+        const std::string key = CFtpPasswordSource::KeyringKey(settings.user + "@" + settings.host);
+        if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
+    }
+    const std::string target = HistoryTargetPath();
+    DownloadResult result = DownloadHistoryFile(settings, target, allowFewer);
+    if (!result.ok)
+        return context.Fail(PrintableText(FailureReason(result)) +
+                            (result.error == DownloadError::FewerDraws ? " (--allow-fewer)" : ""));
+    *context.out << result.bytes << " bytes, " << result.draws << " draws written to " << target << '\n';
+    return kCliOk;
+}
+
+}  // namespace
+
+extern const CliCommand kDownloadCommand{
+    "download", "download [--allow-fewer]",
+    "replaces the history file by /LOTO from the server of section [FTP] "
+    "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring); a file "
+    "with fewer draws than the current one only with --allow-fewer",
+    RunDownload};

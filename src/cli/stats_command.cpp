@@ -1,0 +1,42 @@
+// Command "stats": each number's count and last date, over the whole history or a period.
+#include <ostream>
+
+#include "cli/cli.h"
+#include "stats/statistics.h"
+
+namespace {
+
+void PrintStat(std::ostream& out, const CNumberStat& n, int count, const std::time_t* date) {
+    out << n.number << ';' << count << ';' << (date ? FormatDate(*date) : std::string()) << "\n";
+}
+
+int RunStats(CliContext& context) {
+    CHistory history;
+    std::vector<std::string> args = context.args;
+    PeriodMode mode = PeriodMode::Whole;
+    int n = 0;
+    TakePeriodOption(args, mode, n);
+    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+    if (!context.Load(history)) return kCliFailure;
+    std::ostream& out = *context.out;
+    if (mode == PeriodMode::Whole) {
+        RefreshTotals(history);
+        out << "number;count;last_date\n";
+        for (const CNumberStat* stat : history.numberList) PrintStat(out, *stat, stat->count, stat->lastDate);
+        return kCliOk;
+    }
+    CNumberRefList result;
+    const PeriodResult computed = mode == PeriodMode::LastDraws   ? ComputePeriodLastDraws(history, n, result)
+                                  : mode == PeriodMode::LastYears ? ComputePeriodLastYears(history, n, result)
+                                                                  : ComputePeriodOneYear(history, n, result);
+    if (!computed) return context.Fail(PeriodRefusal(mode, computed.error()));
+    out << "number;count;last_date\n";
+    for (const CNumberStat* stat : result) PrintStat(out, *stat, stat->periodCount, stat->periodLastDate);
+    return kCliOk;
+}
+
+}  // namespace
+
+extern const CliCommand kStatsCommand{"stats", "stats [--last-draws N | --last-years N | --year Y]",
+                                      "each number's count and last date, over the whole history or a period",
+                                      RunStats};
