@@ -59,17 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         selected += flags[i] != 0;
     }
     const std::string complementary = in.ConsumeRemainingBytesAsString();
+    const NumberSet numbers = NumberSet::FromFlags(flags);
 
     const int n = CanonicalNumber(complementary);
     Check(IsValidComplementary(complementary) == (n != 0), "valid complementary is 1..49 as %i");
     if (n != 0)
-        Check(ComplementaryAmongNumbers(flags, complementary) == (flags[n - 1] != 0),
+        Check(ComplementaryAmongNumbers(numbers, complementary) == (flags[n - 1] != 0),
               "complementary among the numbers");
     const bool canSave = dayDraw != DrawOfDay::None && selected == 6 && n != 0;
-    Check(CanSaveDraw(dayDraw, flags, complementary) == canSave, "draw can be saved");
+    Check(CanSaveDraw(dayDraw, numbers, complementary) == canSave, "draw can be saved");
     if (!canSave) return 0;
 
-    const std::string line = BuildDrawLine(year, month, day, dayDraw, flags, complementary);
+    const std::string line = BuildDrawLine(year, month, day, dayDraw, numbers, complementary);
     Check(!line.empty() && line.back() == '\n', "line ends with its line feed");
     const std::string_view body(line.data(), line.size() - 1);
     Check(body.find_first_of("\r\n ") == std::string_view::npos, "no blank or break inside");

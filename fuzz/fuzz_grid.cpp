@@ -1,5 +1,6 @@
 // The saved grid's text: any text parses into a consistent grid, and a grid survives its
 // own text unchanged.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,11 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-int Ticked(const GridTicks& ticks) {
+int Ticked(NumberSet ticks) {
     int n = 0;
     for (int t : ticks) {
-        Check(t == 0 || t == 1, "ticks are 0 or 1");
-        n += t;
+        Check(IsGameNumber(t), "ticks are numbers of the grid");
+        ++n;
     }
     return n;
 }
@@ -29,28 +30,29 @@ int Ticked(const GridTicks& ticks) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    GridTicks parsed;
-    parsed.fill(7);  // whatever was there before is cleared
+    NumberSet parsed = NumberSet::FromBits(~std::uint64_t{0});  // whatever was there before is cleared
     const int count = ParseGridText(text, parsed);
     Check(count == Ticked(parsed), "the count is the ticked numbers");
 
     // What was parsed is written back as the canonical text, which parses to the same grid.
     const std::string canonical = FormatGridText(parsed);
-    GridTicks again;
+    NumberSet again;
     Check(ParseGridText(canonical, again) == count && again == parsed, "canonical text round trip");
     Check(FormatGridText(again) == canonical, "canonical text is stable");
     Check(canonical.size() <= 49 * 3, "canonical text is short");
 
     // Any grid, one byte per box (any non-zero value ticks), survives its text.
-    GridTicks grid{};
+    std::array<int, kHighestNumber> boxes{};
     int wanted = 0;
-    for (std::size_t i = 0; i < grid.size() && i < size; ++i) {
-        grid[i] = static_cast<std::int8_t>(data[i]);
-        wanted += grid[i] != 0;
+    for (std::size_t i = 0; i < boxes.size() && i < size; ++i) {
+        boxes[i] = static_cast<std::int8_t>(data[i]);
+        wanted += boxes[i] != 0;
     }
-    GridTicks restored;
-    Check(ParseGridText(FormatGridText(grid), restored) == wanted, "every ticked box restored");
-    for (std::size_t i = 0; i < grid.size(); ++i)
-        Check(restored[i] == (grid[i] != 0 ? 1 : 0), "exactly the ticked boxes restored");
+    NumberSet restored;
+    Check(ParseGridText(FormatGridText(NumberSet::FromFlags(boxes)), restored) == wanted,
+          "every ticked box restored");
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        Check(restored.Contains(static_cast<int>(i) + 1) == (boxes[i] != 0),
+              "exactly the ticked boxes restored");
     return 0;
 }

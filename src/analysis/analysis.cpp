@@ -126,9 +126,8 @@ double MatchProbability(int gridSize, int matches) {
            Binomial(kNumbers, kMains);
 }
 
-std::array<OddsRow, 4> GridOdds(const std::vector<DrawNumbers>& draws, const GridTicks& grid) {
-    int gridSize = 0;
-    for (int t : grid) gridSize += t != 0;
+std::array<OddsRow, 4> GridOdds(const std::vector<DrawNumbers>& draws, NumberSet grid) {
+    const int gridSize = grid.Count();
     std::array<OddsRow, 4> rows;
     for (int m = 3; m <= 6; ++m) {
         OddsRow& row = rows[static_cast<std::size_t>(m - 3)];
@@ -139,10 +138,7 @@ std::array<OddsRow, 4> GridOdds(const std::vector<DrawNumbers>& draws, const Gri
     for (const DrawNumbers& draw : draws) {
         // The main numbers only, each entry once, as CountMatches counts them.
         int m = 0;
-        for (std::size_t i = 0; i + 1 < draw.size; ++i) {
-            const int n = draw.numbers[i];
-            m += n >= 1 && n <= kNumbers && grid[static_cast<std::size_t>(n - 1)] != 0;
-        }
+        for (std::size_t i = 0; i + 1 < draw.size; ++i) m += grid.Contains(draw.numbers[i]);
         if (m >= 3 && m <= 6) ++rows[static_cast<std::size_t>(m - 3)].observed;
     }
     return rows;

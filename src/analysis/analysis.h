@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/game.h"
+#include "base/number_set.h"
 #include "grid/grid.h"
 #include "history/records.h"
 
@@ -70,7 +71,7 @@ struct OddsRow {
     double perDraw = 0;
     double expected = 0;  // draws x perDraw
 };
-std::array<OddsRow, 4> GridOdds(const std::vector<DrawNumbers>& draws, const GridTicks& grid);
+std::array<OddsRow, 4> GridOdds(const std::vector<DrawNumbers>& draws, NumberSet grid);
 double MatchProbability(int gridSize, int matches);
 
 // The texts the window and the companion share: "%.<decimals>f" without a "-0.00", and the

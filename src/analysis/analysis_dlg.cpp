@@ -100,9 +100,8 @@ QString FrenchNumber(const std::string& text) {
     return s;
 }
 
-bool ParseGridNumbers(const std::string& text, GridTicks& ticks) {
-    ticks.fill(0);
-    NumberSet seen;
+bool ParseGridNumbers(const std::string& text, NumberSet& grid) {
+    grid = NumberSet();
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] < '0' || text[i] > '9') {
@@ -114,10 +113,9 @@ bool ParseGridNumbers(const std::string& text, GridTicks& ticks) {
         int n = 0;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             n = std::min(n * 10 + (text[i] - '0'), 1000);
-        if (!seen.Insert(n)) return false;  // out of 1..49, or given twice
-        ticks[static_cast<std::size_t>(n - 1)] = 1;
+        if (!grid.Insert(n)) return false;  // out of 1..49, or given twice
     }
-    return IsPickCount(seen.Count());
+    return IsPickCount(grid.Count());
 }
 
 CAnalysisDlg::CAnalysisDlg(const CHistory& history, QWidget* parent)
@@ -242,9 +240,7 @@ QWidget* CAnalysisDlg::BuildGridPage() {
     gridEdit->setToolTip(Text(241));
     gridLabel->setBuddy(gridEdit);
     std::string gridText;
-    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
-        if (grid[static_cast<std::size_t>(k - 1)])
-            gridText += (gridText.empty() ? "" : " ") + std::to_string(k);
+    for (int n : grid) gridText += (gridText.empty() ? "" : " ") + std::to_string(n);
     gridEdit->setText(QString::fromStdString(gridText));
     auto* evaluate = new QPushButton("Éval&uer", gridPage);
     evaluate->setToolTip(Text(243));
@@ -400,7 +396,7 @@ void CAnalysisDlg::ShowFigures() {
 }
 
 void CAnalysisDlg::OnEvaluateGrid() {
-    GridTicks ticks{};
+    NumberSet ticks;
     if (!ParseGridNumbers(gridEdit->text().toStdString(), ticks)) {
         oddsModel_->removeRows(0, oddsModel_->rowCount());
         gridNote->setText(Text(242));
@@ -412,8 +408,7 @@ void CAnalysisDlg::OnEvaluateGrid() {
 
 void CAnalysisDlg::ShowOdds() {
     oddsModel_->removeRows(0, oddsModel_->rowCount());
-    int size = 0;
-    for (int t : grid) size += t != 0;
+    const int size = grid.Count();
     if (!IsPickCount(size)) {
         gridNote->setText(Text(242));
         return;
@@ -601,6 +596,6 @@ void OpenAnalysisWindow(CMainDlg& mainDlg) {
                          : checked(IDC_MODE_LAST_YEARS) ? 2
                          : checked(IDC_MODE_ONE_YEAR)   ? 3
                                                         : 0;
-    dlg.grid = mainDlg.gridTicks;
+    dlg.grid = mainDlg.Grid();
     dlg.DoModal();
 }

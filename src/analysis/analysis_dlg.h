@@ -50,7 +50,7 @@ public:
     int periodDraws = 20;
     int periodYears = 1;
     std::string periodYear;  // empty: the newest year
-    GridTicks grid{};        // the grid of "Votre grille", from the main window's ticks
+    NumberSet grid;          // the grid of "Votre grille", from the main window's ticks
 
     // "&Calculer": the figures of the chosen period, worked out away from the window's thread.
     void OnCompute();
@@ -113,4 +113,4 @@ void OpenAnalysisWindow(CMainDlg& mainDlg);
 // The figures as the window shows them: the companion's text with a decimal comma.
 QString FrenchNumber(const std::string& text);
 // "3 12 25 31 33 7", "3,12,25" or "3 - 12 - 25": 6 to 10 distinct numbers of 1..49 into ticks.
-bool ParseGridNumbers(const std::string& text, GridTicks& ticks);
+bool ParseGridNumbers(const std::string& text, NumberSet& grid);

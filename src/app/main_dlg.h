@@ -49,7 +49,7 @@ public:
 
     // Data exchanged with the controls.
     std::string summaryOldest, summaryMost, summaryLeast, summaryRecent;
-    GridTicks gridTicks{};
+    std::array<int, kHighestNumber> gridTicks{};  // the grid's boxes, element n-1 for number n
     int periodYears = 1;
     int periodDraws = 20;
     std::string periodYear;
@@ -90,6 +90,8 @@ public:
     void OnClearGrid();
     void OnRestoreGrid();
     void RestoreGridFromText(const std::string& text);
+    // The ticked boxes as the core takes them.
+    NumberSet Grid() const;
     void OnUseLastDraws();
     void OnCheckGrid();
 

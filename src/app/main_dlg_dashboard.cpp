@@ -70,7 +70,7 @@ void CMainDlg::OnInformation() {
 void CMainDlg::OnSave() {
     UpdateData(true);
     IProfile& profile = *App().profile;
-    const std::string grid = FormatGridText(gridTicks);
+    const std::string grid = FormatGridText(Grid());
     bool written = profile.WriteProfileString("GAME", "LISTNUM", grid);
     written = profile.WriteProfileInt("GAME", "IGNORE", ignoreLastTwo != 0 ? 1 : 0) && written;
     written = profile.WriteProfileInt("STATS", "LASTTIR", periodDraws) && written;

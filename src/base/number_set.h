@@ -2,7 +2,10 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 
 #include "base/game.h"
 
@@ -13,6 +16,19 @@ public:
         NumberSet set;
         set.bits_ = bits & kAll;
         return set;
+    }
+
+    // The dialogs bind one int per check box, element n-1 for number n (nonzero: ticked); these
+    // two are where such a row meets the core.
+    static constexpr NumberSet FromFlags(std::span<const int, kHighestNumber> flags) {
+        NumberSet set;
+        for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+            if (flags[static_cast<std::size_t>(n - 1)] != 0) set.bits_ |= std::uint64_t{1} << n;
+        return set;
+    }
+    constexpr void ToFlags(std::span<int, kHighestNumber> flags) const {
+        for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+            flags[static_cast<std::size_t>(n - 1)] = Contains(n);
     }
 
     // Numbers outside 1..49 are never members.
@@ -36,16 +52,27 @@ public:
     // The members in ascending order.
     class iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const int*;
+        using reference = int;
+        constexpr iterator() = default;
         constexpr explicit iterator(std::uint64_t rest) : rest_(rest) {}
         constexpr int operator*() const { return std::countr_zero(rest_); }
         constexpr iterator& operator++() {
             rest_ &= rest_ - 1;
             return *this;
         }
+        constexpr iterator operator++(int) {
+            iterator was = *this;
+            ++*this;
+            return was;
+        }
         constexpr bool operator==(const iterator&) const = default;
 
     private:
-        std::uint64_t rest_;
+        std::uint64_t rest_ = 0;
     };
     constexpr iterator begin() const { return iterator(bits_); }
     constexpr iterator end() const { return iterator(0); }

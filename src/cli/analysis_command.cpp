@@ -71,7 +71,7 @@ int RunOdds(CliContext& context) {
     std::vector<std::string> args = context.args;
     std::string value, problem;
     if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
-    GridTicks grid{};
+    NumberSet grid;
     if (!ParseGridOption(value, grid, problem)) return context.Usage(problem);
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;

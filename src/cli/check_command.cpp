@@ -5,10 +5,9 @@
 #include "cli/cli.h"
 #include "grid/grid.h"
 
-// "a,b,c,..." into ticks: 6 to 10 distinct numbers of 1..49, or the reason why not.
-bool ParseGridOption(const std::string& text, GridTicks& ticks, std::string& problem) {
-    ticks.fill(0);
-    NumberSet seen;
+// "a,b,c,..." into grid: 6 to 10 distinct numbers of 1..49, or the reason why not.
+bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem) {
+    grid = NumberSet();
     for (std::string_view field : Split(text, ',')) {
         const std::string item(field);
         long n = 0;
@@ -16,14 +15,13 @@ bool ParseGridOption(const std::string& text, GridTicks& ticks, std::string& pro
             problem = "--grid: \"" + item + "\" is not a number from 1 to 49";
             return false;
         }
-        if (!seen.Insert(static_cast<int>(n))) {
+        if (!grid.Insert(static_cast<int>(n))) {
             problem = "--grid: " + std::to_string(n) + " is given twice";
             return false;
         }
-        ticks[static_cast<std::size_t>(n - 1)] = 1;
     }
-    if (!IsPickCount(seen.Count())) {
-        problem = "--grid needs 6 to 10 numbers, not " + std::to_string(seen.Count());
+    if (!IsPickCount(grid.Count())) {
+        problem = "--grid needs 6 to 10 numbers, not " + std::to_string(grid.Count());
         return false;
     }
     return true;
@@ -35,9 +33,9 @@ int RunCheck(CliContext& context) {
     std::vector<std::string> args = context.args;
     std::string value;
     if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
-    GridTicks ticks{};
+    NumberSet grid;
     std::string problem;
-    if (!ParseGridOption(value, ticks, problem)) return context.Usage(problem);
+    if (!ParseGridOption(value, grid, problem)) return context.Usage(problem);
     long lastDraws = 0;
     const bool limited = TakeOption(args, "--last-draws", value);
     if (limited && !ParseInt(value, lastDraws)) return context.Usage("--last-draws needs a whole number");
@@ -51,7 +49,7 @@ int RunCheck(CliContext& context) {
             return context.Fail("--last-draws must be from 1 to " + std::to_string(allowed.error().highest));
         limit = static_cast<int>(lastDraws);
     }
-    const GridMatchResult result = CheckGrid(history, BuildGridList(history, ticks), limit);
+    const GridMatchResult result = CheckGrid(history, BuildGridList(history, grid), limit);
     std::ostream& out = *context.out;
     out << "matches;draws;last_date\n";
     for (int m = 3; m <= 6; ++m) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/game.h"
+#include "base/number_set.h"
 #include "base/profile.h"
 #include "base/text.h"
 #include "history/history.h"
@@ -90,6 +91,6 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
 void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value);
 // What a refused period's option must be, as "--last-draws must be from 1 to 5".
 std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
-// The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 ticked in ticks (element
-// k-1 for number k), or false with the reason why not.
-bool ParseGridOption(const std::string& text, std::array<int, kHighestNumber>& ticks, std::string& problem);
+// The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 into grid, or false with
+// the reason why not.
+bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem);

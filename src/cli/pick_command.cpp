@@ -27,7 +27,7 @@ int RunPick(CliContext& context) {
     if (!args.empty()) return context.Usage("unexpected argument " + args.front());
 
     CSharedRandom& random = SharedRandom();
-    std::set<int> picked;
+    NumberSet picked;
     if (kind == "flash") {
         // Without a seed, as the first click of a freshly started program.
         random.Seed(seeded ? static_cast<std::uint32_t>(seed) : FlashSeed(App().clock->Now(), 1));

@@ -4,12 +4,11 @@
 
 #include "base/text.h"
 
-std::string FormatGridText(const GridTicks& ticks) {
+std::string FormatGridText(NumberSet grid) {
     std::string text;
-    for (std::size_t i = 0; i < ticks.size(); ++i) {
-        if (ticks[i] == 0) continue;
+    for (int n : grid) {
         if (!text.empty()) text += ';';
-        text += std::to_string(i + 1);
+        text += std::to_string(n);
     }
     return text;
 }
@@ -31,28 +30,22 @@ int GridItemNumber(std::string_view item) {
 
 }  // namespace
 
-int ParseGridText(std::string_view text, GridTicks& ticks) {
-    ticks.fill(0);
-    int ticked = 0;
+int ParseGridText(std::string_view text, NumberSet& grid) {
+    grid = NumberSet();
     while (true) {
         const std::size_t semi = text.find(';');
-        const int n = GridItemNumber(text.substr(0, semi));
-        if (IsGameNumber(n) && ticks[static_cast<std::size_t>(n - 1)] == 0) {
-            ticks[static_cast<std::size_t>(n - 1)] = 1;
-            ++ticked;
-        }
+        grid.Insert(GridItemNumber(text.substr(0, semi)));  // 0 is no number, a repeat goes in once
         if (semi == std::string_view::npos) break;
         text.remove_prefix(semi + 1);
     }
-    return ticked;
+    return grid.Count();
 }
 
-CNumberRefList BuildGridList(const CHistory& history, const GridTicks& ticks) {
-    CNumberRefList grid;
-    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
-        if (ticks[static_cast<std::size_t>(k - 1)] != 0)
-            if (CNumberStat* record = history.FindNumber(static_cast<std::int16_t>(k))) grid.Append(record);
-    return grid;
+CNumberRefList BuildGridList(const CHistory& history, NumberSet grid) {
+    CNumberRefList list;
+    for (int n : grid)
+        if (CNumberStat* record = history.FindNumber(static_cast<std::int16_t>(n))) list.Append(record);
+    return list;
 }
 
 GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, int limit) {

@@ -9,24 +9,22 @@
 #include <string_view>
 
 #include "base/game.h"
+#include "base/number_set.h"
 #include "base/result.h"
 #include "history/history.h"
 
-// Element k-1 is not 0 when number k is ticked.
-using GridTicks = std::array<int, kHighestNumber>;
-
 // The saved grid (profile GAME/LISTNUM): the ticked numbers in ascending order, in decimal,
 // joined by ";", e.g. "3;12;25;31;33;49". An empty grid gives the empty text.
-std::string FormatGridText(const GridTicks& ticks);
+std::string FormatGridText(NumberSet grid);
 
-// Clears ticks, then ticks every number the text names; gives how many are ticked. Items are
+// Empties grid, then puts in every number the text names; gives how many there are. Items are
 // split at ";"; an item of decimal digits between optional blanks, of value 1 to 49, names
 // that number; any other item is skipped, so a partly damaged text restores the numbers it
 // still names, each once.
-int ParseGridText(std::string_view text, GridTicks& ticks);
+int ParseGridText(std::string_view text, NumberSet& grid);
 
-// The records of the ticked numbers, ascending, found with FindNumber.
-CNumberRefList BuildGridList(const CHistory& history, const GridTicks& ticks);
+// The records of the grid's numbers, ascending, found with FindNumber.
+CNumberRefList BuildGridList(const CHistory& history, NumberSet grid);
 
 // For 3, 4, 5 and 6 matching main numbers: how many draws and the date of the newest of them.
 struct GridMatchResult {

@@ -2,7 +2,6 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
-#include <numeric>
 
 #include "app/main_dlg.h"
 #include "base/game.h"
@@ -11,13 +10,17 @@
 #include "res/strings.h"
 #include "res/templates.h"
 
+NumberSet CMainDlg::Grid() const {
+    return NumberSet::FromFlags(gridTicks);
+}
+
 void CMainDlg::OnGridClick() {
     UpdateData(true);
     ApplyGridRule();
 }
 
 void CMainDlg::ApplyGridRule() {
-    const int count = std::accumulate(gridTicks.begin(), gridTicks.end(), 0);
+    const int count = Grid().Count();
     checkButton->setEnabled(IsPickCount(count));
     clearButton->setEnabled(count >= 1);
     restoreButton->setEnabled(canRestore);
@@ -40,7 +43,9 @@ void CMainDlg::OnRestoreGrid() {
 }
 
 void CMainDlg::RestoreGridFromText(const std::string& text) {
-    ParseGridText(text, gridTicks);
+    NumberSet grid;
+    ParseGridText(text, grid);
+    grid.ToFlags(gridTicks);
     // The buttons follow the restored grid at once, as after a click.
     ApplyGridRule();
 }
@@ -63,7 +68,7 @@ void CMainDlg::OnCheckGrid() {
         }
         limit = lastDraws;
     }
-    const CNumberRefList grid = BuildGridList(*this, gridTicks);
+    const CNumberRefList grid = BuildGridList(*this, Grid());
     const GridMatchResult result = CheckGrid(*this, grid, limit);
     winList->DeleteAllItems();
     for (int m = 6; m >= 3; --m) {

@@ -234,19 +234,17 @@ bool CDrawNumbers::Remove(const CNumberStat* item) {
     return false;
 }
 
-std::uint64_t CDraw::MakeGridMask(const CNumberRefList& grid) {
-    std::uint64_t mask = 0;
-    for (const CNumberStat* entry : grid) {
-        const unsigned n = static_cast<std::uint16_t>(entry->number);
-        const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-        if (n >= 63 || (mask & bit)) {
-            mask = kNoMask;
+std::uint64_t CDraw::MakeGridBits(const CNumberRefList& grid) {
+    NumberSet set;
+    bool exact = true;
+    for (const CNumberStat* entry : grid)
+        if (!set.Insert(entry->number)) {
+            exact = false;
             break;
         }
-        mask |= bit;
-    }
-    grid.SetMemo(mask);
-    return mask;
+    const std::uint64_t bits = exact ? set.Bits() : kNoSet;
+    grid.SetMemo(bits);
+    return bits;
 }
 
 std::int32_t CDraw::CountPairs(const CNumberRefList& grid) const {

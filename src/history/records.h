@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "base/dates.h"
+#include "base/game.h"
+#include "base/number_set.h"
 #include "base/text.h"
 #include "history/ref_list.h"
 
@@ -104,10 +106,10 @@ public:
     iterator begin() const { return iterator(items_.data()); }
     iterator end() const { return iterator(items_.data() + size_); }
 
-    // Bit n for each main number n; false when a main number lies outside 0..62 or comes
-    // twice, which a set of bits cannot tell.
-    bool MainMask(std::uint64_t& mask) const {
-        mask = mains_ & ~kExact;
+    // The main numbers; false when one lies outside 1..49 or comes twice, which a set cannot
+    // tell.
+    bool MainNumbers(NumberSet& set) const {
+        set = NumberSet::FromBits(mains_);
         return (mains_ & kExact) != 0;
     }
 
@@ -120,12 +122,12 @@ private:
     static constexpr std::uint16_t kNone = 0;  // the slot no record has: a null reference
     void AddMain(const CNumberStat* item) {
         if (!(mains_ & kExact)) return;
-        const unsigned n = item ? static_cast<std::uint16_t>(item->number) : 63u;
+        const int n = item ? item->number : 0;
         const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-        mains_ = n >= 63 || (mains_ & bit) ? 0 : mains_ | bit;
+        mains_ = !IsGameNumber(n) || (mains_ & bit) ? 0 : mains_ | bit;
     }
 
-    std::uint64_t mains_ = kExact;  // the bits, and kExact while they stand for the mains
+    std::uint64_t mains_ = kExact;  // a NumberSet's bits, and kExact while they stand for the mains
     std::array<std::uint16_t, kCapacity> items_{};
     std::uint8_t size_ = 0;
     std::uint8_t owner_ = 0;
@@ -144,11 +146,11 @@ public:
     // draw's date is written to matchDate. Inline: the win check calls it for every draw.
     std::int32_t CountMatches(const CNumberRefList& grid, const std::time_t*& matchDate) const {
         if (grid.IsEmpty()) return 0;
-        std::uint64_t gridMask, mainMask;
+        NumberSet gridSet, mainSet;
         // Two sets: the count of equal pairs is the size of their intersection (0 for a
         // draw without numbers, whose set is empty).
-        const std::int32_t m = GridMask(grid, gridMask) && numbers.MainMask(mainMask)
-                                   ? CountBits(gridMask & mainMask)
+        const std::int32_t m = GridSet(grid, gridSet) && numbers.MainNumbers(mainSet)
+                                   ? CountBits(gridSet.Bits() & mainSet.Bits())
                                    : CountPairs(grid);
         if (m >= 3) matchDate = &date;
         return m;
@@ -174,15 +176,17 @@ public:
     CDrawYear* yearRecord;
 
 private:
-    static constexpr std::uint64_t kNoMask = ~std::uint64_t{0};  // bit 63 is never a number's
+    static constexpr std::uint64_t kNoSet = ~std::uint64_t{0};  // no NumberSet's bits
 
-    // The grid's numbers as bits, kept by the grid list until it changes; false when a
-    // number lies outside 0..62 or comes twice.
-    static bool GridMask(const CNumberRefList& grid, std::uint64_t& mask) {
-        if (!grid.GetMemo(mask)) mask = MakeGridMask(grid);
-        return mask != kNoMask;
+    // The grid's numbers, kept by the grid list (as the set's bits) until it changes; false
+    // when a number lies outside 1..49 or comes twice.
+    static bool GridSet(const CNumberRefList& grid, NumberSet& set) {
+        std::uint64_t bits;
+        if (!grid.GetMemo(bits)) bits = MakeGridBits(grid);
+        set = NumberSet::FromBits(bits);
+        return bits != kNoSet;
     }
-    static std::uint64_t MakeGridMask(const CNumberRefList& grid);
+    static std::uint64_t MakeGridBits(const CNumberRefList& grid);
     static std::int32_t CountBits(std::uint64_t x) {
 #if defined(__POPCNT__)
         return std::popcount(x);

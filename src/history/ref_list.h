@@ -72,7 +72,7 @@ public:
     const std::vector<T*>& Items() const { return items_; }
 
     // One value that a reader worked out from the content, kept until the list changes
-    // (CountMatches keeps a grid's numbers as a mask). Lists are used from one thread only.
+    // (CountMatches keeps a grid's numbers as a NumberSet's bits). Lists are used from one thread only.
     bool GetMemo(std::uint64_t& value) const {
         value = memo_;
         return hasMemo_;

@@ -10,9 +10,9 @@ std::uint32_t FlashSeed(std::time_t now, std::int32_t clickCount) {
                                       static_cast<std::uint64_t>(static_cast<std::int64_t>(clickCount)));
 }
 
-std::set<int> FlashPick(CSharedRandom& random, int count) {
-    const std::size_t wanted = static_cast<std::size_t>(std::clamp(count, 0, kHighestNumber));
-    std::set<int> picked;
-    while (picked.size() < wanted) picked.insert(FlashNumber(random.Next()));
+NumberSet FlashPick(CSharedRandom& random, int count) {
+    const int wanted = std::clamp(count, 0, kHighestNumber);
+    NumberSet picked;
+    while (picked.Count() < wanted) picked.Insert(FlashNumber(random.Next()));
     return picked;
 }

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <ctime>
-#include <set>
 
 #include "base/game.h"
+#include "base/number_set.h"
 #include "pickers/random.h"
 
 // The number 1..49 that a generator value r (0..32767) stands for.
@@ -19,4 +19,4 @@ std::uint32_t FlashSeed(std::time_t now, std::int32_t clickCount);
 
 // Draws from random until count distinct numbers are picked; repeats are discarded. count
 // is taken within 0..49, the most that can be picked.
-std::set<int> FlashPick(CSharedRandom& random, int count);
+NumberSet FlashPick(CSharedRandom& random, int count);

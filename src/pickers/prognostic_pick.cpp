@@ -64,15 +64,15 @@ std::vector<std::int32_t> BuildPool(const CHistory& history) {
     return pool;
 }
 
-std::set<int> PrognosticPick(CSharedRandom& random, const std::vector<std::int32_t>& pool, int count) {
-    std::set<std::int32_t> reachable;
+NumberSet PrognosticPick(CSharedRandom& random, const std::vector<std::int32_t>& pool, int count) {
+    NumberSet reachable;
     if (pool.size() <= 32768u) {
-        reachable.insert(pool.begin(), pool.end());
+        for (std::int32_t n : pool) reachable.Insert(n);
     } else {
-        for (int r = 0; r <= CSharedRandom::kMax; ++r) reachable.insert(pool[Position(r, pool.size())]);
+        for (int r = 0; r <= CSharedRandom::kMax; ++r) reachable.Insert(pool[Position(r, pool.size())]);
     }
-    const std::size_t wanted = std::min(static_cast<std::size_t>(std::max(count, 0)), reachable.size());
-    std::set<int> picked;
-    while (picked.size() < wanted) picked.insert(pool[Position(random.Next(), pool.size())]);
+    const int wanted = std::clamp(count, 0, reachable.Count());
+    NumberSet picked;
+    while (picked.Count() < wanted) picked.Insert(pool[Position(random.Next(), pool.size())]);
     return picked;
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
+#include "base/number_set.h"
 #include "history/history.h"
 #include "pickers/random.h"
 
@@ -15,5 +15,6 @@ std::vector<std::int32_t> BuildPool(const CHistory& history);
 
 // Draws from random until count distinct numbers are picked: the k-th element of pool with
 // k = r * size / 32768 + 1, repeats discarded. count is taken within 0 and the number of
-// distinct elements the generator can reach, so the loop always ends.
-std::set<int> PrognosticPick(CSharedRandom& random, const std::vector<std::int32_t>& pool, int count);
+// distinct numbers of 1..49 the generator can reach (other elements are never picked), so the
+// loop always ends.
+NumberSet PrognosticPick(CSharedRandom& random, const std::vector<std::int32_t>& pool, int count);

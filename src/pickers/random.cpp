@@ -5,7 +5,7 @@ CSharedRandom& SharedRandom() {
     return generator;
 }
 
-std::string FormatPickedNumbers(const std::set<int>& numbers) {
+std::string FormatPickedNumbers(NumberSet numbers) {
     std::string text;
     for (int n : numbers) {
         if (!text.empty()) text += " - ";

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
+
+#include "base/number_set.h"
 
 // A linear congruential generator with a 15-bit output. The flash pick seeds it; the
 // prognostic pick goes on from wherever the last pick left it, or seeds it from the clock when
@@ -34,4 +35,4 @@ private:
 CSharedRandom& SharedRandom();
 
 // The numbers in ascending order, "%i" each, joined by " - "; empty for an empty set.
-std::string FormatPickedNumbers(const std::set<int>& numbers);
+std::string FormatPickedNumbers(NumberSet numbers);

@@ -58,29 +58,25 @@ bool IsValidComplementary(std::string_view text) {
     return IsGameNumber(n) && std::to_string(n) == text;
 }
 
-bool CanSaveDraw(DrawOfDay drawOfDay, NumberFlags numberFlags, std::string_view complementaryText) {
-    int selected = 0;
-    for (int flag : numberFlags) selected += flag != 0;
-    return drawOfDay != DrawOfDay::None && selected == 6 && IsValidComplementary(complementaryText);
+bool CanSaveDraw(DrawOfDay drawOfDay, NumberSet numbers, std::string_view complementaryText) {
+    return drawOfDay != DrawOfDay::None && numbers.Count() == 6 && IsValidComplementary(complementaryText);
 }
 
-bool ComplementaryAmongNumbers(NumberFlags numberFlags, std::string_view complementaryText) {
+bool ComplementaryAmongNumbers(NumberSet numbers, std::string_view complementaryText) {
     std::string selected = ";";
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
-        if (numberFlags[n - 1]) selected += std::to_string(n) + ";";
+    for (int n : numbers) selected += std::to_string(n) + ";";
     std::string needle = ";" + std::string(complementaryText) + ";";
     return selected.find(needle) != std::string::npos;
 }
 
-std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, NumberFlags numberFlags,
+std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, NumberSet numbers,
                           std::string_view complementaryText) {
     auto twoDigits = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
     std::string line =
         std::to_string(year) + "XXX;" + std::to_string(year) + twoDigits(month) + twoDigits(day) + ";";
     line += drawOfDay == DrawOfDay::First ? "1" : drawOfDay == DrawOfDay::Second ? "2" : "X";
     line += ";";
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
-        if (numberFlags[n - 1]) line += std::to_string(n) + ";";
+    for (int n : numbers) line += std::to_string(n) + ";";
     line += complementaryText;
     line += "\n";
     return line;

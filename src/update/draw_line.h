@@ -2,31 +2,27 @@
 // append of that line to the history file.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/file_exception.h"
 #include "base/game.h"
+#include "base/number_set.h"
 
 enum class DrawOfDay { None, First, Second };
-
-// Element n-1 is the flag of number n; nonzero means selected. Takes int[49] and
-// std::array<int, 49> alike.
-using NumberFlags = std::span<const int, kHighestNumber>;
 
 // True when text is exactly the "%i" form of a whole number from 1 to 49 ("7", not "07").
 bool IsValidComplementary(std::string_view text);
 
 // A draw of the day is chosen, exactly six numbers are selected and the complementary is valid.
-bool CanSaveDraw(DrawOfDay drawOfDay, NumberFlags numberFlags, std::string_view complementaryText);
+bool CanSaveDraw(DrawOfDay drawOfDay, NumberSet numbers, std::string_view complementaryText);
 
 // Whether the complementary text names one of the selected numbers (7 is not among 17).
-bool ComplementaryAmongNumbers(NumberFlags numberFlags, std::string_view complementaryText);
+bool ComplementaryAmongNumbers(NumberSet numbers, std::string_view complementaryText);
 
 // The history line of a draw, "\n" at the end: 2000XXX;20000705;2;3;8;17;22;30;41;9
 // The numbers come in ascending order whatever order they were picked in.
-std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, NumberFlags numberFlags,
+std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, NumberSet numbers,
                           std::string_view complementaryText);
 
 // Appends line at the end of the existing file, each "\n" written as CR LF, under an exclusive

@@ -102,7 +102,7 @@ void CManualEntryDlg::SelectInCalendar(const QDate& date) {
 
 void CManualEntryDlg::OnEntryChanged() {
     UpdateData(true);
-    const bool canSave = CanSaveDraw(SelectedDrawOfDay(), numberFlags, complementaryText);
+    const bool canSave = CanSaveDraw(SelectedDrawOfDay(), Numbers(), complementaryText);
     EnableControl(IDOK, canSave);
     EnableControl(IDC_SAVE_DRAW, canSave);
 }
@@ -172,13 +172,13 @@ bool CManualEntryDlg::SaveDraw() {
     if (date.dayOfWeek() != Qt::Wednesday && date.dayOfWeek() != Qt::Saturday &&
         App().messages->MessageBox(LoadString(IDS_NOT_DRAW_DAY), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    if (ComplementaryAmongNumbers(numberFlags, complementaryText)) {
+    if (ComplementaryAmongNumbers(Numbers(), complementaryText)) {
         App().messages->MessageBox(LoadString(IDS_COMPLEMENTARY_TWICE), MB_OK | MB_ICONINFORMATION);
         FocusAndSelect(IDC_COMPLEMENTARY);
         return false;
     }
     const std::string line = BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(),
-                                           numberFlags, complementaryText);
+                                           Numbers(), complementaryText);
     const std::string name = CHistory::HistoryFileName();
     if (!ConfirmAgainstFile(name)) return false;
     try {

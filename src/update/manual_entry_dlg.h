@@ -26,7 +26,9 @@ public:
     QLineEdit* complementaryEdit = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* saveCloseButton = nullptr;
-    std::array<int, kHighestNumber> numberFlags{};
+    std::array<int, kHighestNumber> numberFlags{};  // the number boxes, element n-1 for number n
+    // The ticked boxes as the core takes them.
+    NumberSet Numbers() const { return NumberSet::FromFlags(numberFlags); }
     std::string complementaryText;
     int drawSaved = 0;  // 1 once a draw was appended while this object lived
     QDateTime selectedDate;

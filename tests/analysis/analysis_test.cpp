@@ -33,9 +33,9 @@ const std::vector<DrawNumbers> kThree = {
     Draw({2, 3, 14, 15, 16, 17, 1}),
 };
 
-GridTicks Ticks(std::initializer_list<int> numbers) {
-    GridTicks t{};
-    for (int n : numbers) t[static_cast<std::size_t>(n - 1)] = 1;
+NumberSet Ticks(std::initializer_list<int> numbers) {
+    NumberSet t;
+    for (int n : numbers) t.Insert(n);
     return t;
 }
 
@@ -180,7 +180,7 @@ TEST(Analysis, RealHistoryAgreesWithTheTablesAndTheWinCheck) {
     for (const NumberFigure& f : a.numbers)
         EXPECT_EQ(f.count, history.FindNumber(static_cast<std::int16_t>(f.number))->count) << f.number;
 
-    const GridTicks ticks = Ticks({4, 7, 16, 34, 36, 38, 45});
+    const NumberSet ticks = Ticks({4, 7, 16, 34, 36, 38, 45});
     const auto odds = GridOdds(copy, ticks);
     const GridMatchResult check = CheckGrid(history, BuildGridList(history, ticks), history.drawCount);
     for (int m = 3; m <= 6; ++m) EXPECT_EQ(odds[static_cast<std::size_t>(m - 3)].observed, check.At(m).count);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "grid/grid.h"
@@ -18,18 +19,17 @@ bool LastDrawsLimit(const CHistory& history, long n, std::string& refusal) {
     return allowed.has_value();
 }
 
-GridTicks Ticks(std::initializer_list<int> numbers) {
-    GridTicks ticks{};
-    for (int n : numbers) ticks[static_cast<std::size_t>(n - 1)] = 1;
+NumberSet Ticks(std::initializer_list<int> numbers) {
+    NumberSet ticks;
+    for (int n : numbers) ticks.Insert(n);
     return ticks;
 }
 
-std::vector<int> Ticked(const GridTicks& ticks) {
-    std::vector<int> out;
-    for (std::size_t i = 0; i < ticks.size(); ++i)
-        if (ticks[i]) out.push_back(static_cast<int>(i) + 1);
-    return out;
+std::vector<int> Ticked(NumberSet ticks) {
+    return std::vector<int>(ticks.begin(), ticks.end());
 }
+
+const NumberSet kAll = NumberSet::FromBits(~std::uint64_t{0});
 
 // Oldest first. With the grid 1..6, 10..13: two draws with all six (the newest on 08/07),
 // five plus the complementary, none with four, one with three, and a newest draw with none.
@@ -64,19 +64,16 @@ protected:
 
 TEST(GridText, WritesTickedNumbersAscending) {
     EXPECT_EQ(FormatGridText(Ticks({49, 3, 31, 12, 25, 33})), "3;12;25;31;33;49");
-    EXPECT_EQ(FormatGridText(GridTicks{}), "");
-    GridTicks odd{};
-    odd[6] = 2;  // any value but 0 is ticked
-    EXPECT_EQ(FormatGridText(odd), "7");
+    EXPECT_EQ(FormatGridText(NumberSet{}), "");
+    std::array<int, kHighestNumber> odd{};
+    odd[6] = 2;  // a box of any value but 0 is ticked
+    EXPECT_EQ(FormatGridText(NumberSet::FromFlags(odd)), "7");
 }
 
 TEST(GridText, RoundTrip) {
-    GridTicks all;
-    all.fill(1);
-    for (const GridTicks& ticks : {GridTicks{}, Ticks({1}), Ticks({49}), Ticks({3, 12, 25, 31, 33, 49}),
-                                   Ticks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), all}) {
-        GridTicks back;
-        back.fill(1);
+    for (const NumberSet ticks : {NumberSet{}, Ticks({1}), Ticks({49}), Ticks({3, 12, 25, 31, 33, 49}),
+                                  Ticks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), kAll}) {
+        NumberSet back = kAll;
         EXPECT_EQ(ParseGridText(FormatGridText(ticks), back), static_cast<int>(Ticked(ticks).size()));
         EXPECT_EQ(back, ticks) << FormatGridText(ticks);
     }
@@ -98,12 +95,11 @@ TEST(GridText, DamagedTextKeepsTheNumbersItStillNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
-        GridTicks ticks;
-        ticks.fill(1);  // whatever was ticked before goes
+        NumberSet ticks = kAll;  // whatever was ticked before goes
         EXPECT_EQ(ParseGridText(c.text, ticks), static_cast<int>(c.ticked.size())) << c.text;
         EXPECT_EQ(Ticked(ticks), c.ticked) << c.text;
     }
-    GridTicks ticks{};  // a NUL is no digit
+    NumberSet ticks;  // a NUL is no digit
     EXPECT_EQ(ParseGridText(std::string_view("5\0;6", 4), ticks), 1);
     EXPECT_EQ(Ticked(ticks), std::vector<int>{6});
 }
@@ -114,11 +110,10 @@ TEST(GridText, RandomBytesNeverTickOutsideTheGrid) {
     for (int i = 0; i < 20000; ++i) {
         std::string text(static_cast<std::size_t>(random.Next() % 40), ' ');
         for (char& c : text) c = alphabet[random.Next() % (sizeof alphabet)];
-        GridTicks ticks;
-        ticks.fill(7);
+        NumberSet ticks = kAll;
         int ticked = ParseGridText(text, ticks);
-        for (int t : ticks) ASSERT_TRUE(t == 0 || t == 1) << text;
-        ASSERT_EQ(ticked, std::accumulate(ticks.begin(), ticks.end(), 0)) << text;
+        for (int n : ticks) ASSERT_TRUE(IsGameNumber(n)) << text;
+        ASSERT_EQ(ticked, ticks.Count()) << text;
     }
 }
 
@@ -129,7 +124,7 @@ TEST_F(WinCheck, GridListHoldsTheTickedRecordsAscending) {
     std::vector<CNumberStat*> expected{history.FindNumber(3), history.FindNumber(12), history.FindNumber(33),
                                        history.FindNumber(49)};
     EXPECT_EQ(grid.Items(), expected);
-    EXPECT_TRUE(BuildGridList(history, GridTicks{}).IsEmpty());
+    EXPECT_TRUE(BuildGridList(history, NumberSet{}).IsEmpty());
 }
 
 TEST_F(WinCheck, CountMatchesLooksAtTheSixMainNumbersOnly) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -18,11 +19,17 @@ std::vector<int> Draws(CSharedRandom& random, int n) {
     return out;
 }
 
+NumberSet Set(std::initializer_list<int> numbers) {
+    NumberSet set;
+    for (int n : numbers) set.Insert(n);
+    return set;
+}
+
 // A pick as text, checked for its shape: count distinct numbers of 1..49, ascending, " - ".
-void ExpectWellFormed(const std::set<int>& picked, int count) {
-    ASSERT_EQ(picked.size(), static_cast<std::size_t>(count));
+void ExpectWellFormed(NumberSet picked, int count) {
+    ASSERT_EQ(picked.Count(), count);
     EXPECT_GE(*picked.begin(), 1);
-    EXPECT_LE(*picked.rbegin(), 49);
+    EXPECT_LE(*std::max_element(picked.begin(), picked.end()), 49);
     std::string expected;
     for (int n : picked) expected += (expected.empty() ? "" : " - ") + std::to_string(n);
     EXPECT_EQ(FormatPickedNumbers(picked), expected);
@@ -91,15 +98,15 @@ TEST(FlashPick, KnownPickAndShape) {
             ExpectWellFormed(FlashPick(random, count), count);
         }
     // Every number can come out, and a count beyond 49 cannot loop for ever.
-    EXPECT_EQ(FlashPick(random, 49).size(), 49u);
-    EXPECT_EQ(FlashPick(random, 60).size(), 49u);
-    EXPECT_TRUE(FlashPick(random, 0).empty());
+    EXPECT_EQ(FlashPick(random, 49).Count(), 49);
+    EXPECT_EQ(FlashPick(random, 60).Count(), 49);
+    EXPECT_TRUE(FlashPick(random, 0).IsEmpty());
 }
 
 TEST(FormatPickedNumbers, AscendingJoinedByDashes) {
-    EXPECT_EQ(FormatPickedNumbers({47, 4, 33, 12, 40, 19}), "4 - 12 - 19 - 33 - 40 - 47");
-    EXPECT_EQ(FormatPickedNumbers({7}), "7");
-    EXPECT_EQ(FormatPickedNumbers({}), "");
+    EXPECT_EQ(FormatPickedNumbers(Set({47, 4, 33, 12, 40, 19})), "4 - 12 - 19 - 33 - 40 - 47");
+    EXPECT_EQ(FormatPickedNumbers(Set({7})), "7");
+    EXPECT_EQ(FormatPickedNumbers(NumberSet{}), "");
 }
 
 TEST(PrognosticPick, OnePoolEntryPerNumberPicksAsTheFlashPick) {
@@ -121,25 +128,27 @@ TEST(PrognosticPick, FollowsTheWeights) {
     CSharedRandom random;
     int withSeven = 0;
     for (int i = 0; i < 500; ++i) {
-        std::set<int> picked = PrognosticPick(random, pool, 6 + i % 5);
+        const NumberSet picked = PrognosticPick(random, pool, 6 + i % 5);
         ExpectWellFormed(picked, 6 + i % 5);
-        EXPECT_FALSE(picked.count(13) || picked.count(31));
-        withSeven += static_cast<int>(picked.count(7));
+        EXPECT_FALSE(picked.Contains(13) || picked.Contains(31));
+        withSeven += static_cast<int>(picked.Contains(7));
     }
     EXPECT_GE(withSeven, 490);
 }
 
 TEST(PrognosticPick, EndsWhenThePoolHasTooFewNumbers) {
     CSharedRandom random;
-    EXPECT_EQ(PrognosticPick(random, {3, 3, 5, 9}, 6), (std::set<int>{3, 5, 9}));
-    EXPECT_TRUE(PrognosticPick(random, {}, 6).empty());
+    EXPECT_EQ(PrognosticPick(random, {3, 3, 5, 9}, 6), Set({3, 5, 9}));
+    EXPECT_TRUE(PrognosticPick(random, {}, 6).IsEmpty());
+    // Entries that are no number of the grid are never picked, nor waited for.
+    EXPECT_EQ(PrognosticPick(random, {0, 50, 3, -7, 3}, 6), Set({3}));
     // Beyond 32,768 entries some cannot be reached: a number only there is never waited for.
     std::vector<std::int32_t> big(40000, 1);
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::int32_t>(1 + i * 48 / big.size());
     big.back() = 49;
-    std::set<int> picked = PrognosticPick(random, big, 49);
-    EXPECT_EQ(picked.size(), 48u);
-    EXPECT_FALSE(picked.count(49));
+    const NumberSet picked = PrognosticPick(random, big, 49);
+    EXPECT_EQ(picked.Count(), 48);
+    EXPECT_FALSE(picked.Contains(49));
 }
 
 class Pool : public ::testing::Test {

@@ -16,10 +16,10 @@
 
 namespace {
 
-std::array<int, 49> Flags(std::initializer_list<int> numbers) {
-    std::array<int, 49> flags{};
-    for (int n : numbers) flags[n - 1] = 1;
-    return flags;
+NumberSet Flags(std::initializer_list<int> numbers) {
+    NumberSet set;
+    for (int n : numbers) set.Insert(n);
+    return set;
 }
 
 // Runs body in a forked child and gives its exit code (gtest assertions do not cross a fork).
@@ -79,7 +79,7 @@ TEST(DrawLine, BuildDrawLine) {
         const char* name;
         int year, month, day;
         DrawOfDay draw;
-        std::array<int, 49> flags;
+        NumberSet flags;
         const char* complementary;
         const char* line;
     };
@@ -93,10 +93,10 @@ TEST(DrawLine, BuildDrawLine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(BuildDrawLine(c.year, c.month, c.day, c.draw, c.flags, c.complementary), c.line) << c.name;
-    // A plain C array of flags, as a dialog may hold them.
+    // A dialog's row of check boxes, one int each, any nonzero value ticked.
     int flags[49] = {};
-    for (int n : {3, 8, 17, 22, 30, 41}) flags[n - 1] = 1;
-    EXPECT_EQ(BuildDrawLine(2000, 7, 5, DrawOfDay::Second, flags, "9"), kLine);
+    for (int n : {3, 8, 17, 22, 30, 41}) flags[n - 1] = n % 3 + 1;
+    EXPECT_EQ(BuildDrawLine(2000, 7, 5, DrawOfDay::Second, NumberSet::FromFlags(flags), "9"), kLine);
 }
 
 TEST(AppendDrawLine, AddsOneCrLfLineAtTheEnd) {
