@@ -215,7 +215,10 @@ int FieldValue(std::string_view field) {
     if (n - 1 < 2) {
         const unsigned first = static_cast<unsigned char>(field[0]) - unsigned{'0'};
         const unsigned last = static_cast<unsigned char>(field[n - 1]) - unsigned{'0'};
-        if (first <= 9 && last <= 9) return static_cast<int>(n == 2 ? first * 10 + last : first);
+        // For one digit first and last are the same byte; the choice is arithmetic, as the
+        // compiler made a branch of "?:", mispredicted on every other field of random draws.
+        const unsigned two = n == 2;
+        if (first <= 9 && last <= 9) return static_cast<int>(first + two * (first * 9 + last));
     }
     return IntegerValue(field);
 }
@@ -423,11 +426,18 @@ namespace {
 // the seventh too, and there is then no complementary text. Most files write every number
 // plainly, which needs no check against the records.
 void SetDrawTexts(CDraw& draw, const DrawLine& parsed) {
+    // Without a branch on one or two digits (random draws mix them): for one digit, first
+    // and last are the same byte.
     bool plain = true;
-    for (const std::string_view field : parsed.numbers)
-        plain &= field.size() == 1
-                     ? IsDigit(field[0])
-                     : field.size() == 2 && field[0] >= '1' && field[0] <= '9' && IsDigit(field[1]);
+    for (const std::string_view field : parsed.numbers) {
+        if (field.empty()) {
+            plain = false;
+            continue;
+        }
+        const char first = field[0], last = field[field.size() - 1];
+        plain &= ((field.size() == 1) & IsDigit(first)) |
+                 ((field.size() == 2) & (first >= '1') & (first <= '9') & IsDigit(last));
+    }
     draw.SetTexts(parsed.moreFields ? 7 : 6, plain ? nullptr : parsed.numbers, !parsed.moreFields,
                   parsed.numbers[6]);
 }
