@@ -435,8 +435,10 @@ void SetDrawTexts(CDraw& draw, const DrawLine& parsed) {
             continue;
         }
         const char first = field[0], last = field[field.size() - 1];
-        plain &= ((field.size() == 1) & IsDigit(first)) |
-                 ((field.size() == 2) & (first >= '1') & (first <= '9') & IsDigit(last));
+        // Integer operands: the bitwise forms are meant, and clang warns on them over bools.
+        const int one = int{field.size() == 1} & int{IsDigit(first)};
+        const int two = int{field.size() == 2} & int{first >= '1'} & int{first <= '9'} & int{IsDigit(last)};
+        plain &= (one | two) != 0;
     }
     draw.SetTexts(parsed.moreFields ? 7 : 6, plain ? nullptr : parsed.numbers, !parsed.moreFields,
                   parsed.numbers[6]);
