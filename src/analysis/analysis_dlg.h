@@ -11,6 +11,7 @@
 #include "framework/dialog.h"
 #include "grid/grid.h"
 #include "history/history.h"
+#include "res/templates.h"
 
 class CMainDlg;
 class QChart;
@@ -22,21 +23,6 @@ class QRadioButton;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
-
-// Control ids of template 310.
-enum : int {
-    IDC_ANALYSIS_WHOLE = 3101,
-    IDC_ANALYSIS_LAST_DRAWS = 3102,
-    IDC_ANALYSIS_LAST_YEARS = 3103,
-    IDC_ANALYSIS_ONE_YEAR = 3104,
-    IDC_ANALYSIS_DRAWS_EDIT = 3105,
-    IDC_ANALYSIS_YEARS_EDIT = 3106,
-    IDC_ANALYSIS_YEAR_COMBO = 3107,
-    IDC_ANALYSIS_COMPUTE = 3108,
-    IDC_ANALYSIS_VERDICT = 3109,
-    IDC_ANALYSIS_PAGES = 3110,
-    IDC_ANALYSIS_STATUS = 3111,
-};
 
 class CAnalysisDlg : public CDialog {
     Q_OBJECT

@@ -113,6 +113,21 @@ enum : int {
     IDC_PROGRESS_BAR = 3012,
 };
 
+// Statistical analysis, 310.
+enum : int {
+    IDC_ANALYSIS_WHOLE = 3101,
+    IDC_ANALYSIS_LAST_DRAWS = 3102,
+    IDC_ANALYSIS_LAST_YEARS = 3103,
+    IDC_ANALYSIS_ONE_YEAR = 3104,
+    IDC_ANALYSIS_DRAWS_EDIT = 3105,
+    IDC_ANALYSIS_YEARS_EDIT = 3106,
+    IDC_ANALYSIS_YEAR_COMBO = 3107,
+    IDC_ANALYSIS_COMPUTE = 3108,
+    IDC_ANALYSIS_VERDICT = 3109,
+    IDC_ANALYSIS_PAGES = 3110,
+    IDC_ANALYSIS_STATUS = 3111,
+};
+
 // Id of the grid box of number k (1..49), the same in the main window and the manual entry.
 constexpr int GridBoxId(int k) {
     return k <= 19 ? 1028 + k : 1037 + k;

@@ -18,15 +18,6 @@ protected:
         full.insert(full.end(), args.begin(), args.end());
         return RunCli(full, {}, dir.path());
     }
-    std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        for (std::size_t start = 0; start < text.size();) {
-            std::size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end - start));
-            start = end == std::string::npos ? text.size() : end + 1;
-        }
-        return lines;
-    }
     TempDir dir;
 };
 
@@ -35,7 +26,7 @@ protected:
 TEST_F(AnalysisCli, Numbers) {
     ProcessResult r = Run({"numbers"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = Lines(r.out);
+    const auto lines = OutputLines(r.out);
     ASSERT_EQ(lines.size(), 50u);
     EXPECT_EQ(lines[0], "number;count;expected;z;current_gap;max_gap");
     EXPECT_EQ(lines[1], "1;3;0.43;4.24;0;0");
@@ -46,8 +37,8 @@ TEST_F(AnalysisCli, Numbers) {
     // The last draw alone: 1 is in it, 4 is not.
     r = Run({"numbers", "--last-draws", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Lines(r.out)[1], "1;1;0.14;2.45;0;0");
-    EXPECT_EQ(Lines(r.out)[4], "4;0;0.14;-0.41;1;1");
+    EXPECT_EQ(OutputLines(r.out)[1], "1;1;0.14;2.45;0;0");
+    EXPECT_EQ(OutputLines(r.out)[4], "4;0;0.14;-0.41;1;1");
 }
 
 TEST_F(AnalysisCli, Fairness) {
@@ -67,7 +58,7 @@ TEST_F(AnalysisCli, Fairness) {
 TEST_F(AnalysisCli, Pairs) {
     ProcessResult r = Run({"pairs"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = Lines(r.out);
+    const auto lines = OutputLines(r.out);
     ASSERT_EQ(lines.size(), 1177u);
     EXPECT_EQ(lines[0], "first;second;count;expected");
     EXPECT_EQ(lines[1], "1;2;2;0.05");
@@ -75,7 +66,7 @@ TEST_F(AnalysisCli, Pairs) {
     EXPECT_EQ(lines[4], "1;4;1;0.05");
     EXPECT_EQ(lines[1176], "48;49;0;0.05");
     r = Run({"pairs", "--last-draws", "2"});
-    EXPECT_EQ(Lines(r.out)[1], "1;2;1;0.04");
+    EXPECT_EQ(OutputLines(r.out)[1], "1;2;1;0.04");
 }
 
 TEST_F(AnalysisCli, Odds) {
@@ -86,8 +77,8 @@ TEST_F(AnalysisCli, Odds) {
               "3;0;0.05;0.0176504\n4;0;0.00;0.00096862\n5;0;0.00;1.84499e-05\n6;1;0.00;7.15112e-08\n");
     r = Run({"odds", "--grid", "1,2,3,8,9,10,14,15,16,17", "--last-draws", "2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Lines(r.out)[2], "4;1;0.02;0.0111279");
-    EXPECT_EQ(Lines(r.out)[4], "6;1;0.00;1.50174e-05");
+    EXPECT_EQ(OutputLines(r.out)[2], "4;1;0.02;0.0111279");
+    EXPECT_EQ(OutputLines(r.out)[4], "6;1;0.00;1.50174e-05");
 }
 
 TEST_F(AnalysisCli, RefusalsAndUsage) {

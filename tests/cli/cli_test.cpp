@@ -11,18 +11,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        lines.push_back(text.substr(pos, nl - pos));
-        if (nl == std::string::npos) break;
-        pos = nl + 1;
-    }
-    return lines;
-}
-
 class Cli : public ::testing::Test {
 protected:
     ProcessResult Run(std::vector<std::string> args) {
@@ -40,7 +28,7 @@ TEST_F(Cli, StatsPrintsFortyNineRowsInNumberOrder) {
     dir.Write("h", HistoryText({"2000XXX;20000705;2;3;8;17;22;30;41;9", "2000XXX;20000708;1;3;1;2;4;5;6;7"}));
     ProcessResult r = Run({"--history", "h", "stats"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::vector<std::string> lines = Lines(r.out);
+    std::vector<std::string> lines = OutputLines(r.out);
     ASSERT_EQ(lines.size(), 50u);
     EXPECT_EQ(lines[0], "number;count;last_date");
     EXPECT_EQ(lines[3], "3;2;08/07/2000");
@@ -63,7 +51,7 @@ TEST_F(Cli, IgnoreLastTwoAndSkippedLines) {
                                 "2000XXX;20000708;1;3;1;2;4;5;6;7", "2000XXX;20000712;1;3;1;2;4;5;6;7"}));
     ProcessResult r = Run({"--history", "h", "--ignore-last-two", "draws"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Lines(r.out).size(), 2u);
+    EXPECT_EQ(OutputLines(r.out).size(), 2u);
     EXPECT_EQ(r.err,
               "tirelune-cli draws: 1 line of the history file \"h\" is not a valid draw and was left out "
               "(the first is line 3)\n");
@@ -75,7 +63,7 @@ TEST_F(Cli, ReadsTheProfileButNeverWritesIt) {
     dir.Write("tirelune.ini", ini);
     ProcessResult r = Run({"draws"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Lines(r.out).size(), 2u);
+    EXPECT_EQ(OutputLines(r.out).size(), 2u);
     dir.Write("other", HistoryText({}));
     r = Run({"--history", "other", "draws"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -107,7 +95,7 @@ TEST_F(Cli, UsageErrors) {
 TEST_F(Cli, RealHistoryStats) {
     ProcessResult r = Run({"--history", RealHistoryPath(), "stats"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::vector<std::string> lines = Lines(r.out);
+    std::vector<std::string> lines = OutputLines(r.out);
     ASSERT_EQ(lines.size(), 50u);
     int total = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {

@@ -221,6 +221,17 @@ ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<s
     return r;
 }
 
+std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t nl = text.find('\n', pos);
+        lines.push_back(text.substr(pos, nl - pos));
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    return lines;
+}
+
 std::time_t NoonOf(int year, int month, int day) {
     std::tm tm{};
     tm.tm_year = year - 1900;

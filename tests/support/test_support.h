@@ -162,6 +162,9 @@ ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std
 ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
                                  const TempDir& dir);
 
+// The lines of a program's output, without their line breaks.
+std::vector<std::string> OutputLines(const std::string& text);
+
 // Noon, local time, on the given day: a clock reading for tests that depend on the date.
 std::time_t NoonOf(int year, int month, int day);
 
