@@ -393,11 +393,14 @@ LoadResult CHistory::LoadHistory(bool reloading) {
 }
 
 void CHistory::DropNewestDraw() {
+    // It is the last entry of every list it is in, once per appearance of a number; out of
+    // drawList first, which the numbers' lists are drawn from.
     CDraw* draw = drawList.Last();
-    // It is the last entry of every list it is in, once per appearance of a number.
-    for (CNumberStat* number : draw->numbers) number->draws.RemoveLast();
-    draw->yearRecord->draws.RemoveLast();
+    const CDrawNumbers numbers = draw->numbers;
+    CDrawYear* year = draw->yearRecord;
     drawList.DeleteLast();
+    for (CNumberStat* number : numbers) number->draws.RemoveLast();
+    year->draws.RemoveLast();
 }
 
 void CHistory::CreateYearsAndNumbers() {
@@ -415,7 +418,6 @@ void CHistory::ReserveFor(std::size_t fileSize) {
     const std::size_t most = std::min(fileSize / 25, std::size_t{1} << 24);
     try {
         drawList.Reserve(drawList.Count() + most);
-        for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -452,7 +454,11 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
     CreateYearsAndNumbers();
     // Index by number while the list is still in number order.
     CNumberStat* byNumber[kHighestNumber + 1] = {};
-    for (CNumberStat* record : numberList) byNumber[record->number] = record;
+    std::uint16_t slotOf[kHighestNumber + 1] = {};
+    for (CNumberStat* record : numberList) {
+        byNumber[record->number] = record;
+        slotOf[record->number] = record->Slot();
+    }
 
     if (!reloading) ignoreLastTwo = App().profile->GetProfileInt("GAME", "IGNORE", 0);
 
@@ -463,6 +469,8 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
     reader.Next(line);  // the header, whatever it holds
     ReserveFor(reader.FileSize());
 
+    // A number's draws are drawn from drawList; the loader counts them.
+    std::size_t appearances[kHighestNumber + 1] = {};
     DrawLine parsed;
     // The draws of one day share one date: the conversion is made once per day.
     char lastDateText[8] = {};
@@ -486,13 +494,16 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
         }
         lastDay = draw;
         year->draws.Append(draw);
-        for (int value : parsed.values) {
-            CNumberStat* number = byNumber[value];
-            number->draws.Append(draw);
-            draw->numbers.Append(number);
+        std::uint16_t refs[kDrawnNumbers];
+        for (std::size_t k = 0; k < kDrawnNumbers; ++k) {
+            ++appearances[parsed.values[k]];
+            refs[k] = slotOf[parsed.values[k]];
         }
+        draw->numbers.Assign(refs, parsed.values, kDrawnNumbers);
         SetDrawTexts(*draw, parsed);
     }
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+        byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n]);
     if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, name, reader.OsError()});
     // The option leaves out the last two draws of the file, whatever lines follow them.
     if (ignoreLastTwo != 0)

@@ -22,6 +22,82 @@
 class CDraw;
 class CDrawYear;
 
+// A number's draws: the draws of a list (the history's) that hold the number, once for each time
+// they hold it, in that list's order. The loader gives the list and the count rather than the
+// references: 49 lists of references would take a third of a large history's memory, for readers
+// that mostly ask for the count and the last draw. The references are gathered from the list the
+// first time they are walked, and kept. A list that is changed otherwise (Append, Remove) keeps
+// its own references from then on. Used from one thread only, like the records.
+class CNumberDraws {
+public:
+    using iterator = CRefList<CDraw>::iterator;
+    using reverse_iterator = CRefList<CDraw>::reverse_iterator;
+
+    CNumberDraws() = default;
+    CNumberDraws(const CNumberDraws& other) : own_(other.Gathered()) {}
+    CNumberDraws& operator=(const CNumberDraws& other) {
+        if (this != &other) {
+            CRefList<CDraw> copy = other.Gathered();
+            RemoveAll();
+            own_ = std::move(copy);
+        }
+        return *this;
+    }
+
+    // From now on the draws of source that hold the record of slot, count of them: the holder
+    // keeps the two in step (a draw taken out of source is taken out here with RemoveLast).
+    void Derive(const CRefList<CDraw>* source, std::uint16_t slot, std::size_t count) {
+        RemoveAll();
+        source_ = source;
+        slot_ = slot;
+        count_ = count;
+    }
+
+    void Append(CDraw* item) { Own().Append(item); }
+    std::size_t Count() const { return source_ ? count_ : own_.Count(); }
+    bool IsEmpty() const { return Count() == 0; }
+    CDraw* First() const;
+    CDraw* Last() const;
+    CDraw* At(std::size_t i) const { return Gathered().At(i); }
+    bool Contains(const CDraw* item) const { return Gathered().Contains(item); }
+    bool Remove(const CDraw* item) { return Own().Remove(item); }
+    void RemoveLast() {
+        if (!source_) return own_.RemoveLast();
+        if (count_ == 0) return;
+        --count_;
+        if (gathered_) own_.RemoveLast();
+    }
+    void RemoveAll() {
+        own_.RemoveAll();
+        source_ = nullptr;
+        gathered_ = false;
+        count_ = 0;
+    }
+    void Reserve(std::size_t n) {
+        if (!source_) own_.Reserve(n);
+    }
+    void LeakStorage() {
+        own_.LeakStorage();
+        RemoveAll();
+    }
+
+    iterator begin() const { return Gathered().begin(); }
+    iterator end() const { return Gathered().end(); }
+    reverse_iterator rbegin() const { return Gathered().rbegin(); }
+    reverse_iterator rend() const { return Gathered().rend(); }
+    CRefList<CDraw>::View Items() const { return Gathered().Items(); }
+
+private:
+    const CRefList<CDraw>& Gathered() const;
+    CRefList<CDraw>& Own();
+
+    mutable CRefList<CDraw> own_;  // the references: the list's own, or those gathered
+    const CRefList<CDraw>* source_ = nullptr;
+    std::size_t count_ = 0;
+    std::uint16_t slot_ = 0;
+    mutable bool gathered_ = false;
+};
+
 class CNumberStat {
 public:
     explicit CNumberStat(std::int16_t number);
@@ -33,7 +109,7 @@ public:
     void RefreshLastDate();
     void ClearPeriod();
 
-    CRefList<CDraw> draws;
+    CNumberDraws draws;
     const std::time_t* lastDate = nullptr;  // the date of a draw, or none
     std::int16_t number;
     std::int32_t count = 0;
@@ -90,6 +166,21 @@ public:
         if (size_) AddMain(At(size_ - 1));  // the last so far becomes a main number
         items_[size_++] = item ? item->Slot() : kNone;
     }
+    // What count Appends of the records of refs (their slots) would make, when their numbers are known
+    // (values): the loader's way, which reads no record.
+    void Assign(const std::uint16_t* refs, const int* values, std::size_t count) {
+        if (count > kCapacity) throw std::length_error("reference list full");
+        std::uint64_t mains = 0;
+        int exact = 1;
+        for (std::size_t k = 0; k < count; ++k) items_[k] = refs[k];
+        for (std::size_t k = 0; k + 1 < count; ++k) {
+            const std::uint64_t bit = std::uint64_t{1} << (values[k] & 63);
+            exact &= int{IsGameNumber(values[k])} & int{(mains & bit) == 0};
+            mains |= bit;
+        }
+        mains_ = exact ? mains | kExact : 0;
+        size_ = static_cast<std::uint8_t>(count);
+    }
     std::size_t Count() const { return size_; }
     bool IsEmpty() const { return size_ == 0; }
     CNumberStat* First() const { return size_ ? At(0) : nullptr; }
@@ -140,7 +231,9 @@ public:
     CDraw(std::time_t date, CDrawYear* yearRecord) : date(date), yearRecord(yearRecord) {}
     CDraw(const CDraw& other);
     CDraw& operator=(const CDraw& other);
-    virtual ~CDraw() = default;
+    virtual ~CDraw() {
+        if (HasWritten()) ForgetWritten();
+    }
 
     // How many numbers of grid are among the six main numbers; from 3 matches on, the
     // draw's date is written to matchDate. Inline: the win check calls it for every draw.
@@ -170,6 +263,10 @@ public:
     // complementary, or in plain decimals when written is null.
     void SetTexts(std::size_t joined, const std::string_view* written, bool hasComplementary,
                   std::string_view complementary);
+
+    struct WrittenTexts {  // the file's own writing, for Written
+        std::string numbers, complementary;
+    };
 
     CDrawNumbers numbers;  // six main numbers, then the complementary
     std::time_t date;
@@ -201,14 +298,16 @@ private:
     std::int32_t CountPairs(const CNumberRefList& grid) const;
     std::string JoinedNumbers() const;
 
-    // The texts as the file wrote them, for the few draws whose writing is not the plain one.
-    struct WrittenTexts {
-        std::string numbers, complementary;
-    };
-    std::unique_ptr<WrittenTexts> written_;
-    // In the numbers' spare byte: how many numbers numbersText joins, and whether the last
-    // one is the complementary text.
+    // The texts as the file wrote them, for the few draws whose writing is not the plain one:
+    // kept aside, by the record's address, so that the other draws carry no room for them.
+    const WrittenTexts* Written() const;
+    void KeepWritten(WrittenTexts texts);
+    void ForgetWritten();
+    bool HasWritten() const { return numbers.OwnerByte() & kHasWritten; }
+    // In the numbers' spare byte: how many numbers numbersText joins, whether the last one is
+    // the complementary text, and whether texts are kept aside.
     static constexpr std::uint8_t kHasComplementary = 0x80;
+    static constexpr std::uint8_t kHasWritten = 0x40;
     std::size_t Joined() const {
         return numbers.OwnerByte() & 0x0f;
     }
