@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -181,7 +181,8 @@ namespace {
 // made and dropped on other threads (a test's, the companion's), hence the lock.
 std::mutex g_writtenLock;
 std::unordered_map<const CDraw*, CDraw::WrittenTexts>& WrittenTable() {
-    static auto* table = new std::unordered_map<const CDraw*, CDraw::WrittenTexts>();  // outlives every record
+    static auto* table =
+        new std::unordered_map<const CDraw*, CDraw::WrittenTexts>();  // outlives every record
     return *table;
 }
 
@@ -243,8 +244,8 @@ void CDraw::SetTexts(std::size_t joined, const std::string_view* written, bool h
                      std::string_view complementary) {
     const std::size_t shown = std::min(joined, numbers.Count());
     const bool last = hasComplementary && !numbers.IsEmpty();
-    numbers.SetOwnerByte(
-        static_cast<std::uint8_t>(shown | (last ? kHasComplementary : 0) | (numbers.OwnerByte() & kHasWritten)));
+    numbers.SetOwnerByte(static_cast<std::uint8_t>(shown | (last ? kHasComplementary : 0) |
+                                                   (numbers.OwnerByte() & kHasWritten)));
     bool plain = shown == joined && last == hasComplementary;
     for (std::size_t k = 0; plain && k < numbers.Count(); ++k) plain = numbers.SlotAt(k) != 0;
     for (std::size_t k = 0; plain && written && k < shown; ++k)

@@ -303,7 +303,9 @@ private:
     const WrittenTexts* Written() const;
     void KeepWritten(WrittenTexts texts);
     void ForgetWritten();
-    bool HasWritten() const { return numbers.OwnerByte() & kHasWritten; }
+    bool HasWritten() const {
+        return numbers.OwnerByte() & kHasWritten;
+    }
     // In the numbers' spare byte: how many numbers numbersText joins, whether the last one is
     // the complementary text, and whether texts are kept aside.
     static constexpr std::uint8_t kHasComplementary = 0x80;
