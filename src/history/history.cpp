@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -473,8 +475,11 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
     reader.Next(line);  // the header, whatever it holds
     ReserveFor(reader.FileSize());
 
-    // A number's draws are drawn from drawList; the loader counts them.
+    // A number's draws are drawn from drawList; the loader counts them and finds the newest.
     std::size_t appearances[kHighestNumber + 1] = {};
+    const CDraw* newest[kHighestNumber + 1] = {};
+    std::time_t newestDate[kHighestNumber + 1];
+    std::fill(std::begin(newestDate), std::end(newestDate), std::numeric_limits<std::time_t>::min());
     DrawLine parsed;
     // The draws of one day share one date: the conversion is made once per day.
     char lastDateText[8] = {};
@@ -500,14 +505,20 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
         year->draws.Append(draw);
         std::uint16_t refs[kDrawnNumbers];
         for (std::size_t k = 0; k < kDrawnNumbers; ++k) {
-            ++appearances[parsed.values[k]];
-            refs[k] = slotOf[parsed.values[k]];
+            const int value = parsed.values[k];
+            ++appearances[value];
+            refs[k] = slotOf[value];
+            // The most recent date, the later line on a tie.
+            if (draw->date >= newestDate[value]) {
+                newestDate[value] = draw->date;
+                newest[value] = draw;
+            }
         }
         draw->numbers.Assign(refs, parsed.values, kDrawnNumbers);
         SetDrawTexts(*draw, parsed);
     }
     for (int n = kLowestNumber; n <= kHighestNumber; ++n)
-        byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n]);
+        byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n], newest[n]);
     if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, name, reader.OsError()});
     // The option leaves out the last two draws of the file, whatever lines follow them.
     if (ignoreLastTwo != 0)

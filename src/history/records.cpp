@@ -129,6 +129,7 @@ CRefList<CDraw>& CNumberDraws::Own() {
     Gathered();
     source_ = nullptr;
     gathered_ = false;
+    knowsNewest_ = false;
     count_ = 0;
     return own_;
 }

@@ -46,11 +46,20 @@ public:
 
     // From now on the draws of source that hold the record of slot, count of them: the holder
     // keeps the two in step (a draw taken out of source is taken out here with RemoveLast).
-    void Derive(const CRefList<CDraw>* source, std::uint16_t slot, std::size_t count) {
+    // newest: the draw of the most recent date among them, the later one on a tie, which the
+    // holder found on the way (null when there is none).
+    void Derive(const CRefList<CDraw>* source, std::uint16_t slot, std::size_t count, const CDraw* newest) {
         RemoveAll();
         source_ = source;
         slot_ = slot;
         count_ = count;
+        newest_ = newest;
+        knowsNewest_ = true;
+    }
+    // That draw, while the list is as the holder made it: false once it has changed.
+    bool KnowsNewest(const CDraw*& newest) const {
+        newest = newest_;
+        return source_ && knowsNewest_;
     }
 
     void Append(CDraw* item) { Own().Append(item); }
@@ -65,6 +74,7 @@ public:
         if (!source_) return own_.RemoveLast();
         if (count_ == 0) return;
         --count_;
+        knowsNewest_ = false;
         if (gathered_) own_.RemoveLast();
     }
     void RemoveAll() {
@@ -94,8 +104,10 @@ private:
     mutable CRefList<CDraw> own_;  // the references: the list's own, or those gathered
     const CRefList<CDraw>* source_ = nullptr;
     std::size_t count_ = 0;
+    const CDraw* newest_ = nullptr;
     std::uint16_t slot_ = 0;
     mutable bool gathered_ = false;
+    bool knowsNewest_ = false;
 };
 
 class CNumberStat {

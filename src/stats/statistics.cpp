@@ -65,10 +65,19 @@ void RefreshTotals(CNumberRefList& numbers) {
 }
 
 void RefreshTotals(CHistory& history) {
+    bool walk = false;
     for (CNumberStat* n : history.numberList) {
         n->RefreshCount();
         n->RefreshLastDate();
+        // The loader found each number's most recent draw as it read them; a list changed since
+        // does not know it.
+        const CDraw* newest;
+        if (!n->draws.KnowsNewest(newest))
+            walk = true;
+        else if (newest)
+            n->lastDate = &newest->date;
     }
+    if (!walk) return;
     // The same most recent dates in one pass over the draws: a number's draws are the draws of
     // drawList that hold it, in the same order, so each number meets the same dates in the same
     // order as in the walk of its own list, and the draws are read once, in memory order. The
