@@ -502,7 +502,7 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
             std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
         }
         lastDay = draw;
-        year->draws.Append(draw);
+        year->draws.AppendFrom(drawList, drawList.Count() - 1);
         std::uint16_t refs[kDrawnNumbers];
         for (std::size_t k = 0; k < kDrawnNumbers; ++k) {
             const int value = parsed.values[k];

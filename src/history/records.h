@@ -1,6 +1,7 @@
 // The draw history in memory: one record per draw, per lottery number and per year.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -108,6 +109,100 @@ private:
     std::uint16_t slot_ = 0;
     mutable bool gathered_ = false;
     bool knowsNewest_ = false;
+};
+
+// A year's draws: while they are one run of a list (the history's, read in date order), the
+// run's place in it rather than a reference per draw; a list of their own once they are not.
+// Iterators and views are those of the list they are in. Used from one thread only.
+class CDrawSpan {
+public:
+    using iterator = CRefList<CDraw>::iterator;
+    using reverse_iterator = CRefList<CDraw>::reverse_iterator;
+
+    CDrawSpan() = default;
+    CDrawSpan(const CDrawSpan& other) : own_(other.Copy()) {}
+    CDrawSpan& operator=(const CDrawSpan& other) {
+        if (this != &other) {
+            CRefList<CDraw> copy = other.Copy();
+            RemoveAll();
+            own_ = std::move(copy);
+        }
+        return *this;
+    }
+
+    // Appends the draw at position index of source: the run grows while the draws follow
+    // each other there. The holder takes a draw out of source only from its end, and out of
+    // here at once (RemoveLast).
+    void AppendFrom(const CRefList<CDraw>& source, std::size_t index) {
+        if (!source_ && own_.IsEmpty()) {
+            source_ = &source;
+            first_ = index;
+            count_ = 1;
+        } else if (source_ == &source && index == first_ + count_) {
+            ++count_;
+        } else {
+            Own().Append(source.At(index));
+        }
+    }
+
+    void Append(CDraw* item) { Own().Append(item); }
+    std::size_t Count() const { return source_ ? count_ : own_.Count(); }
+    bool IsEmpty() const { return Count() == 0; }
+    CDraw* First() const { return IsEmpty() ? nullptr : At(0); }
+    CDraw* Last() const { return IsEmpty() ? nullptr : At(Count() - 1); }
+    CDraw* At(std::size_t i) const { return source_ ? source_->At(first_ + i) : own_.At(i); }
+    bool Contains(const CDraw* item) const { return std::find(begin(), end(), item) != end(); }
+    bool Remove(const CDraw* item) { return Own().Remove(item); }
+    void RemoveLast() {
+        if (!source_) return own_.RemoveLast();
+        if (count_ > 0 && --count_ == 0) source_ = nullptr;
+    }
+    void RemoveAll() {
+        own_.RemoveAll();
+        source_ = nullptr;
+        first_ = count_ = 0;
+    }
+    void Reserve(std::size_t n) {
+        if (!source_) own_.Reserve(n);
+    }
+    void LeakStorage() {
+        own_.LeakStorage();
+        RemoveAll();
+    }
+
+    iterator begin() const {
+        return source_ ? iterator(source_, static_cast<std::ptrdiff_t>(first_)) : own_.begin();
+    }
+    iterator end() const {
+        return source_ ? iterator(source_, static_cast<std::ptrdiff_t>(first_ + count_)) : own_.end();
+    }
+    reverse_iterator rbegin() const { return reverse_iterator(end()); }
+    reverse_iterator rend() const { return reverse_iterator(begin()); }
+    CRefList<CDraw>::View Items() const {
+        return source_ ? CRefList<CDraw>::View(*source_, first_, count_) : own_.Items();
+    }
+
+private:
+    CRefList<CDraw> Copy() const {
+        CRefList<CDraw> copy;
+        if (!source_) return own_;
+        copy.Reserve(count_);
+        for (std::size_t i = 0; i < count_; ++i) copy.Append(source_->At(first_ + i));
+        return copy;
+    }
+    CRefList<CDraw>& Own() {
+        if (source_) {
+            own_ = Copy();
+            source_ = nullptr;
+            first_ = count_ = 0;
+        }
+        return own_;
+    }
+
+    CRefList<CDraw> own_;
+    const CRefList<CDraw>* source_ = nullptr;  // set: the run of count_ from first_ there
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
 };
 
 class CNumberStat {
@@ -343,7 +438,7 @@ public:
     explicit CDrawYear(std::int16_t year) : year(year) {}
     virtual ~CDrawYear() = default;
 
-    CRefList<CDraw> draws;
+    CDrawSpan draws;
     std::int16_t year;
 };
 

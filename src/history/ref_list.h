@@ -156,11 +156,13 @@ public:
     // until the list changes.
     class View {
     public:
-        explicit View(const CRefList& list)
-            : steps_(list.narrow_.data()),
-              full_(list.wideMode_ ? list.wide_.data() : nullptr),
+        explicit View(const CRefList& list) : View(list, 0, list.Count()) {}
+        // The count references from position from on.
+        View(const CRefList& list, std::size_t from, std::size_t count)
+            : steps_(list.narrow_.data() + (list.wideMode_ ? 0 : from)),
+              full_(list.wideMode_ ? list.wide_.data() + from : nullptr),
               base_(list.base_),
-              size_(list.Count()) {}
+              size_(count) {}
         std::size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
         CDraw* operator[](std::size_t i) const {

@@ -147,13 +147,30 @@ TEST_F(Loader, IgnoreLastTwoLeavesOutTheLastTwoDraws) {
 }
 
 // A number's draws are the draws of drawList that hold it, once per time they hold it, in
-// history order, whether asked for their ends, walked or copied; left-out draws are in none.
-TEST_F(Loader, ANumbersDrawsAreTheDrawsThatHoldIt) {
+// history order, whether asked for their ends, walked or copied; a year's are those of its
+// dates, in a file in date order or not; left-out draws are in none.
+TEST_F(Loader, ANumbersAndAYearsDrawsAreTheDrawsThatHoldThem) {
     env.profile.WriteProfileInt("GAME", "IGNORE", 1);
-    UseHistory(HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12", kLine2, kLine3, "bad",
-                            "2000XXX;20000715;1;12;3;4;5;6;7;12", kLine1}));
+    UseHistory(
+        HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12", "1999XXX;19990105;1;1;2;3;4;5;6;7",
+                     kLine2, kLine3, "bad", "2000XXX;20000715;1;12;3;4;5;6;7;12", kLine1}));
     ASSERT_TRUE(history.LoadHistory(false));
-    ASSERT_EQ(history.drawCount, 4);
+    ASSERT_EQ(history.drawCount, 5);
+    for (const CDrawYear* y : history.yearList) {
+        SCOPED_TRACE(y->year);
+        std::vector<const CDraw*> expected;
+        for (const CDraw* d : history.drawList)
+            if (d->yearRecord == y) expected.push_back(d);
+        EXPECT_EQ(y->draws.Count(), expected.size());
+        EXPECT_EQ(y->draws.Last(), expected.empty() ? nullptr : expected.back());
+        EXPECT_EQ(std::vector<const CDraw*>(y->draws.begin(), y->draws.end()), expected);
+        const auto items = y->draws.Items();
+        std::vector<const CDraw*> viewed;
+        for (std::size_t i = 0; i < items.size(); ++i) viewed.push_back(items[i]);
+        EXPECT_EQ(viewed, expected);
+        const CDrawYear copy(*y);
+        EXPECT_EQ(std::vector<const CDraw*>(copy.draws.begin(), copy.draws.end()), expected);
+    }
     for (const CNumberStat* n : history.numberList) {
         SCOPED_TRACE(n->number);
         std::vector<const CDraw*> expected;
@@ -180,6 +197,11 @@ TEST_F(Loader, ANumbersDrawsAreTheDrawsThatHoldIt) {
     EXPECT_TRUE(twelve->draws.Remove(first));
     EXPECT_EQ(twelve->draws.Count(), 3u);
     EXPECT_EQ(twelve->draws.Last(), history.drawList.At(1));
+    CDrawYear* y1999 = history.FindYear(1999);
+    y1999->draws.Append(first);
+    EXPECT_EQ(y1999->draws.Count(), 2u);
+    EXPECT_EQ(y1999->draws.First(), history.drawList.At(2));
+    EXPECT_EQ(y1999->draws.Last(), first);
 }
 
 TEST_F(Loader, ReloadTakesTheOptionFromTheMemberNotTheProfile) {
