@@ -429,13 +429,14 @@ void CHistory::CreateYearsAndNumbers() {
 }
 
 void CHistory::ReserveFor(std::size_t fileSize) {
-    // Room for as many draws as the file can hold, so that no list is copied as it grows; the
-    // shortest line that can be linked takes 25 bytes. Memory reserved and never written costs
-    // no page. A number comes out in about 7 draws of 49. Only a hint: capped for a huge file,
+    // Room for as many draws as the file can hold, so that drawList is not copied as it grows
+    // and the records lie in one block; the shortest line that can be linked takes 25 bytes.
+    // Memory reserved and never written costs no page. Only a hint: capped for a huge file,
     // and given up when the memory is not there.
     const std::size_t most = std::min(fileSize / 25, std::size_t{1} << 24);
     try {
         drawList.Reserve(drawList.Count() + most);
+        drawList.ReserveRecords(most);
     } catch (const std::bad_alloc&) {
     }
 }

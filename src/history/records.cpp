@@ -50,6 +50,17 @@ void* AllocateRecordBlock(std::size_t bytes, std::size_t) {
     return block;
 }
 
+void AdviseLargePages(void* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage;
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) / kHugePage * kHugePage;
+    if (start && to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    static_cast<void>(start);
+    static_cast<void>(bytes);
+#endif
+}
+
 void FreeRecordBlock(void* block, std::size_t bytes, std::size_t) {
     if (block) ::munmap(block, MappedSize(std::max<std::size_t>(bytes, 1)));
 }

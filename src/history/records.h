@@ -370,12 +370,11 @@ public:
     // complementary, or in plain decimals when written is null.
     void SetTexts(std::size_t joined, const std::string_view* written, bool hasComplementary,
                   std::string_view complementary);
-    // SetTexts(joined, nullptr, hasComplementary, {}): inline for the loader, which calls it
-    // for nearly every draw, whose numbers are all set.
+    // SetTexts(joined, nullptr, hasComplementary, {}) for a draw whose numbers are all set (no
+    // null reference): inline for the loader, which calls it for nearly every draw.
     void SetPlainTexts(std::size_t joined, bool hasComplementary) {
-        bool set = joined <= numbers.Count() && !numbers.IsEmpty() && !HasWritten();
-        for (std::size_t k = 0; set && k < numbers.Count(); ++k) set = numbers.SlotAt(k) != 0;
-        if (!set) return SetTexts(joined, nullptr, hasComplementary, {});
+        if (joined > numbers.Count() || numbers.IsEmpty() || HasWritten())
+            return SetTexts(joined, nullptr, hasComplementary, {});
         numbers.SetOwnerByte(static_cast<std::uint8_t>(joined | (hasComplementary ? kHasComplementary : 0)));
     }
 
