@@ -72,7 +72,7 @@ struct Summaries {
 };
 
 void InitStatisticsLogic(CHistory& history, Summaries& out) {
-    RefreshTotals(history.numberList);
+    RefreshTotals(history);
     BuildCountSummaries(history.numberList, out.most, out.least);
     BuildDateSummaries(history.numberList, out.recent, out.oldest);
     SortByNumber(history.numberList);

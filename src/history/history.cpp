@@ -8,9 +8,12 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -204,13 +207,10 @@ private:
     bool pendingLf_ = false;
 };
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // IntegerValue, with the one- and two-digit fields of a history line taken at once (and
-// without a branch on which of the two it is).
-int FieldValue(std::string_view field) {
+// without a branch on which of the two it is); plain is cleared unless the field is the plain
+// decimal writing of its value (no blank, sign or leading zero).
+int FieldValue(std::string_view field, unsigned& plain) {
     const std::size_t n = field.size();
     if (n - 1 < 2) {
         const unsigned first = static_cast<unsigned char>(field[0]) - unsigned{'0'};
@@ -218,9 +218,31 @@ int FieldValue(std::string_view field) {
         // For one digit first and last are the same byte; the choice is arithmetic, as the
         // compiler made a branch of "?:", mispredicted on every other field of random draws.
         const unsigned two = n == 2;
-        if (first <= 9 && last <= 9) return static_cast<int>(first + two * (first * 9 + last));
+        if (first <= 9 && last <= 9) {
+            plain &= 1u ^ (two & unsigned{first == 0});
+            return static_cast<int>(first + two * (first * 9 + last));
+        }
     }
+    plain = 0;
     return IntegerValue(field);
+}
+
+// The eight bytes at text as a date YYYYMMDD: false unless all are digits. Taken as one
+// 64-bit word: a byte is a digit when its high half is 3 and adding 6 leaves it so.
+bool EightDigitDate(const char* text, int& year, int& month, int& day) {
+    std::uint64_t raw;
+    std::memcpy(&raw, text, sizeof raw);
+    constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u, kThrees = 0x3030303030303030u;
+    if ((raw & kHigh) != kThrees || ((raw + 0x0606060606060606u) & kHigh) != kThrees) return false;
+    // Every byte's digit; then each even byte with the next one: the text's pairs of digits
+    // (the first byte in memory is the first digit on either byte order handled here).
+    std::uint64_t digits = raw - kThrees;
+    if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
+    const std::uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00ff00ff00ff00ffu;
+    year = static_cast<int>((pairs & 0xff) * 100 + ((pairs >> 16) & 0xff));
+    month = static_cast<int>((pairs >> 32) & 0xff);
+    day = static_cast<int>((pairs >> 48) & 0xff);
+    return true;
 }
 
 // cuts has room for a whole block of sixteen past the tenth.
@@ -281,6 +303,7 @@ struct DrawLine {
     std::string_view numbers[kDrawnNumbers];  // fields 4 to 10
     int values[kDrawnNumbers] = {};
     bool moreFields = false;  // a ";" after the tenth field
+    bool plain = false;       // every number written as its plain decimals
 };
 
 // Whether the line can be linked (see IsValidDrawLine), and its fields when it can.
@@ -300,24 +323,19 @@ bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool r
         return std::string_view(line.data() + cuts[k - 2] + 1, cuts[k - 1] - cuts[k - 2] - 1);
     };
     const std::string_view date = field(2);
-    if (date.size() != 8) return false;
-    for (char c : date)
-        if (!IsDigit(c)) return false;
-    auto digits = [&](std::size_t at, std::size_t count) {
-        int v = 0;
-        for (std::size_t i = at; i < at + count; ++i) v = v * 10 + (date[i] - '0');
-        return v;
-    };
-    const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
+    int year, month, day;
+    if (date.size() != 8 || !EightDigitDate(date.data(), year, month, day)) return false;
     if (year < kFirstYear || year > currentYear || !IsCalendarDay(year, month, day)) return false;
+    unsigned plain = 1;
     for (std::size_t k = 0; k < 7; ++k) {
         out.numbers[k] = field(k + 4);
-        out.values[k] = FieldValue(out.numbers[k]);
+        out.values[k] = FieldValue(out.numbers[k], plain);
         if (!IsGameNumber(out.values[k])) return false;
     }
     out.date = date;
     out.year = year;
     out.moreFields = found == 10;
+    out.plain = plain != 0;
     return true;
 }
 
@@ -393,11 +411,14 @@ LoadResult CHistory::LoadHistory(bool reloading) {
 }
 
 void CHistory::DropNewestDraw() {
+    // It is the last entry of every list it is in, once per appearance of a number; out of
+    // drawList first, which the numbers' lists are drawn from.
     CDraw* draw = drawList.Last();
-    // It is the last entry of every list it is in, once per appearance of a number.
-    for (CNumberStat* number : draw->numbers) number->draws.RemoveLast();
-    draw->yearRecord->draws.RemoveLast();
+    const CDrawNumbers numbers = draw->numbers;
+    CDrawYear* year = draw->yearRecord;
     drawList.DeleteLast();
+    for (CNumberStat* number : numbers) number->draws.RemoveLast();
+    year->draws.RemoveLast();
 }
 
 void CHistory::CreateYearsAndNumbers() {
@@ -408,14 +429,14 @@ void CHistory::CreateYearsAndNumbers() {
 }
 
 void CHistory::ReserveFor(std::size_t fileSize) {
-    // Room for as many draws as the file can hold, so that no list is copied as it grows; the
-    // shortest line that can be linked takes 25 bytes. Memory reserved and never written costs
-    // no page. A number comes out in about 7 draws of 49. Only a hint: capped for a huge file,
+    // Room for as many draws as the file can hold, so that drawList is not copied as it grows
+    // and the records lie in one block; the shortest line that can be linked takes 25 bytes.
+    // Memory reserved and never written costs no page. Only a hint: capped for a huge file,
     // and given up when the memory is not there.
     const std::size_t most = std::min(fileSize / 25, std::size_t{1} << 24);
     try {
         drawList.Reserve(drawList.Count() + most);
-        for (CNumberStat* number : numberList) number->draws.Reserve(most / 7 + 16);
+        drawList.ReserveRecords(most);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -426,22 +447,10 @@ namespace {
 // the seventh too, and there is then no complementary text. Most files write every number
 // plainly, which needs no check against the records.
 void SetDrawTexts(CDraw& draw, const DrawLine& parsed) {
-    // Without a branch on one or two digits (random draws mix them): for one digit, first
-    // and last are the same byte.
-    bool plain = true;
-    for (const std::string_view field : parsed.numbers) {
-        if (field.empty()) {
-            plain = false;
-            continue;
-        }
-        const char first = field[0], last = field[field.size() - 1];
-        // Integer operands: the bitwise forms are meant, and clang warns on them over bools.
-        const int one = int{field.size() == 1} & int{IsDigit(first)};
-        const int two = int{field.size() == 2} & int{first >= '1'} & int{first <= '9'} & int{IsDigit(last)};
-        plain &= (one | two) != 0;
-    }
-    draw.SetTexts(parsed.moreFields ? 7 : 6, plain ? nullptr : parsed.numbers, !parsed.moreFields,
-                  parsed.numbers[6]);
+    if (parsed.plain)
+        draw.SetPlainTexts(parsed.moreFields ? 7 : 6, !parsed.moreFields);
+    else
+        draw.SetTexts(parsed.moreFields ? 7 : 6, parsed.numbers, !parsed.moreFields, parsed.numbers[6]);
 }
 
 }  // namespace
@@ -452,7 +461,11 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
     CreateYearsAndNumbers();
     // Index by number while the list is still in number order.
     CNumberStat* byNumber[kHighestNumber + 1] = {};
-    for (CNumberStat* record : numberList) byNumber[record->number] = record;
+    std::uint16_t slotOf[kHighestNumber + 1] = {};
+    for (CNumberStat* record : numberList) {
+        byNumber[record->number] = record;
+        slotOf[record->number] = record->Slot();
+    }
 
     if (!reloading) ignoreLastTwo = App().profile->GetProfileInt("GAME", "IGNORE", 0);
 
@@ -463,6 +476,11 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
     reader.Next(line);  // the header, whatever it holds
     ReserveFor(reader.FileSize());
 
+    // A number's draws are drawn from drawList; the loader counts them and finds the newest.
+    std::size_t appearances[kHighestNumber + 1] = {};
+    const CDraw* newest[kHighestNumber + 1] = {};
+    std::time_t newestDate[kHighestNumber + 1];
+    std::fill(std::begin(newestDate), std::end(newestDate), std::numeric_limits<std::time_t>::min());
     DrawLine parsed;
     // The draws of one day share one date: the conversion is made once per day.
     char lastDateText[8] = {};
@@ -485,14 +503,23 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
             std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
         }
         lastDay = draw;
-        year->draws.Append(draw);
-        for (int value : parsed.values) {
-            CNumberStat* number = byNumber[value];
-            number->draws.Append(draw);
-            draw->numbers.Append(number);
+        year->draws.AppendFrom(drawList, drawList.Count() - 1);
+        std::uint16_t refs[kDrawnNumbers];
+        for (std::size_t k = 0; k < kDrawnNumbers; ++k) {
+            const int value = parsed.values[k];
+            ++appearances[value];
+            refs[k] = slotOf[value];
+            // The most recent date, the later line on a tie.
+            if (draw->date >= newestDate[value]) {
+                newestDate[value] = draw->date;
+                newest[value] = draw;
+            }
         }
+        draw->numbers.Assign(refs, parsed.values, kDrawnNumbers);
         SetDrawTexts(*draw, parsed);
     }
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+        byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n], newest[n]);
     if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, name, reader.OsError()});
     // The option leaves out the last two draws of the file, whatever lines follow them.
     if (ignoreLastTwo != 0)

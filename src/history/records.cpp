@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -47,6 +48,17 @@ void* AllocateRecordBlock(std::size_t bytes, std::size_t) {
     ::madvise(block, size, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
 #endif
     return block;
+}
+
+void AdviseLargePages(void* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage;
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) / kHugePage * kHugePage;
+    if (start && to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    static_cast<void>(start);
+    static_cast<void>(bytes);
+#endif
 }
 
 void FreeRecordBlock(void* block, std::size_t bytes, std::size_t) {
@@ -109,6 +121,51 @@ CNumberStat::~CNumberStat() {
     }
 }
 
+const CRefList<CDraw>& CNumberDraws::Gathered() const {
+    if (!source_ || gathered_) return own_;
+    own_.RemoveAll();
+    own_.Reserve(count_);
+    const auto draws = source_->Items();
+    for (std::size_t i = 0; i < draws.size() && own_.Count() < count_; ++i) {
+        CDraw* draw = draws[i];
+        const CDrawNumbers& numbers = draw->numbers;
+        for (std::size_t k = 0; k < numbers.Count(); ++k)
+            if (numbers.SlotAt(k) == slot_) own_.Append(draw);
+    }
+    gathered_ = true;
+    return own_;
+}
+
+CRefList<CDraw>& CNumberDraws::Own() {
+    Gathered();
+    source_ = nullptr;
+    gathered_ = false;
+    knowsNewest_ = false;
+    count_ = 0;
+    return own_;
+}
+
+// A number comes out in about one draw of seven: the walks from either end are short.
+CDraw* CNumberDraws::First() const {
+    if (!source_ || gathered_) return own_.First();
+    if (count_ == 0) return nullptr;
+    const auto draws = source_->Items();
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        for (std::size_t k = 0; k < draws[i]->numbers.Count(); ++k)
+            if (draws[i]->numbers.SlotAt(k) == slot_) return draws[i];
+    return nullptr;
+}
+
+CDraw* CNumberDraws::Last() const {
+    if (!source_ || gathered_) return own_.Last();
+    if (count_ == 0) return nullptr;
+    const auto draws = source_->Items();
+    for (std::size_t i = draws.size(); i-- > 0;)
+        for (std::size_t k = 0; k < draws[i]->numbers.Count(); ++k)
+            if (draws[i]->numbers.SlotAt(k) == slot_) return draws[i];
+    return nullptr;
+}
+
 void CNumberStat::RefreshCount() {
     count = static_cast<std::int32_t>(draws.Count());
 }
@@ -130,18 +187,58 @@ CDraw::CDraw(std::string_view text, CDrawYear* year) : yearRecord(year) {
     date = MakeDrawDate(y, m, d, exact);
 }
 
-CDraw::CDraw(const CDraw& other)
-    : numbers(other.numbers),
-      date(other.date),
-      yearRecord(other.yearRecord),
-      written_(other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr) {}
+namespace {
+
+// The draws' texts kept aside (CDraw::Written), by address. Records of several holders may be
+// made and dropped on other threads (a test's, the companion's), hence the lock.
+std::mutex g_writtenLock;
+std::unordered_map<const CDraw*, CDraw::WrittenTexts>& WrittenTable() {
+    static auto* table =
+        new std::unordered_map<const CDraw*, CDraw::WrittenTexts>();  // outlives every record
+    return *table;
+}
+
+}  // namespace
+
+const CDraw::WrittenTexts* CDraw::Written() const {
+    if (!HasWritten()) return nullptr;
+    std::lock_guard<std::mutex> lock(g_writtenLock);
+    const auto& table = WrittenTable();
+    const auto it = table.find(this);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+void CDraw::KeepWritten(WrittenTexts texts) {
+    {
+        std::lock_guard<std::mutex> lock(g_writtenLock);
+        WrittenTable().insert_or_assign(this, std::move(texts));
+    }
+    numbers.SetOwnerByte(numbers.OwnerByte() | kHasWritten);
+}
+
+void CDraw::ForgetWritten() {
+    {
+        std::lock_guard<std::mutex> lock(g_writtenLock);
+        WrittenTable().erase(this);
+    }
+    numbers.SetOwnerByte(numbers.OwnerByte() & ~kHasWritten);
+}
+
+CDraw::CDraw(const CDraw& other) : numbers(other.numbers), date(other.date), yearRecord(other.yearRecord) {
+    numbers.SetOwnerByte(numbers.OwnerByte() & ~kHasWritten);
+    if (const WrittenTexts* texts = other.Written()) KeepWritten(*texts);
+}
 
 CDraw& CDraw::operator=(const CDraw& other) {
     if (this == &other) return *this;
+    const WrittenTexts* texts = other.Written();
+    WrittenTexts copy = texts ? *texts : WrittenTexts{};
+    if (HasWritten()) ForgetWritten();
     numbers = other.numbers;
+    numbers.SetOwnerByte(numbers.OwnerByte() & ~kHasWritten);
     date = other.date;
     yearRecord = other.yearRecord;
-    written_ = other.written_ ? std::make_unique<WrittenTexts>(*other.written_) : nullptr;
+    if (texts) KeepWritten(std::move(copy));
     return *this;
 }
 
@@ -159,34 +256,36 @@ void CDraw::SetTexts(std::size_t joined, const std::string_view* written, bool h
                      std::string_view complementary) {
     const std::size_t shown = std::min(joined, numbers.Count());
     const bool last = hasComplementary && !numbers.IsEmpty();
-    numbers.SetOwnerByte(static_cast<std::uint8_t>(shown | (last ? kHasComplementary : 0)));
+    numbers.SetOwnerByte(static_cast<std::uint8_t>(shown | (last ? kHasComplementary : 0) |
+                                                   (numbers.OwnerByte() & kHasWritten)));
     bool plain = shown == joined && last == hasComplementary;
     for (std::size_t k = 0; plain && k < numbers.Count(); ++k) plain = numbers.SlotAt(k) != 0;
     for (std::size_t k = 0; plain && written && k < shown; ++k)
         plain = IsPlainDecimal(written[k], numbers.At(k)->number);
     if (plain && written && last) plain = IsPlainDecimal(complementary, numbers.Last()->number);
     if (plain) {
-        written_.reset();
+        if (HasWritten()) ForgetWritten();
         return;
     }
-    written_ = std::make_unique<WrittenTexts>();
+    WrittenTexts texts;
     for (std::size_t k = 0; k < joined; ++k) {
-        if (k) written_->numbers += " - ";
+        if (k) texts.numbers += " - ";
         if (written)
-            written_->numbers += written[k];
+            texts.numbers += written[k];
         else if (k < numbers.Count())
-            written_->numbers += std::to_string(numbers.At(k)->number);
+            texts.numbers += std::to_string(numbers.At(k)->number);
     }
     if (hasComplementary) {
         if (written)
-            written_->complementary.assign(complementary);
+            texts.complementary.assign(complementary);
         else if (!numbers.IsEmpty() && numbers.Last())
-            written_->complementary = std::to_string(numbers.Last()->number);
+            texts.complementary = std::to_string(numbers.Last()->number);
     }
+    KeepWritten(std::move(texts));
 }
 
 std::string CDraw::numbersText() const {
-    if (written_) return written_->numbers;
+    if (const WrittenTexts* texts = Written()) return texts->numbers;
     // Two digits and a separator per number at most: one allocation.
     char text[7 * 5];
     char* out = text;
@@ -213,7 +312,7 @@ std::string CDraw::JoinedNumbers() const {
 }
 
 std::string CDraw::complementaryText() const {
-    if (written_) return written_->complementary;
+    if (const WrittenTexts* texts = Written()) return texts->complementary;
     return HasComplementary() ? std::to_string(numbers.Last()->number) : std::string();
 }
 

@@ -90,6 +90,10 @@ private:
 
 class CDraw;
 
+// Asks the system for large pages over the whole 2 MiB pages of [start, start + bytes), if
+// there is any; a hint only.
+void AdviseLargePages(void* start, std::size_t bytes);
+
 // The lists of draws (the history's own, and every number's and year's) hold more than a
 // million references at a large history: four bytes each instead of eight. A reference is kept
 // as its distance in eight-byte steps from the list's first record, which covers 16 GiB either
@@ -156,11 +160,13 @@ public:
     // until the list changes.
     class View {
     public:
-        explicit View(const CRefList& list)
-            : steps_(list.narrow_.data()),
-              full_(list.wideMode_ ? list.wide_.data() : nullptr),
+        explicit View(const CRefList& list) : View(list, 0, list.Count()) {}
+        // The count references from position from on.
+        View(const CRefList& list, std::size_t from, std::size_t count)
+            : steps_(list.narrow_.data() + (list.wideMode_ ? 0 : from)),
+              full_(list.wideMode_ ? list.wide_.data() + from : nullptr),
               base_(list.base_),
-              size_(list.Count()) {}
+              size_(count) {}
         std::size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
         CDraw* operator[](std::size_t i) const {
@@ -222,6 +228,11 @@ public:
             wide_.reserve(n);
         else
             narrow_.reserve(n);
+        // A large list is filled in one go by the loader: large pages spare it a fault per 4 KiB.
+        if (Count() == 0)
+            AdviseLargePages(
+                wideMode_ ? static_cast<void*>(wide_.data()) : narrow_.data(),
+                wideMode_ ? wide_.capacity() * sizeof(CDraw*) : narrow_.capacity() * sizeof(std::int32_t));
     }
     void LeakStorage() {
         static_cast<void>(new std::vector<std::int32_t>(std::move(narrow_)));
@@ -307,6 +318,13 @@ public:
         this->RemoveAll();
         DestroyRecords();
     }
+    // Room for n more records in one block, taken when the next record needs a block: a
+    // large history then lies on large pages from its first record. Only a hint: the block is
+    // the usual one when the memory is not there.
+    void ReserveRecords(std::size_t n) {
+        const std::size_t room = blocks_.empty() ? 0 : blocks_.back().capacity - lastUsed_;
+        wanted_ = n > room ? n - room : 0;
+    }
     // Empties the list without destroying its records or giving back their memory, for a
     // process about to end: the system takes the memory back at once, where destroying a
     // million records one by one takes a while. Under a leak checker, DeleteAll.
@@ -348,7 +366,16 @@ private:
         std::size_t capacity =
             blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
         blocks_.reserve(blocks_.size() + 1);
-        void* memory = AllocateRecordBlock(capacity * sizeof(T), alignof(T));
+        void* memory = nullptr;
+        if (wanted_ > capacity) {
+            try {
+                memory = AllocateRecordBlock(wanted_ * sizeof(T), alignof(T));
+                capacity = wanted_;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        wanted_ = 0;
+        if (!memory) memory = AllocateRecordBlock(capacity * sizeof(T), alignof(T));
         blocks_.push_back({static_cast<T*>(memory), capacity});
         lastUsed_ = 0;
     }
@@ -366,4 +393,5 @@ private:
 
     std::vector<Block> blocks_;
     std::size_t lastUsed_ = 0;
+    std::size_t wanted_ = 0;  // the next block's size asked for by ReserveRecords
 };

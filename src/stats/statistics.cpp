@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "base/game.h"
@@ -59,22 +60,68 @@ void RefreshTotals(CNumberRefList& numbers) {
         n->RefreshLastDate();
         // The most recent date, not the date of the last line: a draw typed in late goes to
         // the end of the file. On ties the later line, so a file in date order gives the last.
+        // The loader found it already, for a list it has not changed since.
+        const CDraw* newest;
+        if (n->draws.KnowsNewest(newest)) {
+            if (newest) n->lastDate = &newest->date;
+            continue;
+        }
         for (const CDraw* draw : n->draws)
             if (draw->date >= *n->lastDate) n->lastDate = &draw->date;
     }
 }
 
 void RefreshTotals(CHistory& history) {
+    bool walk = false;
     for (CNumberStat* n : history.numberList) {
         n->RefreshCount();
         n->RefreshLastDate();
+        // The loader found each number's most recent draw as it read them; a list changed since
+        // does not know it.
+        const CDraw* newest;
+        if (!n->draws.KnowsNewest(newest))
+            walk = true;
+        else if (newest)
+            n->lastDate = &newest->date;
     }
+    if (!walk) return;
     // The same most recent dates in one pass over the draws: a number's draws are the draws of
     // drawList that hold it, in the same order, so each number meets the same dates in the same
-    // order as in the walk of its own list, and the draws are read once, in memory order.
-    for (const CDraw* draw : history.drawList)
-        for (CNumberStat* n : draw->numbers)
-            if (draw->date >= *n->lastDate) n->lastDate = &draw->date;
+    // order as in the walk of its own list, and the draws are read once, in memory order. The
+    // newest dates so far are kept in a small table keyed by the slots the draws hold, so that
+    // the walk reads no number record; a record whose place is taken is updated directly.
+    struct Newest {
+        std::uint16_t slot = 0;  // 0: an empty place
+        CNumberStat* record = nullptr;
+        std::time_t date = 0;
+        const std::time_t* at = nullptr;
+    };
+    constexpr std::size_t kPlaces = 64;  // the slots of one history's 49 records differ below 64
+    std::array<Newest, kPlaces> table{};
+    for (CNumberStat* n : history.numberList) {
+        Newest& place = table[n->Slot() % kPlaces];
+        if (place.slot == 0) place = {n->Slot(), n, DateValue(n->lastDate), n->lastDate};
+    }
+    const auto draws = history.drawList.Items();
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const CDraw* draw = draws[i];
+        const CDrawNumbers& numbers = draw->numbers;
+        for (std::size_t k = 0, size = numbers.Count(); k < size; ++k) {
+            const std::uint16_t slot = numbers.SlotAt(k);
+            Newest& place = table[slot % kPlaces];
+            if (place.slot == slot && slot != 0) {
+                if (draw->date >= place.date) {
+                    place.date = draw->date;
+                    place.at = &draw->date;
+                }
+                continue;
+            }
+            CNumberStat* n = numbers.At(k);
+            if (n && (!n->lastDate || draw->date >= *n->lastDate)) n->lastDate = &draw->date;
+        }
+    }
+    for (const Newest& place : table)
+        if (place.slot) place.record->lastDate = place.at;
 }
 
 void BuildCountSummaries(CNumberRefList& list, std::string& most, std::string& least) {
@@ -98,11 +145,10 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
         std::uint16_t slot = 0;  // 0: an empty place
         CNumberStat* record = nullptr;
         std::int32_t count = 0;
-        std::time_t newest = 0;
+        std::size_t lastAt = 0;  // 1 + the place in the walk of the last draw that held it, or 0
+        std::time_t newest = 0;  // the most recent date so far, at newestAt
         const std::time_t* newestAt = nullptr;
-        void Count(const std::time_t& date) {
-            ++count;
-            // The most recent date of the period, whatever the order of the file.
+        void Meet(const std::time_t& date) {
             if (!newestAt || date >= newest) {
                 newest = date;
                 newestAt = &date;
@@ -120,7 +166,7 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
         return nullptr;
     };
     auto add = [&](CNumberStat* record) -> Tally& {
-        Tally t{record->Slot(), record, 0, DateValue(record->periodLastDate), record->periodLastDate};
+        Tally t{record->Slot(), record, 0, 0, DateValue(record->periodLastDate), record->periodLastDate};
         Tally& place = table[t.slot % kPlaces];
         if (place.slot == 0) return place = t;
         others.push_back(t);
@@ -129,39 +175,49 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
     for (CNumberStat* n : result)
         if (!find(n->Slot())) add(n);
 
-    // The walk waits on memory: each draw is a record of its own, so the one a few steps ahead
-    // is asked for while this one is counted.
-    constexpr long kAhead = 24;
+    // The walk notes where each number was last seen; when the draws come in date order (as
+    // files are written), that is each number's most recent date, the later line on a tie, and
+    // no date needs comparing per number. Otherwise a second walk compares them.
     const long total = last - first;
-    if (total > 0) {
-        const auto draws = first.List()->Items();
-        const std::size_t from = static_cast<std::size_t>(first.Index());
-        for (long i = 0; i < total; ++i) {
-            if (i + kAhead < total) {
-                const char* ahead =
-                    reinterpret_cast<const char*>(draws[from + static_cast<std::size_t>(i + kAhead)]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + sizeof(CDraw) - 1);  // a record may straddle two lines
-            }
-            const CDraw* draw = draws[from + static_cast<std::size_t>(i)];
-            const CDrawNumbers& numbers = draw->numbers;
-            for (std::size_t k = 0, size = numbers.Count(); k < size; ++k) {
-                const std::uint16_t slot = numbers.SlotAt(k);
-                Tally& place = table[slot % kPlaces];
-                if (place.slot == slot && slot != 0) {
-                    place.Count(draw->date);
-                    continue;
-                }
+    static const CRefList<CDraw> kNoDraws;
+    const auto draws = (total > 0 ? *first.List() : kNoDraws).Items();
+    const std::size_t from = total > 0 ? static_cast<std::size_t>(first.Index()) : 0;
+    bool ordered = true;
+    std::time_t previous = std::numeric_limits<std::time_t>::min();
+    for (long i = 0; i < total; ++i) {
+        const CDraw* draw = draws[from + static_cast<std::size_t>(i)];
+        ordered &= draw->date >= previous;
+        previous = draw->date;
+        const CDrawNumbers& numbers = draw->numbers;
+        for (std::size_t k = 0, size = numbers.Count(); k < size; ++k) {
+            const std::uint16_t slot = numbers.SlotAt(k);
+            Tally* t = &table[slot % kPlaces];
+            if (t->slot != slot || slot == 0) {
                 CNumberStat* n = numbers.At(k);
                 if (!n) continue;  // a null reference counts for nothing
-                Tally* t = find(slot);
+                t = find(slot);
                 if (!t) {
                     n->ClearPeriod();
                     result.Append(n);
                     t = &add(n);
                 }
-                t->Count(draw->date);
             }
+            ++t->count;
+            t->lastAt = static_cast<std::size_t>(i) + 1;
+        }
+    }
+    if (ordered) {
+        auto newest = [&](Tally& t) {
+            if (t.lastAt) t.Meet(draws[from + t.lastAt - 1]->date);
+        };
+        for (Tally& t : table) newest(t);
+        for (Tally& t : others) newest(t);
+    } else {
+        for (long i = 0; i < total; ++i) {
+            const CDraw* draw = draws[from + static_cast<std::size_t>(i)];
+            for (std::size_t k = 0, size = draw->numbers.Count(); k < size; ++k)
+                if (Tally* t = draw->numbers.SlotAt(k) ? find(draw->numbers.SlotAt(k)) : nullptr)
+                    t->Meet(draw->date);
         }
     }
     auto settle = [](const Tally& t) {

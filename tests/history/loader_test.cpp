@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "history/history.h"
 #include "res/messages.h"
 #include "res/strings.h"
@@ -143,6 +146,64 @@ TEST_F(Loader, IgnoreLastTwoLeavesOutTheLastTwoDraws) {
     }
 }
 
+// A number's draws are the draws of drawList that hold it, once per time they hold it, in
+// history order, whether asked for their ends, walked or copied; a year's are those of its
+// dates, in a file in date order or not; left-out draws are in none.
+TEST_F(Loader, ANumbersAndAYearsDrawsAreTheDrawsThatHoldThem) {
+    env.profile.WriteProfileInt("GAME", "IGNORE", 1);
+    UseHistory(
+        HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12", "1999XXX;19990105;1;1;2;3;4;5;6;7",
+                     kLine2, kLine3, "bad", "2000XXX;20000715;1;12;3;4;5;6;7;12", kLine1}));
+    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_EQ(history.drawCount, 5);
+    for (const CDrawYear* y : history.yearList) {
+        SCOPED_TRACE(y->year);
+        std::vector<const CDraw*> expected;
+        for (const CDraw* d : history.drawList)
+            if (d->yearRecord == y) expected.push_back(d);
+        EXPECT_EQ(y->draws.Count(), expected.size());
+        EXPECT_EQ(y->draws.Last(), expected.empty() ? nullptr : expected.back());
+        EXPECT_EQ(std::vector<const CDraw*>(y->draws.begin(), y->draws.end()), expected);
+        const auto items = y->draws.Items();
+        std::vector<const CDraw*> viewed;
+        for (std::size_t i = 0; i < items.size(); ++i) viewed.push_back(items[i]);
+        EXPECT_EQ(viewed, expected);
+        const CDrawYear copy(*y);
+        EXPECT_EQ(std::vector<const CDraw*>(copy.draws.begin(), copy.draws.end()), expected);
+    }
+    for (const CNumberStat* n : history.numberList) {
+        SCOPED_TRACE(n->number);
+        std::vector<const CDraw*> expected;
+        for (const CDraw* d : history.drawList)
+            for (const CNumberStat* held : d->numbers)
+                if (held == n) expected.push_back(d);
+        // The ends first (before any walk), then the walk, then the ends again.
+        EXPECT_EQ(n->draws.Count(), expected.size());
+        EXPECT_EQ(n->draws.First(), expected.empty() ? nullptr : expected.front());
+        EXPECT_EQ(n->draws.Last(), expected.empty() ? nullptr : expected.back());
+        EXPECT_EQ(std::vector<const CDraw*>(n->draws.begin(), n->draws.end()), expected);
+        EXPECT_EQ(n->draws.Last(), expected.empty() ? nullptr : expected.back());
+        const CNumberStat copy(*n);
+        EXPECT_EQ(std::vector<const CDraw*>(copy.draws.begin(), copy.draws.end()), expected);
+    }
+    CNumberStat* twelve = history.FindNumber(12);
+    EXPECT_EQ(twelve->draws.Count(), 3u);
+
+    // Changed by hand, a list keeps its own references.
+    CDraw* first = history.drawList.First();
+    twelve->draws.Append(first);
+    EXPECT_EQ(twelve->draws.Count(), 4u);
+    EXPECT_EQ(twelve->draws.Last(), first);
+    EXPECT_TRUE(twelve->draws.Remove(first));
+    EXPECT_EQ(twelve->draws.Count(), 3u);
+    EXPECT_EQ(twelve->draws.Last(), history.drawList.At(1));
+    CDrawYear* y1999 = history.FindYear(1999);
+    y1999->draws.Append(first);
+    EXPECT_EQ(y1999->draws.Count(), 2u);
+    EXPECT_EQ(y1999->draws.First(), history.drawList.At(2));
+    EXPECT_EQ(y1999->draws.Last(), first);
+}
+
 TEST_F(Loader, ReloadTakesTheOptionFromTheMemberNotTheProfile) {
     env.profile.WriteProfileInt("GAME", "IGNORE", 1);
     UseHistory(HistoryText({kLine1, kLine2, kLine3}));
@@ -213,6 +274,14 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
     EXPECT_EQ(draw->numbers.At(1)->number, 8);
     EXPECT_EQ(draw->numbersText(), "03 -  8 - 017 - 22 - 30 - 41");
     EXPECT_EQ(draw->complementaryText(), "09");
+    // The texts are the record's: a copy has them, and keeps them when the draw is gone.
+    auto copy = std::make_unique<CDraw>(*draw);
+    history.DeleteRecords();
+    EXPECT_EQ(copy->numbersText(), "03 -  8 - 017 - 22 - 30 - 41");
+    EXPECT_EQ(copy->complementaryText(), "09");
+    CDraw plain(*copy);
+    plain = CDraw("20000705", nullptr);
+    EXPECT_EQ(plain.numbersText(), "");
 }
 
 TEST_F(Loader, MissingFileShowsMessage102AndKeepsEmptyRecords) {

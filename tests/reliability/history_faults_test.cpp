@@ -215,7 +215,7 @@ TEST_F(HistoryFaults, OutOfMemoryIsAMessageNotAnAbort) {
     GTEST_SKIP() << "no address-space limit under the address sanitizer";
 #endif
     std::string text = "TIRAGES\r\n";
-    for (int i = 0; i < 600000; ++i) text += kDraw1 + "\r\n";
+    for (int i = 0; i < 1000000; ++i) text += kDraw1 + "\r\n";
     const std::string path = UseHistory(text);
     const std::string expected = FormatString(IDS_OUT_OF_MEMORY, path.c_str());
     text.clear();

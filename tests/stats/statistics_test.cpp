@@ -218,9 +218,12 @@ TEST_F(Statistics, SummariesTieOrders) {
 TEST_F(Statistics, LastDateIsTheMostRecentWhateverTheFileOrder) {
     // A draw of 1998 typed in at the end, after 2000: the newest date still wins. In a file in
     // date order the result is the same.
+    // With the option that leaves out the last two draws, the loader's own newest dates are
+    // not used (a left-out draw may have held one).
     struct Case {
         const char* name;
         std::vector<std::string> lines;
+        int ignore = 0;
     } cases[] = {
         {"in date order",
          {"1998XXX;19980103;1;1;2;3;4;5;6;7", "2000XXX;20000705;1;1;11;12;13;14;15;16",
@@ -228,10 +231,16 @@ TEST_F(Statistics, LastDateIsTheMostRecentWhateverTheFileOrder) {
         {"an older draw last",
          {"2000XXX;20000705;1;1;11;12;13;14;15;16", "2000XXX;20000708;2;1;20;21;22;23;24;25",
           "1998XXX;19980103;1;1;2;3;4;5;6;7"}},
+        {"the newest left out",
+         {"2000XXX;20000705;1;1;11;12;13;14;15;16", "2000XXX;20000708;2;1;20;21;22;23;24;25",
+          "1998XXX;19980103;1;1;2;3;4;5;6;7", "2000XXX;20000712;1;1;2;25;26;27;28;29",
+          "1999XXX;19990105;1;1;2;25;26;27;28;29"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         history.DeleteRecords();
+        env.profile.WriteProfileInt("GAME", "IGNORE", c.ignore);
         Load(c.lines);
         RefreshTotals(history.numberList);
         // The walk of the history's draws gives the very same dates.
@@ -253,4 +262,13 @@ TEST_F(Statistics, LastDateIsTheMostRecentWhateverTheFileOrder) {
         ASSERT_TRUE(LastDraws(history, 3, result, refusal));
         EXPECT_EQ(Period(1), "3;08/07/2000");
     }
+}
+
+// Two draws of one day: the later line's date, whatever the order of the other lines.
+TEST_F(Statistics, LastDateOnATieIsTheLaterLine) {
+    Load({"2000XXX;20000708;1;1;20;21;22;23;24;25", "1998XXX;19980103;1;1;2;3;4;5;6;7",
+          "2000XXX;20000708;2;1;30;31;32;33;34;35", "1999XXX;19990105;1;1;2;3;4;5;6;7"});
+    RefreshTotals(history);
+    EXPECT_EQ(history.FindNumber(1)->lastDate, &history.drawList.At(2)->date);
+    EXPECT_EQ(history.FindNumber(2)->lastDate, &history.drawList.At(3)->date);
 }
