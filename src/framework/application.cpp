@@ -1,5 +1,8 @@
 #include "framework/application.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -15,6 +18,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QUrl>
+#include <thread>
 
 #include "res/strings.h"
 
@@ -183,7 +187,32 @@ std::string QtFileDialog::SaveFileName(const std::string& title, const std::stri
     return dialog.selectedFiles().front().toStdString();
 }
 
-CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
+// Work of the start that waits on no one, begun before the application object is made so that
+// it runs beside Qt's own start: fontconfig reads its configuration (tens of XML files, about
+// as long as the font database takes otherwise at the first font), and the session bus, which
+// the accessibility bridge and the menu bar join on the first show, is connected.
+class EarlyStart {
+public:
+    EarlyStart() : fonts_([] { FcInit(); }) {}
+    void AfterApplication() {
+        bus_ = std::thread([] { QDBusConnection::sessionBus(); });
+    }
+    void WaitForFonts() {
+        if (fonts_.joinable()) fonts_.join();
+    }
+    void Wait() {
+        WaitForFonts();
+        if (bus_.joinable()) bus_.join();
+    }
+    ~EarlyStart() { Wait(); }
+
+private:
+    std::thread fonts_, bus_;
+};
+
+CWinApp::CWinApp(int& argc, char** argv) : early_(std::make_unique<EarlyStart>()), qt_(argc, argv) {
+    early_->AfterApplication();
+    early_->WaitForFonts();
     InstallUiDefaults(qt_);
     profile_ = std::make_unique<CIniProfile>(CIniProfile::DefaultPath());
     AppServices services = App();
@@ -195,7 +224,9 @@ CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
     services_ = std::make_unique<ScopedServices>(services);
 }
 
-CWinApp::~CWinApp() = default;
+CWinApp::~CWinApp() {
+    early_->Wait();  // before the application object goes
+}
 
 int CWinApp::Run() {
     InitInstance();
