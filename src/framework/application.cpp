@@ -8,8 +8,11 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -18,6 +21,8 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QUrl>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "res/strings.h"
@@ -41,6 +46,45 @@ const char* const kToggleSheet =
     "QPushButton:checked:disabled { background: #8a97c9; }";
 const char* const kSheetGiven = "tireluneSheetGiven";
 
+// An icon of the style made at its first use: the menu bar's overflow button asks for one at
+// once, and Qt reads it through every image-format plugin (loading them all, libjpeg too),
+// although that button shows only when the menus do not fit.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+    QIconEngine* clone() const override {
+        auto* copy = new DeferredIconEngine(make_);
+        copy->icon_ = icon_;
+        return copy;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return Icon().name(); }
+    bool isNull() override { return Icon().isNull(); }
+    QString key() const override { return QStringLiteral("tirelune-deferred"); }
+
+private:
+    const QIcon& Icon() {
+        if (!icon_) icon_ = make_();
+        return *icon_;
+    }
+    std::function<QIcon()> make_;
+    std::optional<QIcon> icon_;
+};
+
 // Tooltips show after 300 ms; Alt alone reaches the menu bar.
 class TireluneStyle : public QProxyStyle {
 public:
@@ -59,6 +103,15 @@ public:
         widget->setStyleSheet(QString::fromLatin1(sheet) + widget->styleSheet());
     }
     using QProxyStyle::polish;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton || option)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        QPointer<const QWidget> from(widget);
+        QPointer<QStyle> base(baseStyle());
+        return QIcon(new DeferredIconEngine(
+            [base, from, icon] { return base ? base->standardIcon(icon, nullptr, from.data()) : QIcon(); }));
+    }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 300;
