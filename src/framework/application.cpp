@@ -45,6 +45,12 @@ const char* const kToggleSheet =
     "}"
     "QPushButton:checked:disabled { background: #8a97c9; }";
 const char* const kSheetGiven = "tireluneSheetGiven";
+const char* const kSheetAwaited = "tireluneSheetAwaited";
+
+void GiveSheet(QWidget* widget, const char* sheet) {
+    widget->setProperty(kSheetGiven, true);
+    widget->setStyleSheet(QString::fromLatin1(sheet) + widget->styleSheet());
+}
 
 // An icon of the style made at its first use: the menu bar's overflow button asks for one at
 // once, and Qt reads it through every image-format plugin (loading them all, libjpeg too),
@@ -94,13 +100,22 @@ public:
     // paint. Before a sheet of the widget's own, which then wins as it did over the application's.
     void polish(QWidget* widget) override {
         QProxyStyle::polish(widget);
-        const char* sheet = nullptr;
-        if (qobject_cast<QGroupBox*>(widget)) sheet = kGroupSheet;
-        if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isCheckable())
-            sheet = kToggleSheet;
-        if (!sheet || widget->property(kSheetGiven).toBool()) return;
-        widget->setProperty(kSheetGiven, true);
-        widget->setStyleSheet(QString::fromLatin1(sheet) + widget->styleSheet());
+        if (widget->property(kSheetGiven).toBool()) return;
+        if (qobject_cast<QGroupBox*>(widget)) {
+            GiveSheet(widget, kGroupSheet);
+        } else if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isCheckable()) {
+            // The toggle's sheet speaks of its pressed state only, and a toggle not pressed is drawn
+            // by this style with it or without: it waits for the first press (a sheet is a style
+            // object of its own per widget, parsed and polished, 50 of them in the main window).
+            if (button->isChecked()) {
+                GiveSheet(button, kToggleSheet);
+            } else if (!button->property(kSheetAwaited).toBool()) {
+                button->setProperty(kSheetAwaited, true);
+                QObject::connect(button, &QAbstractButton::toggled, button, [button](bool checked) {
+                    if (checked && !button->property(kSheetGiven).toBool()) GiveSheet(button, kToggleSheet);
+                });
+            }
+        }
     }
     using QProxyStyle::polish;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
