@@ -47,8 +47,8 @@ CToolTipCtrl::~CToolTipCtrl() = default;
 
 CMainDlg::CMainDlg() : CDialog(kMainTemplate) {
     SetReadOnlyEdits({IDC_MOST, IDC_LEAST, IDC_RECENT, IDC_OLDEST});
-    mainIcon = LoadIcon(137);
-    imageList = LoadImageList(138);
+    // Drawn while the window is built; the program's icon waits for the first paint.
+    PrepareMainImages();
 }
 
 CMainDlg::~CMainDlg() {
@@ -135,7 +135,7 @@ namespace {
 // the window by as long.
 class IconAfterFirstPaint : public QObject {
 public:
-    IconAfterFirstPaint(QWidget& window, const QIcon& icon) : QObject(&window), window_(window), icon_(icon) {
+    IconAfterFirstPaint(QWidget& window, int icon) : QObject(&window), window_(window), icon_(icon) {
         window.installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -144,7 +144,7 @@ public:
             // After a millisecond rather than at once: the event loop first hands the painted
             // window to the display, which it does when it is about to wait.
             QTimer::singleShot(1, &window_,
-                               [window = &window_, icon = icon_] { window->setWindowIcon(icon); });
+                               [window = &window_, icon = icon_] { window->setWindowIcon(LoadIcon(icon)); });
             deleteLater();
         }
         return false;
@@ -152,13 +152,13 @@ public:
 
 private:
     QWidget& window_;
-    QIcon icon_;
+    int icon_;
 };
 
 }  // namespace
 
 void CMainDlg::SetIconAfterFirstPaint() {
-    new IconAfterFirstPaint(*this, mainIcon);
+    new IconAfterFirstPaint(*this, 137);
 }
 
 bool CMainDlg::OnInitDialog() {
@@ -166,6 +166,7 @@ bool CMainDlg::OnInitDialog() {
     CWaitCursor wait;
     // The window has a fixed size and no maximise command (set by the template's frame).
     SetIconAfterFirstPaint();
+    imageList = LoadImageList(138);
     for (CListCtrl* list : {numberTable, winList, resultTable}) list->SetImageList(&imageList);
 
     const Column stat[3] = {

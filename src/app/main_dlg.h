@@ -57,7 +57,6 @@ public:
     int useLastDraws = 0;
     // ignoreLastTwo, drawCount, currentYear, yearSpan and the lists come from CHistory.
 
-    QIcon mainIcon;
     std::unique_ptr<CToolTipCtrl> toolTip;
     CImageList imageList;
     int numberSortState = 1;
