@@ -52,6 +52,7 @@ CMainDlg::CMainDlg() : CDialog(kMainTemplate) {
 }
 
 CMainDlg::~CMainDlg() {
+    if (firstLoad.valid()) firstLoad.wait();  // a build given up half-way
     toolTip.reset();
     aboutDlg.reset();
     flashDlg.reset();
@@ -161,7 +162,16 @@ void CMainDlg::SetIconAfterFirstPaint() {
     new IconAfterFirstPaint(*this, 137);
 }
 
+// The history is read on a thread of its own while the controls are built: the load reads the
+// profile, the clock and the file, none of which the building touches, and nothing of the
+// window reads the records before OnInitDialog.
+void CMainDlg::OnCreating() {
+    firstLoad = std::async(std::launch::async, [this] { return LoadHistory(false); });
+}
+
 bool CMainDlg::OnInitDialog() {
+    // Before the first exchange, which shows ignoreLastTwo.
+    const LoadResult loaded = firstLoad.valid() ? firstLoad.get() : LoadHistory(false);
     CDialog::OnInitDialog();
     CWaitCursor wait;
     // The window has a fixed size and no maximise command (set by the template's frame).
@@ -198,7 +208,7 @@ bool CMainDlg::OnInitDialog() {
     canRestore = !App().profile->GetProfileString("GAME", "LISTNUM").empty();
     restoreButton->setEnabled(canRestore);
 
-    if (LoadHistoryAndSay(*this, false)) {
+    if (SayLoadResult(loaded)) {
         InitStatistics();
         RestoreSavedChoices();
         UpdateData(false);

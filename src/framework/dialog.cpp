@@ -152,6 +152,7 @@ CDialog::CDialog(const DialogTemplate& templ, QWidget* parent) : QDialog(parent)
 CDialog::~CDialog() = default;
 
 void CDialog::Create() {
+    OnCreating();
     BuildControls();
     // Buttons 1 and 2 are the dialog's OK and cancel commands unless its message map binds them.
     for (int id : {IDOK, IDCANCEL})
