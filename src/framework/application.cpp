@@ -149,6 +149,9 @@ void InstallUiDefaults(QApplication& app) {
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtbase);
     app.setStyle(new TireluneStyle(QStyleFactory::create("Fusion")));
+    // Every menu bar is the window's own (CDialog::BuildControls): no desktop menu bar is made
+    // for it only to be dropped, after asking the session bus whether the desktop has one.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // A scalable sans font with the metrics the dialog boxes were laid out for.
     QFont font(QFontDatabase::hasFamily("Liberation Sans") ? "Liberation Sans" : "Sans Serif");
     font.setPointSizeF(7.5);
