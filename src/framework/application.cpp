@@ -261,7 +261,7 @@ std::string QtFileDialog::SaveFileName(const std::string& title, const std::stri
 // Work of the start that waits on no one, begun before the application object is made so that
 // it runs beside Qt's own start: fontconfig reads its configuration (tens of XML files, about
 // as long as the font database takes otherwise at the first font), and the session bus, which
-// the accessibility bridge and the menu bar join on the first show, is connected.
+// the accessibility bridge joins at the first show, is connected.
 class EarlyStart {
 public:
     EarlyStart() : fonts_([] { FcInit(); }) {}
