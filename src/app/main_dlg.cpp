@@ -47,11 +47,12 @@ CToolTipCtrl::~CToolTipCtrl() = default;
 
 CMainDlg::CMainDlg() : CDialog(kMainTemplate) {
     SetReadOnlyEdits({IDC_MOST, IDC_LEAST, IDC_RECENT, IDC_OLDEST});
-    mainIcon = LoadIcon(137);
-    imageList = LoadImageList(138);
+    // Drawn while the window is built; the program's icon waits for the first paint.
+    PrepareMainImages();
 }
 
 CMainDlg::~CMainDlg() {
+    if (firstLoad.valid()) firstLoad.wait();  // a build given up half-way
     toolTip.reset();
     aboutDlg.reset();
     flashDlg.reset();
@@ -135,7 +136,7 @@ namespace {
 // the window by as long.
 class IconAfterFirstPaint : public QObject {
 public:
-    IconAfterFirstPaint(QWidget& window, const QIcon& icon) : QObject(&window), window_(window), icon_(icon) {
+    IconAfterFirstPaint(QWidget& window, int icon) : QObject(&window), window_(window), icon_(icon) {
         window.installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -144,7 +145,7 @@ public:
             // After a millisecond rather than at once: the event loop first hands the painted
             // window to the display, which it does when it is about to wait.
             QTimer::singleShot(1, &window_,
-                               [window = &window_, icon = icon_] { window->setWindowIcon(icon); });
+                               [window = &window_, icon = icon_] { window->setWindowIcon(LoadIcon(icon)); });
             deleteLater();
         }
         return false;
@@ -152,20 +153,30 @@ public:
 
 private:
     QWidget& window_;
-    QIcon icon_;
+    int icon_;
 };
 
 }  // namespace
 
 void CMainDlg::SetIconAfterFirstPaint() {
-    new IconAfterFirstPaint(*this, mainIcon);
+    new IconAfterFirstPaint(*this, 137);
+}
+
+// The history is read on a thread of its own while the controls are built: the load reads the
+// profile, the clock and the file, none of which the building touches, and nothing of the
+// window reads the records before OnInitDialog.
+void CMainDlg::OnCreating() {
+    firstLoad = std::async(std::launch::async, [this] { return LoadHistory(false); });
 }
 
 bool CMainDlg::OnInitDialog() {
+    // Before the first exchange, which shows ignoreLastTwo.
+    const LoadResult loaded = firstLoad.valid() ? firstLoad.get() : LoadHistory(false);
     CDialog::OnInitDialog();
     CWaitCursor wait;
     // The window has a fixed size and no maximise command (set by the template's frame).
     SetIconAfterFirstPaint();
+    imageList = LoadImageList(138);
     for (CListCtrl* list : {numberTable, winList, resultTable}) list->SetImageList(&imageList);
 
     const Column stat[3] = {
@@ -197,7 +208,7 @@ bool CMainDlg::OnInitDialog() {
     canRestore = !App().profile->GetProfileString("GAME", "LISTNUM").empty();
     restoreButton->setEnabled(canRestore);
 
-    if (LoadHistoryAndSay(*this, false)) {
+    if (SayLoadResult(loaded)) {
         InitStatistics();
         RestoreSavedChoices();
         UpdateData(false);

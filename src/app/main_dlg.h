@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,6 @@ public:
     int useLastDraws = 0;
     // ignoreLastTwo, drawCount, currentYear, yearSpan and the lists come from CHistory.
 
-    QIcon mainIcon;
     std::unique_ptr<CToolTipCtrl> toolTip;
     CImageList imageList;
     int numberSortState = 1;
@@ -126,6 +126,8 @@ protected:
 
 private:
     void SetIconAfterFirstPaint();
+    void OnCreating() override;
+    std::future<LoadResult> firstLoad;  // the history read while the controls are built
     // The grid rule: "&Valider" for 6 to 10 ticks, "E&ffacer" for one or more.
     void ApplyGridRule();
     // Runs one of the three period computations with the steps they share.

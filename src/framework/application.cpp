@@ -1,12 +1,18 @@
 #include "framework/application.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -15,6 +21,9 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QUrl>
+#include <functional>
+#include <optional>
+#include <thread>
 
 #include "res/strings.h"
 
@@ -36,6 +45,51 @@ const char* const kToggleSheet =
     "}"
     "QPushButton:checked:disabled { background: #8a97c9; }";
 const char* const kSheetGiven = "tireluneSheetGiven";
+const char* const kSheetAwaited = "tireluneSheetAwaited";
+
+void GiveSheet(QWidget* widget, const char* sheet) {
+    widget->setProperty(kSheetGiven, true);
+    widget->setStyleSheet(QString::fromLatin1(sheet) + widget->styleSheet());
+}
+
+// An icon of the style made at its first use: the menu bar's overflow button asks for one at
+// once, and Qt reads it through every image-format plugin (loading them all, libjpeg too),
+// although that button shows only when the menus do not fit.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+    QIconEngine* clone() const override {
+        auto* copy = new DeferredIconEngine(make_);
+        copy->icon_ = icon_;
+        return copy;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return Icon().name(); }
+    bool isNull() override { return Icon().isNull(); }
+    QString key() const override { return QStringLiteral("tirelune-deferred"); }
+
+private:
+    const QIcon& Icon() {
+        if (!icon_) icon_ = make_();
+        return *icon_;
+    }
+    std::function<QIcon()> make_;
+    std::optional<QIcon> icon_;
+};
 
 // Tooltips show after 300 ms; Alt alone reaches the menu bar.
 class TireluneStyle : public QProxyStyle {
@@ -46,15 +100,33 @@ public:
     // paint. Before a sheet of the widget's own, which then wins as it did over the application's.
     void polish(QWidget* widget) override {
         QProxyStyle::polish(widget);
-        const char* sheet = nullptr;
-        if (qobject_cast<QGroupBox*>(widget)) sheet = kGroupSheet;
-        if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isCheckable())
-            sheet = kToggleSheet;
-        if (!sheet || widget->property(kSheetGiven).toBool()) return;
-        widget->setProperty(kSheetGiven, true);
-        widget->setStyleSheet(QString::fromLatin1(sheet) + widget->styleSheet());
+        if (widget->property(kSheetGiven).toBool()) return;
+        if (qobject_cast<QGroupBox*>(widget)) {
+            GiveSheet(widget, kGroupSheet);
+        } else if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isCheckable()) {
+            // The toggle's sheet speaks of its pressed state only, and a toggle not pressed is drawn
+            // by this style with it or without: it waits for the first press (a sheet is a style
+            // object of its own per widget, parsed and polished, 50 of them in the main window).
+            if (button->isChecked()) {
+                GiveSheet(button, kToggleSheet);
+            } else if (!button->property(kSheetAwaited).toBool()) {
+                button->setProperty(kSheetAwaited, true);
+                QObject::connect(button, &QAbstractButton::toggled, button, [button](bool checked) {
+                    if (checked && !button->property(kSheetGiven).toBool()) GiveSheet(button, kToggleSheet);
+                });
+            }
+        }
     }
     using QProxyStyle::polish;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton || option)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        QPointer<const QWidget> from(widget);
+        QPointer<QStyle> base(baseStyle());
+        return QIcon(new DeferredIconEngine(
+            [base, from, icon] { return base ? base->standardIcon(icon, nullptr, from.data()) : QIcon(); }));
+    }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 300;
@@ -77,6 +149,9 @@ void InstallUiDefaults(QApplication& app) {
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtbase);
     app.setStyle(new TireluneStyle(QStyleFactory::create("Fusion")));
+    // Every menu bar is the window's own (CDialog::BuildControls): no desktop menu bar is made
+    // for it only to be dropped, after asking the session bus whether the desktop has one.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // A scalable sans font with the metrics the dialog boxes were laid out for.
     QFont font(QFontDatabase::hasFamily("Liberation Sans") ? "Liberation Sans" : "Sans Serif");
     font.setPointSizeF(7.5);
@@ -183,7 +258,32 @@ std::string QtFileDialog::SaveFileName(const std::string& title, const std::stri
     return dialog.selectedFiles().front().toStdString();
 }
 
-CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
+// Work of the start that waits on no one, begun before the application object is made so that
+// it runs beside Qt's own start: fontconfig reads its configuration (tens of XML files, about
+// as long as the font database takes otherwise at the first font), and the session bus, which
+// the accessibility bridge joins at the first show, is connected.
+class EarlyStart {
+public:
+    EarlyStart() : fonts_([] { FcInit(); }) {}
+    void AfterApplication() {
+        bus_ = std::thread([] { QDBusConnection::sessionBus(); });
+    }
+    void WaitForFonts() {
+        if (fonts_.joinable()) fonts_.join();
+    }
+    void Wait() {
+        WaitForFonts();
+        if (bus_.joinable()) bus_.join();
+    }
+    ~EarlyStart() { Wait(); }
+
+private:
+    std::thread fonts_, bus_;
+};
+
+CWinApp::CWinApp(int& argc, char** argv) : early_(std::make_unique<EarlyStart>()), qt_(argc, argv) {
+    early_->AfterApplication();
+    early_->WaitForFonts();
     InstallUiDefaults(qt_);
     profile_ = std::make_unique<CIniProfile>(CIniProfile::DefaultPath());
     AppServices services = App();
@@ -195,7 +295,9 @@ CWinApp::CWinApp(int& argc, char** argv) : qt_(argc, argv) {
     services_ = std::make_unique<ScopedServices>(services);
 }
 
-CWinApp::~CWinApp() = default;
+CWinApp::~CWinApp() {
+    early_->Wait();  // before the application object goes
+}
 
 int CWinApp::Run() {
     InitInstance();

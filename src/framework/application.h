@@ -56,6 +56,7 @@ public:
     CIniProfile& Profile() { return *profile_; }
 
 private:
+    std::unique_ptr<class EarlyStart> early_;  // before qt_: it starts before the application object
     QApplication qt_;
     std::unique_ptr<CIniProfile> profile_;
     QtMessageService messages_;

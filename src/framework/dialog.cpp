@@ -152,6 +152,7 @@ CDialog::CDialog(const DialogTemplate& templ, QWidget* parent) : QDialog(parent)
 CDialog::~CDialog() = default;
 
 void CDialog::Create() {
+    OnCreating();
     BuildControls();
     // Buttons 1 and 2 are the dialog's OK and cancel commands unless its message map binds them.
     for (int id : {IDOK, IDCANCEL})
@@ -370,7 +371,7 @@ QWidget* MakeGroupBox(const ControlTemplate& c, const QString& text, QWidget* pa
 // An icon of 32 x 32 pixels at the template's corner, in a sunken frame when asked.
 QWidget* MakeIcon(const ControlTemplate& c, const QRect& r, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setPixmap(LoadIcon(c.resource).pixmap(32, 32));
+    label->setPixmap(IconPixmap(c.resource, 32));
     if (c.style & Style::Sunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
     const int side = (c.style & Style::Sunken) ? 36 : 32;

@@ -132,6 +132,8 @@ protected:
     virtual void BuildMessageMap(MessageMap&) {}
     // A dialog that adds menus here gets a menu bar above its controls.
     virtual void BuildMenuBar(MenuBarBuilder&) {}
+    // First step of Create, before the controls are built.
+    virtual void OnCreating() {}
     // Default: writes the members into the controls. Returns true to let the framework set the focus.
     virtual bool OnInitDialog();
 

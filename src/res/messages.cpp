@@ -19,7 +19,10 @@ void ShowLoadFailure(const LoadError& error) {
 }
 
 bool LoadHistoryAndSay(CHistory& history, bool reloading) {
-    const LoadResult loaded = history.LoadHistory(reloading);
+    return SayLoadResult(history.LoadHistory(reloading));
+}
+
+bool SayLoadResult(const LoadResult& loaded) {
     if (!loaded) ShowLoadFailure(loaded.error());
     return loaded.has_value();
 }

@@ -15,6 +15,8 @@ std::string LoadFailureText(const LoadError& error);
 void ShowLoadFailure(const LoadError& error);
 // The window's load: the history, or the failure's message box and false.
 bool LoadHistoryAndSay(CHistory& history, bool reloading);
+// The second half of LoadHistoryAndSay, for a load made beforehand.
+bool SayLoadResult(const LoadResult& loaded);
 // Message 160 after a load that left lines out; empty when none was.
 std::string SkippedLinesText(const CHistory& history);
 
