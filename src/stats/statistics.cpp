@@ -87,41 +87,10 @@ void RefreshTotals(CHistory& history) {
     if (!walk) return;
     // The same most recent dates in one pass over the draws: a number's draws are the draws of
     // drawList that hold it, in the same order, so each number meets the same dates in the same
-    // order as in the walk of its own list, and the draws are read once, in memory order. The
-    // newest dates so far are kept in a small table keyed by the slots the draws hold, so that
-    // the walk reads no number record; a record whose place is taken is updated directly.
-    struct Newest {
-        std::uint16_t slot = 0;  // 0: an empty place
-        CNumberStat* record = nullptr;
-        std::time_t date = 0;
-        const std::time_t* at = nullptr;
-    };
-    constexpr std::size_t kPlaces = 64;  // the slots of one history's 49 records differ below 64
-    std::array<Newest, kPlaces> table{};
-    for (CNumberStat* n : history.numberList) {
-        Newest& place = table[n->Slot() % kPlaces];
-        if (place.slot == 0) place = {n->Slot(), n, DateValue(n->lastDate), n->lastDate};
-    }
-    const auto draws = history.drawList.Items();
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        const CDraw* draw = draws[i];
-        const CDrawNumbers& numbers = draw->numbers;
-        for (std::size_t k = 0, size = numbers.Count(); k < size; ++k) {
-            const std::uint16_t slot = numbers.SlotAt(k);
-            Newest& place = table[slot % kPlaces];
-            if (place.slot == slot && slot != 0) {
-                if (draw->date >= place.date) {
-                    place.date = draw->date;
-                    place.at = &draw->date;
-                }
-                continue;
-            }
-            CNumberStat* n = numbers.At(k);
+    // order as in the walk of its own list, and the draws are read once, in memory order.
+    for (const CDraw* draw : history.drawList)
+        for (CNumberStat* n : draw->numbers)
             if (n && (!n->lastDate || draw->date >= *n->lastDate)) n->lastDate = &draw->date;
-        }
-    }
-    for (const Newest& place : table)
-        if (place.slot) place.record->lastDate = place.at;
 }
 
 void BuildCountSummaries(CNumberRefList& list, std::string& most, std::string& least) {
