@@ -84,13 +84,6 @@ public:
         gathered_ = false;
         count_ = 0;
     }
-    void Reserve(std::size_t n) {
-        if (!source_) own_.Reserve(n);
-    }
-    void LeakStorage() {
-        own_.LeakStorage();
-        RemoveAll();
-    }
 
     iterator begin() const { return Gathered().begin(); }
     iterator end() const { return Gathered().end(); }
@@ -162,13 +155,6 @@ public:
         source_ = nullptr;
         first_ = count_ = 0;
     }
-    void Reserve(std::size_t n) {
-        if (!source_) own_.Reserve(n);
-    }
-    void LeakStorage() {
-        own_.LeakStorage();
-        RemoveAll();
-    }
 
     iterator begin() const {
         return source_ ? iterator(source_, static_cast<std::ptrdiff_t>(first_)) : own_.begin();
@@ -184,8 +170,8 @@ public:
 
 private:
     CRefList<CDraw> Copy() const {
-        CRefList<CDraw> copy;
         if (!source_) return own_;
+        CRefList<CDraw> copy;
         copy.Reserve(count_);
         for (std::size_t i = 0; i < count_; ++i) copy.Append(source_->At(first_ + i));
         return copy;
