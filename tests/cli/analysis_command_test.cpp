@@ -13,10 +13,8 @@ protected:
                                "2000XXX;20000712;1;2;3;14;15;16;17;1"}));
         dir.Write("empty", HistoryText({}));
     }
-    ProcessResult Run(std::vector<std::string> args, const std::string& history = "h") {
-        std::vector<std::string> full{"--profile", dir.File("tirelune.ini"), "--history", dir.File(history)};
-        full.insert(full.end(), args.begin(), args.end());
-        return RunCli(full, {}, dir.path());
+    ProcessResult Run(const std::vector<std::string>& args, const std::string& history = "h") {
+        return RunCliIn(dir, history, args);
     }
     TempDir dir;
 };

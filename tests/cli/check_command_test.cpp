@@ -13,10 +13,8 @@ protected:
                                "2000XXX;20000719;1;40;41;42;43;44;45;1"}));
         dir.Write("empty", HistoryText({}));
     }
-    ProcessResult Run(std::vector<std::string> args, const std::string& history = "h") {
-        std::vector<std::string> full{"--profile", dir.File("tirelune.ini"), "--history", dir.File(history)};
-        full.insert(full.end(), args.begin(), args.end());
-        return RunCli(full, {}, dir.path());
+    ProcessResult Run(const std::vector<std::string>& args, const std::string& history = "h") {
+        return RunCliIn(dir, history, args);
     }
     TempDir dir;
 };

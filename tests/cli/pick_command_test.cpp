@@ -9,11 +9,7 @@ namespace {
 
 class PickCli : public ::testing::Test {
 protected:
-    ProcessResult Run(std::vector<std::string> args) {
-        std::vector<std::string> full{"--profile", dir.File("tirelune.ini"), "--history", dir.File("h")};
-        full.insert(full.end(), args.begin(), args.end());
-        return RunCli(full, {}, dir.path());
-    }
+    ProcessResult Run(const std::vector<std::string>& args) { return RunCliIn(dir, "h", args); }
     void ExpectPick(const ProcessResult& r, int count) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::string pattern = "[0-9]+";

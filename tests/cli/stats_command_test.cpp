@@ -17,10 +17,8 @@ protected:
         yearSpan = local.tm_year + 1900 - 1976;
     }
     ProcessResult Run(std::vector<std::string> args) {
-        std::vector<std::string> full{"--profile", dir.File("tirelune.ini"), "--history", dir.File("h"),
-                                      "stats"};
-        full.insert(full.end(), args.begin(), args.end());
-        return RunCli(full, {}, dir.path());
+        args.insert(args.begin(), "stats");
+        return RunCliIn(dir, "h", args);
     }
     TempDir dir;
     int yearSpan = 0;

@@ -194,6 +194,12 @@ ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std
     return RunProcess(CliArgv(args), env, cwd);
 }
 
+ProcessResult RunCliIn(const TempDir& dir, const std::string& history, const std::vector<std::string>& args) {
+    std::vector<std::string> full{"--profile", dir.File("tirelune.ini"), "--history", dir.File(history)};
+    full.insert(full.end(), args.begin(), args.end());
+    return RunCli(full, {}, dir.path());
+}
+
 // Runs the companion in dir with its standard output on fd (closed here), SIGPIPE ignored when
 // asked; gives the exit code (128 + signal) and what it wrote on standard error.
 ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,

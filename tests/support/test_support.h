@@ -157,6 +157,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
 // Every test runs the companion through these: RunCli collects both outputs.
 ProcessResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                      const std::string& cwd = {});
+// The companion run in dir on dir's profile tirelune.ini and its history file history, then args.
+ProcessResult RunCliIn(const TempDir& dir, const std::string& history, const std::vector<std::string>& args);
 // Runs the companion in dir with its standard output on fd (closed here), SIGPIPE ignored when
 // asked; gives the exit code (128 + signal) and what it wrote on standard error.
 ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
