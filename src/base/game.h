@@ -47,6 +47,7 @@ struct PrizeRank {
     enum class Extra { Any, With, Without };
     int matches = 0;
     Extra extra = Extra::Any;
+    int fewestMatches = -1;  // a rank of "0 or 1 good numbers": fewestMatches..matches; -1: matches only
 };
 
 // The ranks in force from a day on (until the next entry's day), best first.

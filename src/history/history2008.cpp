@@ -122,7 +122,7 @@ std::optional<FullDraw2008> ParseDraw2008Line(std::string_view line, int current
     } else if (empty != game2008::kDrawnNumbers) {
         return std::nullopt;
     }
-    if (!ParseRanks(f[13], game2008::PeriodOf(d.day).ranks.size(), out.prizes.ranks)) return std::nullopt;
+    if (!ParseRanks(f[13], game2008::RanksOf(d.day).size(), out.prizes.ranks)) return std::nullopt;
     if (!ParseRanks(f[14], game2008::kSecondRankCount, out.prizes.secondRanks)) return std::nullopt;
     if (!d.hasSecond && !out.prizes.secondRanks.empty()) return std::nullopt;
     return out;

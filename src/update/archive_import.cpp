@@ -208,12 +208,15 @@ Result<OperatorArchive, ImportError> Read2008(const std::vector<std::string_view
         if (w == kNone || p == kNone) break;
         secondRankAt.push_back({w, p});
     }
-    if (rankAt.size() != std::size(g::kRanks2008) && rankAt.size() != std::size(g::kRanks2017))
-        return Fail(Error(Kind::UnknownHeader, file, 1));
+    // The rules whose count of ranks the layout has give the days it may hold.
+    DayNumber firstDay = 0, lastDay = 0;
+    for (const RankRules& rules : kLoto2008.ranks)
+        if (rules.ranks.size() == rankAt.size()) {
+            firstDay = DayNumberOf(rules.from);
+            lastDay = g::NextRanksDay(firstDay) - 1;
+        }
+    if (firstDay == 0) return Fail(Error(Kind::UnknownHeader, file, 1));
     if (second && secondRankAt.size() != g::kSecondRankCount) return Fail(Error(Kind::UnknownHeader, file, 1));
-    // The days the layout's ranks stand for.
-    const GamePeriod& period = rankAt.size() == std::size(g::kRanks2008) ? g::kPeriods[0] : g::kPeriods[1];
-    const DayNumber lastDay = rankAt.size() == std::size(g::kRanks2008) ? g::kPeriods[1].from - 1 : 99991231;
 
     OperatorArchive archive;
     archive.game = LotoGame::Game2008;
@@ -235,7 +238,7 @@ Result<OperatorArchive, ImportError> Read2008(const std::vector<std::string_view
         if (!ReadDate(row.At(dateAt), year, month, day)) return Fail(row.Fault(Kind::BadDate, dateAt));
         d.day = year * 10000 + month * 100 + day;
         if (d.day < g::kFirstDay || year > currentYear) return Fail(row.Fault(Kind::BadDate, dateAt));
-        if (d.day < period.from || d.day > lastDay) return Fail(row.Fault(Kind::DateOutOfLayout, dateAt));
+        if (d.day < firstDay || d.day > lastDay) return Fail(row.Fault(Kind::DateOutOfLayout, dateAt));
         d.date = MakeDrawDate(year, month, day);
         if (auto fault = ReadNumbers(row, numberAt, g::kHighestNumber, d.numbers)) return Fail(*fault);
         std::array<std::uint8_t, 1> chance{};
