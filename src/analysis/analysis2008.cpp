@@ -82,7 +82,8 @@ Analysis2008 Analyse2008(const std::vector<const Draw2008*>& draws) {
     Figures(chances, 1, a.chances);
     // Five balls without replacement: Pearson's sum averages 44, not 48; scaled back, it follows
     // chi-square with 48 degrees of freedom. The chance number is one free draw of ten.
-    a.numbersTest = Chi2(a.numbers, a.draws, double(g::kHighestNumber - 1) / (g::kHighestNumber - g::kDrawnNumbers));
+    a.numbersTest =
+        Chi2(a.numbers, a.draws, double(g::kHighestNumber - 1) / (g::kHighestNumber - g::kDrawnNumbers));
     a.chanceTest = Chi2(a.chances, a.draws, 1.0);
     a.pairs.reserve(g::kHighestNumber * (g::kHighestNumber - 1) / 2);
     for (int n = 1; n <= g::kHighestNumber; ++n)
@@ -90,8 +91,8 @@ Analysis2008 Analyse2008(const std::vector<const Draw2008*>& draws) {
             a.pairs.push_back({n, m, pairCount[static_cast<std::size_t>(n * (g::kHighestNumber + 1) + m)]});
     std::stable_sort(a.pairs.begin(), a.pairs.end(),
                      [](const PairFigure& x, const PairFigure& y) { return x.count > y.count; });
-    a.pairExpected =
-        a.draws * double(g::kDrawnNumbers * (g::kDrawnNumbers - 1)) / (g::kHighestNumber * (g::kHighestNumber - 1));
+    a.pairExpected = a.draws * double(g::kDrawnNumbers * (g::kDrawnNumbers - 1)) /
+                     (g::kHighestNumber * (g::kHighestNumber - 1));
     return a;
 }
 
@@ -106,7 +107,8 @@ std::array<Odds2008Row, 12> GridOdds2008(const std::vector<const Draw2008*>& dra
         row.matches = checked[i].matches;
         row.chance = checked[i].chance;
         row.observed = checked[i].draws;
-        const double numbers = Binomial(g, row.matches) * Binomial(g::kHighestNumber - g, g::kDrawnNumbers - row.matches) /
+        const double numbers = Binomial(g, row.matches) *
+                               Binomial(g::kHighestNumber - g, g::kDrawnNumbers - row.matches) /
                                Binomial(g::kHighestNumber, g::kDrawnNumbers);
         row.perDraw = numbers * (row.chance ? h : 1 - h);
         row.expected = static_cast<double>(draws.size()) * row.perDraw;

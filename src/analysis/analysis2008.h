@@ -12,8 +12,8 @@ struct Analysis2008 {
     int draws = 0;
     std::array<NumberFigure, game2008::kHighestNumber> numbers;  // expected draws x 5 / 49
     std::array<NumberFigure, game2008::kHighestChance> chances;  // expected draws / 10
-    FairnessTest numbersTest;  // Pearson's chi-square x 48 / 44, 48 df
-    FairnessTest chanceTest;   // plain chi-square, 9 df
+    FairnessTest numbersTest;                                    // Pearson's chi-square x 48 / 44, 48 df
+    FairnessTest chanceTest;                                     // plain chi-square, 9 df
     std::vector<PairFigure> pairs;  // all 1,176, count descending, then first, second ascending
     double pairExpected = 0;        // draws x 20 / 2,352
 };

@@ -21,13 +21,14 @@ using E = PrizeRank::Extra;
 inline constexpr PrizeRank kRanks2008[] = {{5, E::With}, {5, E::Without}, {4, E::Any},
                                            {3, E::Any},  {2, E::Any},     {1, E::With, 0}};
 // From 06/03/2017: 5 + chance, 5, 4 + chance, 4, 3 + chance, 3, 2 + chance, 2, 0 or 1 + chance.
-inline constexpr PrizeRank kRanks2017[] = {{5, E::With}, {5, E::Without}, {4, E::With},
-                                           {4, E::Without}, {3, E::With}, {3, E::Without},
-                                           {2, E::With}, {2, E::Without}, {1, E::With, 0}};
+inline constexpr PrizeRank kRanks2017[] = {{5, E::With},    {5, E::Without}, {4, E::With},
+                                           {4, E::Without}, {3, E::With},    {3, E::Without},
+                                           {2, E::With},    {2, E::Without}, {1, E::With, 0}};
 inline constexpr RankRules kRanks[] = {{{6, 10, 2008}, kRanks2008}, {{6, 3, 2017}, kRanks2017}};
 // The second draw's four ranks: 5, 4, 3 and 2 good numbers.
 inline constexpr PrizeRank kSecondDrawRanks[] = {{5}, {4}, {3}, {2}};
-inline constexpr GridPrice kPrices[] = {{{6, 10, 2008}, 200, 0}, {{6, 3, 2017}, 220, 0}, {{4, 11, 2019}, 220, 80}};
+inline constexpr GridPrice kPrices[] = {
+    {{6, 10, 2008}, 200, 0}, {{6, 3, 2017}, 220, 0}, {{4, 11, 2019}, 220, 80}};
 
 }  // namespace game2008_rules
 

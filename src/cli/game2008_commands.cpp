@@ -50,8 +50,8 @@ void TakeGrid(CliContext& context, std::vector<std::string>& args, bool chanceTo
               NumberSet& chances) {
     std::string value, problem;
     if (!TakeOption(args, "--grid", value)) throw std::invalid_argument("--grid is required");
-    if (!ParseNumberList("--grid", value, g::kLowestNumber, g::kHighestNumber, g::kFewestPicked, g::kMostPicked,
-                         grid, problem))
+    if (!ParseNumberList("--grid", value, g::kLowestNumber, g::kHighestNumber, g::kFewestPicked,
+                         g::kMostPicked, grid, problem))
         throw std::invalid_argument(problem);
     const bool given = TakeOption(args, "--chance", value);
     if (!chanceToo) {
@@ -122,8 +122,8 @@ int RunCheck(CliContext& context) {
 }
 
 void PrintFigures(std::ostream& out, const NumberFigure& f) {
-    out << f.number << ';' << f.count << ';' << FormatFixed(f.expected, 2) << ';' << FormatFixed(f.z, 2) << ';'
-        << f.currentGap << ';' << f.maxGap << '\n';
+    out << f.number << ';' << f.count << ';' << FormatFixed(f.expected, 2) << ';' << FormatFixed(f.z, 2)
+        << ';' << f.currentGap << ';' << f.maxGap << '\n';
 }
 
 int RunNumbers(CliContext& context) {
@@ -151,7 +151,8 @@ int RunPairs(CliContext& context) {
     std::ostream& out = *context.out;
     out << "first;second;count;expected\n";
     const std::string expected = FormatFixed(a.pairExpected, 2);
-    for (const PairFigure& p : a.pairs) out << p.first << ';' << p.second << ';' << p.count << ';' << expected << '\n';
+    for (const PairFigure& p : a.pairs)
+        out << p.first << ';' << p.second << ';' << p.count << ';' << expected << '\n';
     return kCliOk;
 }
 
@@ -164,7 +165,8 @@ int RunFairness(CliContext& context) {
     if (!a.numbersTest.valid) return context.Fail("no draw in the period, nothing to test");
     std::ostream& out = *context.out;
     out << "pool;statistic;df;p_value\n";
-    for (const auto& [name, test] : {std::pair{"numbers", &a.numbersTest}, std::pair{"chance", &a.chanceTest}})
+    for (const auto& [name, test] :
+         {std::pair{"numbers", &a.numbersTest}, std::pair{"chance", &a.chanceTest}})
         out << name << ';' << FormatFixed(test->statistic, 3) << ';' << test->df << ';'
             << FormatFixed(test->pValue, 4) << '\n';
     return kCliOk;
@@ -180,8 +182,8 @@ int RunOdds(CliContext& context) {
     std::ostream& out = *context.out;
     out << "matches;chance;observed;expected;per_draw\n";
     for (const Odds2008Row& row : GridOdds2008(draws, grid, chances))
-        out << row.matches << ';' << row.chance << ';' << row.observed << ';' << FormatFixed(row.expected, 2) << ';'
-            << FormatProbability(row.perDraw) << '\n';
+        out << row.matches << ';' << row.chance << ';' << row.observed << ';' << FormatFixed(row.expected, 2)
+            << ';' << FormatProbability(row.perDraw) << '\n';
     return kCliOk;
 }
 
@@ -196,7 +198,8 @@ int RunPick(CliContext& context) {
     if (!TakeOption(args, "--count", value)) return context.Usage("--count is required");
     if (!ParseInt(value, count) || !g::IsPickCount(count))
         return context.Usage("--count must be a whole number from 5 to 9");
-    if (TakeOption(args, "--chance-count", value) && (!ParseInt(value, chances) || !g::IsChanceCount(chances)))
+    if (TakeOption(args, "--chance-count", value) &&
+        (!ParseInt(value, chances) || !g::IsChanceCount(chances)))
         return context.Usage("--chance-count must be a whole number from 1 to 10");
     const bool seeded = TakeOption(args, "--seed", value);
     if (seeded && !ParseInt(value, seed)) return context.Usage("--seed needs a whole number");
@@ -230,11 +233,13 @@ const CliCommand kCommands[] = {
     {"fairness", "fairness " PERIOD,
      "chi-square tests of the 49 numbers' counts (48 df) and of the chance numbers' (9 df)", RunFairness},
     {"numbers", "numbers [--chance] " PERIOD,
-     "each number's (or chance number's) count against a fair draw's expectation (z), its current and longest gap",
+     "each number's (or chance number's) count against a fair draw's expectation (z), its current and "
+     "longest gap",
      RunNumbers},
     {"odds", "odds --grid a,b,c,d,e[,...] --chance c[,...] " PERIOD,
      "the check's 12 rows against a fair draw's odds", RunOdds},
-    {"pairs", "pairs " PERIOD, "the 1,176 pairs of numbers: draws holding both, most frequent first", RunPairs},
+    {"pairs", "pairs " PERIOD, "the 1,176 pairs of numbers: draws holding both, most frequent first",
+     RunPairs},
     {"pick", "pick flash|prognostic --count N [--chance-count M] [--seed S]",
      "N numbers (5 to 9) and M chance numbers (1 to 10, default 1), at random or weighted by the history",
      RunPick},

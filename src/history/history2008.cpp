@@ -95,7 +95,8 @@ std::optional<FullDraw2008> ParseDraw2008Line(std::string_view line, int current
     const int year = IntegerValue(f[1].substr(0, 4)), month = IntegerValue(f[1].substr(4, 2)),
               dayOfMonth = IntegerValue(f[1].substr(6, 2));
     d.day = static_cast<DayNumber>(Value64(f[1]));
-    if (d.day < game2008::kFirstDay || year > currentYear || !IsCalendarDay(year, month, dayOfMonth)) return std::nullopt;
+    if (d.day < game2008::kFirstDay || year > currentYear || !IsCalendarDay(year, month, dayOfMonth))
+        return std::nullopt;
     d.date = MakeDrawDate(year, month, dayOfMonth);
     std::uint64_t seen = 0;
     for (int k = 0; k < game2008::kDrawnNumbers; ++k) {
@@ -165,8 +166,9 @@ Result<History2008, LoadError> LoadHistory2008(const std::string& path, bool ign
     const LineReader::Result first = reader.Next(line);
     if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, path, reader.OsError()});
     if (first != LineReader::kLine || line != game2008::kHistoryHeader)
-        return Fail(LoadError{first == LineReader::kLine && line == ::kHistoryHeader ? LoadError::Kind::OtherGame
-                                                                                      : LoadError::Kind::NotHistory,
+        return Fail(LoadError{first == LineReader::kLine && line == ::kHistoryHeader
+                                  ? LoadError::Kind::OtherGame
+                                  : LoadError::Kind::NotHistory,
                               path});
     History2008 history;
     history.currentYear = LocalYear(App().clock->Now());

@@ -38,11 +38,11 @@ struct DrawPrizes {
 // figures, rare beside them in a generated file, lie apart.
 struct Draw2008 {
     std::time_t date = 0;
-    DayNumber day = 0;      // YYYYMMDD
-    std::uint32_t id = 0;   // the operator's draw id
+    DayNumber day = 0;                                            // YYYYMMDD
+    std::uint32_t id = 0;                                         // the operator's draw id
     std::array<std::uint8_t, game2008::kDrawnNumbers> numbers{};  // as drawn
     std::uint8_t chance = 0;
-    std::array<std::uint8_t, game2008::kDrawnNumbers> second{};   // all 0 without a second draw
+    std::array<std::uint8_t, game2008::kDrawnNumbers> second{};  // all 0 without a second draw
     std::uint8_t hasSecond = 0;
     std::int32_t prizes = -1;  // index into History2008::prizes, -1 when none
     int Year() const { return day / 10000; }

@@ -204,5 +204,4 @@ private:
     bool pendingLf_ = false;
 };
 
-
 }  // namespace history_file

@@ -40,7 +40,8 @@ PeriodResult SelectPeriod2008(const History2008& history, PeriodMode mode, int n
             break;
         }
         case PeriodMode::OneYear:
-            if (n < g::kFirstYear || n > history.currentYear) return Fail(OutOfRange{g::kFirstYear, history.currentYear});
+            if (n < g::kFirstYear || n > history.currentYear)
+                return Fail(OutOfRange{g::kFirstYear, history.currentYear});
             firstYear = lastYear = n;
             break;
     }

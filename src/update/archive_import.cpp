@@ -19,8 +19,8 @@ namespace {
 
 using Kind = ImportError::Kind;
 
-ImportError Error(Kind kind, const std::string& file, int line = 0, int column = 0, std::string columnName = {},
-                  std::string value = {}) {
+ImportError Error(Kind kind, const std::string& file, int line = 0, int column = 0,
+                  std::string columnName = {}, std::string value = {}) {
     ImportError e;
     e.kind = kind;
     e.file = file;
@@ -87,7 +87,8 @@ bool ReadDate(std::string_view text, int& year, int& month, int& day) {
 bool ReadCents(std::string_view text, std::int64_t& cents) {
     const std::size_t comma = text.find_first_of(",.");
     const std::string_view whole = text.substr(0, comma);
-    const std::string_view fraction = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    const std::string_view fraction =
+        comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     if (!AllDigits(whole) || whole.size() > 13) return false;
     if (comma != std::string_view::npos && (!AllDigits(fraction) || fraction.size() > 2)) return false;
     cents = 0;
@@ -112,8 +113,8 @@ struct RowReader {
 
 // The numbers of the columns into out: distinct, of lowest..highest.
 template <std::size_t N>
-std::optional<ImportError> ReadNumbers(const RowReader& row, const std::array<std::size_t, N>& at, int highest,
-                                       std::array<std::uint8_t, N>& out) {
+std::optional<ImportError> ReadNumbers(const RowReader& row, const std::array<std::size_t, N>& at,
+                                       int highest, std::array<std::uint8_t, N>& out) {
     std::uint64_t seen = 0;
     for (std::size_t k = 0; k < N; ++k) {
         const std::string_view text = row.At(at[k]);
@@ -127,7 +128,8 @@ std::optional<ImportError> ReadNumbers(const RowReader& row, const std::array<st
 }
 
 // The ranks' figures of the columns: a count of winners, and the payout unless nobody won.
-std::optional<ImportError> ReadRanks(const RowReader& row, const std::vector<std::pair<std::size_t, std::size_t>>& at,
+std::optional<ImportError> ReadRanks(const RowReader& row,
+                                     const std::vector<std::pair<std::size_t, std::size_t>>& at,
                                      std::vector<RankPrize>& out) {
     out.clear();
     for (const auto& [winnersAt, payoutAt] : at) {
@@ -144,11 +146,11 @@ std::optional<ImportError> ReadRanks(const RowReader& row, const std::vector<std
     return std::nullopt;
 }
 
-Result<OperatorArchive, ImportError> Read1976(const std::vector<std::string_view>& lines, const Columns& columns,
-                                              const std::string& file) {
-    static constexpr const char* kNames[] = {"date_de_tirage", "1er_ou_2eme_tirage", "boule_1", "boule_2",
-                                             "boule_3",        "boule_4",            "boule_5", "boule_6",
-                                             "boule_complementaire"};
+Result<OperatorArchive, ImportError> Read1976(const std::vector<std::string_view>& lines,
+                                              const Columns& columns, const std::string& file) {
+    static constexpr const char* kNames[] = {
+        "date_de_tirage", "1er_ou_2eme_tirage",  "boule_1", "boule_2", "boule_3", "boule_4", "boule_5",
+        "boule_6",        "boule_complementaire"};
     std::array<std::size_t, 9> at{};
     for (std::size_t c = 0; c < at.size(); ++c) at[c] = columns.Find(kNames[c]);
     OperatorArchive archive;
@@ -182,8 +184,8 @@ Result<OperatorArchive, ImportError> Read1976(const std::vector<std::string_view
     return archive;
 }
 
-Result<OperatorArchive, ImportError> Read2008(const std::vector<std::string_view>& lines, const Columns& columns,
-                                              const std::string& file) {
+Result<OperatorArchive, ImportError> Read2008(const std::vector<std::string_view>& lines,
+                                              const Columns& columns, const std::string& file) {
     namespace g = game2008;
     const std::size_t idAt = columns.Find("annee_numero_de_tirage"), dateAt = columns.Find("date_de_tirage"),
                       chanceAt = columns.Find("numero_chance");
@@ -203,7 +205,8 @@ Result<OperatorArchive, ImportError> Read2008(const std::vector<std::string_view
         rankAt.push_back({w, p});
     }
     for (int r = 1; second && r <= g::kSecondRankCount; ++r) {
-        const std::size_t w = columns.Find("nombre_de_gagnant_au_rang_" + std::to_string(r) + "_second_tirage");
+        const std::size_t w =
+            columns.Find("nombre_de_gagnant_au_rang_" + std::to_string(r) + "_second_tirage");
         const std::size_t p = columns.Find("rapport_du_rang" + std::to_string(r) + "_second_tirage");
         if (w == kNone || p == kNone) break;
         secondRankAt.push_back({w, p});
@@ -216,7 +219,8 @@ Result<OperatorArchive, ImportError> Read2008(const std::vector<std::string_view
             lastDay = g::NextRanksDay(firstDay) - 1;
         }
     if (firstDay == 0) return Fail(Error(Kind::UnknownHeader, file, 1));
-    if (second && secondRankAt.size() != g::kSecondRankCount) return Fail(Error(Kind::UnknownHeader, file, 1));
+    if (second && secondRankAt.size() != g::kSecondRankCount)
+        return Fail(Error(Kind::UnknownHeader, file, 1));
 
     OperatorArchive archive;
     archive.game = LotoGame::Game2008;
@@ -263,7 +267,8 @@ Result<OperatorArchive, ImportError> Read2008(const std::vector<std::string_view
 }  // namespace
 
 bool RecogniseArchiveGame(std::string_view bytes, LotoGame& game) {
-    const std::vector<std::string_view> lines = Lines(bytes.substr(0, std::min<std::size_t>(bytes.size(), 8192)));
+    const std::vector<std::string_view> lines =
+        Lines(bytes.substr(0, std::min<std::size_t>(bytes.size(), 8192)));
     if (lines.empty()) return false;
     Columns columns{Fields(lines[0])};
     auto has = [&](std::string_view name) { return columns.Find(name) != kNone; };
@@ -280,15 +285,17 @@ bool RecogniseArchiveGame(std::string_view bytes, LotoGame& game) {
     return false;
 }
 
-Result<OperatorArchive, ImportError> ReadOperatorArchive(std::string_view bytes, const std::string& displayName) {
+Result<OperatorArchive, ImportError> ReadOperatorArchive(std::string_view bytes,
+                                                         const std::string& displayName) {
     const std::vector<std::string_view> lines = Lines(bytes);
-    if (lines.empty() || (lines.size() == 1 && lines[0].empty())) return Fail(Error(Kind::Empty, displayName));
+    if (lines.empty() || (lines.size() == 1 && lines[0].empty()))
+        return Fail(Error(Kind::Empty, displayName));
     LotoGame game;
     if (!RecogniseArchiveGame(lines[0], game))
         return Fail(Error(Kind::UnknownHeader, displayName, 1, 0, {}, std::string(lines[0].substr(0, 80))));
     const Columns columns{Fields(lines[0])};
-    auto archive =
-        game == LotoGame::Game1976 ? Read1976(lines, columns, displayName) : Read2008(lines, columns, displayName);
+    auto archive = game == LotoGame::Game1976 ? Read1976(lines, columns, displayName)
+                                              : Read2008(lines, columns, displayName);
     if (archive) archive->name = displayName;
     return archive;
 }
@@ -331,7 +338,8 @@ ImportError ConflictError(const RowPlace& first, const RowPlace& again) {
 
 }  // namespace
 
-Result<MergedHistory, ImportError> MergeArchives(const std::vector<OperatorArchive>& archives, const LotoGame* wanted) {
+Result<MergedHistory, ImportError> MergeArchives(const std::vector<OperatorArchive>& archives,
+                                                 const LotoGame* wanted) {
     if (archives.empty()) return Fail(Error(Kind::NoDraw, {}));
     const LotoGame game = wanted ? *wanted : archives.front().game;
     for (const OperatorArchive& a : archives)
@@ -390,7 +398,8 @@ Result<void, ImportError> WriteHistoryText(const std::string& text, const std::s
 }
 
 Result<MergedHistory, ImportError> ImportOperatorArchives(const std::vector<std::string>& paths,
-                                                          const std::string& outputPath, const LotoGame* wanted) {
+                                                          const std::string& outputPath,
+                                                          const LotoGame* wanted) {
     std::vector<OperatorArchive> archives;
     for (const std::string& path : paths) {
         auto read = ReadOperatorArchiveFile(path);

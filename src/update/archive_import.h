@@ -21,13 +21,13 @@ enum class LotoGame { Game1976 = 1976, Game2008 = 2008 };
 // Why an import failed, as a value the window and the companion word in their own language.
 struct ImportError {
     enum class Kind {
-        CannotOpen,     // the file cannot be opened (osError)
-        CannotRead,     // a read failed (osError)
-        Empty,          // nothing in the file
-        UnknownHeader,  // the first line is no archive header of either game
-        OtherGame,      // an archive of the other game than the one asked for, or than the others given
-        FieldCount,     // a row with another number of fields than the header (value: how many)
-        BadDate,        // not a day of the calendar as DD/MM/YYYY or YYYYMMDD, or out of the game's years
+        CannotOpen,       // the file cannot be opened (osError)
+        CannotRead,       // a read failed (osError)
+        Empty,            // nothing in the file
+        UnknownHeader,    // the first line is no archive header of either game
+        OtherGame,        // an archive of the other game than the one asked for, or than the others given
+        FieldCount,       // a row with another number of fields than the header (value: how many)
+        BadDate,          // not a day of the calendar as DD/MM/YYYY or YYYYMMDD, or out of the game's years
         DateOutOfLayout,  // a date outside the period the archive's layout stands for
         BadNumber,        // not a number of the game's range
         NumberTwice,      // a number drawn twice in one draw
@@ -75,7 +75,8 @@ struct OperatorArchive {
 
 // Reads one archive from its bytes; displayName names it in errors. The entry point for a
 // CSV that comes from elsewhere than a file (a member of a zip, a download).
-Result<OperatorArchive, ImportError> ReadOperatorArchive(std::string_view bytes, const std::string& displayName);
+Result<OperatorArchive, ImportError> ReadOperatorArchive(std::string_view bytes,
+                                                         const std::string& displayName);
 // The same from a file.
 Result<OperatorArchive, ImportError> ReadOperatorArchiveFile(const std::string& path);
 
