@@ -50,20 +50,21 @@ void ForEachLineAfterHeader(std::string_view text, F f) {
 
 }  // namespace
 
-std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath) {
+std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath, std::string_view name) {
+    const std::string file(name);
     std::vector<std::string> candidates;
     if (!executablePath.empty())
         candidates.push_back(
-            (fs::path(executablePath).parent_path().parent_path() / "share" / "tirelune" / "loto").string());
-    candidates.push_back(std::string(TIRELUNE_DATA_INSTALL_DIR) + "/loto");
-    candidates.push_back(std::string(TIRELUNE_SOURCE_DIR) + "/data/loto");
+            (fs::path(executablePath).parent_path().parent_path() / "share" / "tirelune" / file).string());
+    candidates.push_back(std::string(TIRELUNE_DATA_INSTALL_DIR) + "/" + file);
+    candidates.push_back(std::string(TIRELUNE_SOURCE_DIR) + "/data/" + file);
     return candidates;
 }
 
-std::string ShippedHistoryPath() {
+std::string ShippedHistoryPath(std::string_view name) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    for (const std::string& candidate : ShippedHistoryCandidates(ec ? std::string() : self.string()))
+    for (const std::string& candidate : ShippedHistoryCandidates(ec ? std::string() : self.string(), name))
         if (fs::is_regular_file(candidate, ec)) return candidate;
     return {};
 }

@@ -1,17 +1,19 @@
-// The complete history of the 6/49 game (19/05/1976 .. 04/10/2008) installed with the program,
-// and putting it in place of the history file.
+// The complete histories installed with the program (the 6/49 game, 19/05/1976 .. 04/10/2008;
+// the game since 2008, to 24/07/2024), and putting one in place of the history file.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the shipped history may be, in order: beside the installed program
 // (<prefix>/share/tirelune/loto, from the executable's own path, so a moved prefix works), in
 // the prefix the program was built for, then in the source tree it was built from.
-std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath);
+// name is the game's file: "loto" for the 6/49 game, "loto2008" for the game since 2008.
+std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath, std::string_view name = "loto");
 
 // The first candidate that is a regular file, for this process; empty when none is.
-std::string ShippedHistoryPath();
+std::string ShippedHistoryPath(std::string_view name = "loto");
 
 struct HistoryComparison {
     bool ok = false;
