@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "history/history.h"
 #include "base/game2008.h"
+#include "history/history.h"
 #include "update/shipped_history.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 
 int main(int argc, char** argv) {
     // The desktop entry passes --desktop: the history then lives in the user's data directory,
-    // where the first start puts the histories shipped with the program (loto, loto2008). Started from a terminal
-    // without it, the program follows the current directory.
+    // where the first start puts the histories shipped with the program (loto, loto2008). Started from a
+    // terminal without it, the program follows the current directory.
     bool desktop = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--desktop") != 0) continue;

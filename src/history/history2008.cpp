@@ -1,5 +1,11 @@
 #include "history/history2008.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "base/dates.h"
@@ -13,12 +19,43 @@ namespace {
 constexpr std::size_t kFields = 15;
 
 // The fields of line into f, without a vector per line; false unless there are exactly kFields.
-bool CutFields(std::string_view line, std::array<std::string_view, kFields>& f) {
+// With readableTail, the 64 bytes after the line may be read: a line of a draw without prize
+// figures (about 45 bytes) has its ";" found sixteen bytes at a time.
+bool CutFields(std::string_view line, std::array<std::string_view, kFields>& f, bool readableTail) {
+    const char* p = line.data();
+#if defined(__SSE2__)
+    if (readableTail && line.size() <= 64) {
+        const __m128i semicolon = _mm_set1_epi8(';');
+        std::uint64_t mask = 0;
+        for (int block = 0; block < 4; ++block) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+            mask |=
+                std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)))}
+                << (16 * block);
+        }
+        if (line.size() < 64) mask &= (std::uint64_t{1} << line.size()) - 1;
+        // The count of ";" by halving sums: without the popcnt instruction, std::popcount calls a
+        // library function for every line.
+        std::uint64_t bits = mask - ((mask >> 1) & 0x5555555555555555u);
+        bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+        bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        if ((bits * 0x0101010101010101u) >> 56 != kFields - 1) return false;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k + 1 < kFields; ++k) {
+            const auto cut = static_cast<std::size_t>(std::countr_zero(mask));
+            mask &= mask - 1;
+            f[k] = std::string_view(p + start, cut - start);
+            start = cut + 1;
+        }
+        f[kFields - 1] = std::string_view(p + start, line.size() - start);
+        return true;
+    }
+#endif
     std::size_t count = 0, start = 0;
     for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] != ';') continue;
+        if (i < line.size() && p[i] != ';') continue;
         if (count == kFields) return false;
-        f[count++] = line.substr(start, i - start);
+        f[count++] = std::string_view(p + start, i - start);
         start = i + 1;
     }
     return count == kFields;
@@ -33,8 +70,14 @@ bool Digits(std::string_view s, std::size_t most) {
 
 // A field of one or two digits, the plain writing of a value (no leading zero); 0 otherwise.
 int SmallNumber(std::string_view s) {
-    if (!Digits(s, 2) || (s.size() == 2 && s[0] == '0')) return 0;
-    return IntegerValue(s);
+    if (s.size() == 1) {
+        const unsigned d = static_cast<unsigned char>(s[0]) - unsigned{'0'};
+        return d <= 9 ? static_cast<int>(d) : 0;
+    }
+    if (s.size() != 2) return 0;
+    const unsigned a = static_cast<unsigned char>(s[0]) - unsigned{'1'};  // no leading zero
+    const unsigned b = static_cast<unsigned char>(s[1]) - unsigned{'0'};
+    return a <= 8 && b <= 9 ? static_cast<int>((a + 1) * 10 + b) : 0;
 }
 
 std::int64_t Value64(std::string_view s) {
@@ -84,48 +127,71 @@ bool FullDraw2008::operator==(const FullDraw2008& other) const {
            a.hasSecond == b.hasSecond && a.second == b.second && prizes == other.prizes;
 }
 
-std::optional<FullDraw2008> ParseDraw2008Line(std::string_view line, int currentYear) {
+namespace {
+
+// The draw of a line, without its prize figures: those are left in ranks and secondRanks, as
+// the line has them, for the caller to read when they are there.
+bool ParseDrawFields(std::string_view line, int currentYear, DayDateCache* cache, bool readableTail,
+                     Draw2008& d, std::string_view& ranks, std::string_view& secondRanks) {
     std::array<std::string_view, kFields> f;
-    if (!CutFields(line, f)) return std::nullopt;
-    FullDraw2008 out;
-    Draw2008& d = out.draw;
-    if (!Digits(f[0], 9)) return std::nullopt;
+    if (!CutFields(line, f, readableTail)) return false;
+    if (!Digits(f[0], 9) || f[1].size() != 8 || !Digits(f[1], 8)) return false;
     d.id = static_cast<std::uint32_t>(Value64(f[0]));
-    if (!Digits(f[1], 8) || f[1].size() != 8) return std::nullopt;
-    const int year = IntegerValue(f[1].substr(0, 4)), month = IntegerValue(f[1].substr(4, 2)),
-              dayOfMonth = IntegerValue(f[1].substr(6, 2));
     d.day = static_cast<DayNumber>(Value64(f[1]));
-    if (d.day < game2008::kFirstDay || year > currentYear || !IsCalendarDay(year, month, dayOfMonth))
-        return std::nullopt;
-    d.date = MakeDrawDate(year, month, dayOfMonth);
+    if (cache && cache->day == d.day) {
+        d.date = cache->date;  // checked when it was converted
+    } else {
+        const int year = d.day / 10000, month = d.day / 100 % 100, dayOfMonth = d.day % 100;
+        if (d.day < game2008::kFirstDay || year > currentYear || !IsCalendarDay(year, month, dayOfMonth))
+            return false;
+        d.date = MakeDrawDate(year, month, dayOfMonth);
+        if (cache) *cache = {d.day, d.date};
+    }
     std::uint64_t seen = 0;
     for (int k = 0; k < game2008::kDrawnNumbers; ++k) {
         const int n = SmallNumber(f[2 + k]);
-        if (!game2008::IsNumber(n) || (seen >> n & 1u)) return std::nullopt;
+        if (!game2008::IsNumber(n) || (seen >> n & 1u)) return false;
         seen |= std::uint64_t{1} << n;
         d.numbers[k] = static_cast<std::uint8_t>(n);
     }
     const int chance = SmallNumber(f[7]);
-    if (!game2008::IsChance(chance)) return std::nullopt;
+    if (!game2008::IsChance(chance)) return false;
     d.chance = static_cast<std::uint8_t>(chance);
     int empty = 0;
     for (int k = 0; k < game2008::kDrawnNumbers; ++k) empty += f[8 + k].empty();
     if (empty == 0) {
-        if (d.day < game2008::kFirstSecondDraw) return std::nullopt;
+        if (d.day < game2008::kFirstSecondDraw) return false;
         seen = 0;
         for (int k = 0; k < game2008::kDrawnNumbers; ++k) {
             const int n = SmallNumber(f[8 + k]);
-            if (!game2008::IsNumber(n) || (seen >> n & 1u)) return std::nullopt;
+            if (!game2008::IsNumber(n) || (seen >> n & 1u)) return false;
             seen |= std::uint64_t{1} << n;
             d.second[k] = static_cast<std::uint8_t>(n);
         }
         d.hasSecond = 1;
     } else if (empty != game2008::kDrawnNumbers) {
-        return std::nullopt;
+        return false;
     }
-    if (!ParseRanks(f[13], game2008::RanksOf(d.day).size(), out.prizes.ranks)) return std::nullopt;
-    if (!ParseRanks(f[14], game2008::kSecondRankCount, out.prizes.secondRanks)) return std::nullopt;
-    if (!d.hasSecond && !out.prizes.secondRanks.empty()) return std::nullopt;
+    if (!d.hasSecond && !f[14].empty()) return false;
+    ranks = f[13];
+    secondRanks = f[14];
+    return true;
+}
+
+bool ParsePrizes(const Draw2008& d, std::string_view ranks, std::string_view secondRanks,
+                 DrawPrizes& prizes) {
+    return ParseRanks(ranks, game2008::RanksOf(d.day).size(), prizes.ranks) &&
+           ParseRanks(secondRanks, game2008::kSecondRankCount, prizes.secondRanks);
+}
+
+}  // namespace
+
+std::optional<FullDraw2008> ParseDraw2008Line(std::string_view line, int currentYear, DayDateCache* cache) {
+    FullDraw2008 out;
+    std::string_view ranks, secondRanks;
+    if (!ParseDrawFields(line, currentYear, cache, false, out.draw, ranks, secondRanks) ||
+        !ParsePrizes(out.draw, ranks, secondRanks, out.prizes))
+        return std::nullopt;
     return out;
 }
 
@@ -176,19 +242,26 @@ Result<History2008, LoadError> LoadHistory2008(const std::string& path, bool ign
         // The shortest line of a draw takes 35 bytes; memory reserved and never written costs no page.
         history.draws.reserve(std::min<std::size_t>(reader.FileSize() / 35 + 1, std::size_t{1} << 24));
         std::int64_t lineNumber = 1;
+        DayDateCache cache;
         for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
             ++lineNumber;
-            std::optional<FullDraw2008> parsed;
-            if (got == LineReader::kLine) parsed = ParseDraw2008Line(line, history.currentYear);
-            if (!parsed) {
+            Draw2008 draw;
+            std::string_view ranks, secondRanks;
+            bool valid = got == LineReader::kLine &&
+                         ParseDrawFields(line, history.currentYear, &cache, true, draw, ranks, secondRanks);
+            if (valid && (!ranks.empty() || !secondRanks.empty())) {
+                DrawPrizes prizes;
+                valid = ParsePrizes(draw, ranks, secondRanks, prizes);
+                if (valid) {
+                    draw.prizes = static_cast<std::int32_t>(history.prizes.size());
+                    history.prizes.push_back(std::move(prizes));
+                }
+            }
+            if (!valid) {
                 if (history.skippedLines++ == 0) history.firstSkippedLine = lineNumber;
                 continue;
             }
-            if (!parsed->prizes.ranks.empty() || !parsed->prizes.secondRanks.empty()) {
-                parsed->draw.prizes = static_cast<std::int32_t>(history.prizes.size());
-                history.prizes.push_back(std::move(parsed->prizes));
-            }
-            history.draws.push_back(parsed->draw);
+            history.draws.push_back(draw);
         }
         if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, path, reader.OsError()});
     } catch (const std::bad_alloc&) {

@@ -68,8 +68,15 @@ struct FullDraw2008 {
     bool operator==(const FullDraw2008& other) const;
 };
 
+// The date of the last day converted: the draws of a file come day after day, and mktime is
+// most of a line's work.
+struct DayDateCache {
+    DayNumber day = 0;
+    std::time_t date = 0;
+};
 // The parsed line, or nothing when the line is not a valid draw of 2008..currentYear.
-std::optional<FullDraw2008> ParseDraw2008Line(std::string_view line, int currentYear);
+std::optional<FullDraw2008> ParseDraw2008Line(std::string_view line, int currentYear,
+                                              DayDateCache* cache = nullptr);
 // The line of a draw, without its line end.
 std::string FormatDraw2008Line(const FullDraw2008& draw);
 // The whole file: the header, then each draw, CR LF.

@@ -10,7 +10,8 @@
 // (<prefix>/share/tirelune/loto, from the executable's own path, so a moved prefix works), in
 // the prefix the program was built for, then in the source tree it was built from.
 // name is the game's file: "loto" for the 6/49 game, "loto2008" for the game since 2008.
-std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath, std::string_view name = "loto");
+std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath,
+                                                  std::string_view name = "loto");
 
 // The first candidate that is a regular file, for this process; empty when none is.
 std::string ShippedHistoryPath(std::string_view name = "loto");

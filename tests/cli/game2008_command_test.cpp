@@ -1,7 +1,7 @@
 // The companion's commands for the game since 2008 on the shipped history, each figure checked
 // against a computation of this test's own: the file is read here with plain string handling.
-#include <boost/math/distributions/chi_squared.hpp>
 #include <algorithm>
+#include <boost/math/distributions/chi_squared.hpp>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -108,7 +108,8 @@ protected:
         args.insert(args.begin(), {"--game", "2008", "--history", ShippedPath()});
         return RunCli(args);
     }
-    std::vector<std::string> Lines(std::vector<std::string> args, const std::vector<std::string>& period = {}) {
+    std::vector<std::string> Lines(std::vector<std::string> args,
+                                   const std::vector<std::string>& period = {}) {
         const ProcessResult r = Run(std::move(args), period);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
@@ -136,7 +137,8 @@ TEST_F(Game2008Cli, StatsOfNumbersAndChanceNumbers) {
         EXPECT_EQ(Lines({"stats"}, p.args), expected);
         expected = {"chance;count;last_date"};
         for (int c = 1; c <= 10; ++c)
-            expected.push_back(std::to_string(c) + ";" + std::to_string(chance[c]) + ";" + Dmy(lastChance[c]));
+            expected.push_back(std::to_string(c) + ";" + std::to_string(chance[c]) + ";" +
+                               Dmy(lastChance[c]));
         EXPECT_EQ(Lines({"stats", "--chance"}, p.args), expected);
     }
 }
@@ -155,7 +157,10 @@ TEST_F(Game2008Cli, CheckAndOddsOfGrids) {
         std::set<int> numbers, chanceSet;
     } grids[] = {{"7,11,18,40,47", "2", {7, 11, 18, 40, 47}, {2}},
                  {"3,13,22,31,38,41,45", "1,5", {3, 13, 22, 31, 38, 41, 45}, {1, 5}},
-                 {"1,2,3,4,5,6,7,8,9", "1,2,3,4,5,6,7,8,9,10", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
+                 {"1,2,3,4,5,6,7,8,9",
+                  "1,2,3,4,5,6,7,8,9,10",
+                  {1, 2, 3, 4, 5, 6, 7, 8, 9},
+                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
     for (const auto& g : grids)
         for (const Period& p : Periods(all)) {
             SCOPED_TRACE(g.grid + " " + ::testing::PrintToString(p.args));
@@ -183,17 +188,19 @@ TEST_F(Game2008Cli, CheckAndOddsOfGrids) {
                 for (int c = 1; c >= 0; --c) {
                     const std::string head = std::to_string(m) + ";" + std::to_string(c) + ";";
                     check.push_back(head + std::to_string(rows[{m, c}]) + ";" + Dmy(lastOf[{m, c}]));
-                    const double perDraw = Choose(size, m) * Choose(49 - size, 5 - m) / Choose(49, 5) * (c ? h : 1 - h);
+                    const double perDraw =
+                        Choose(size, m) * Choose(49 - size, 5 - m) / Choose(49, 5) * (c ? h : 1 - h);
                     char text[32];
                     std::snprintf(text, sizeof text, "%.6g", perDraw);
-                    odds.push_back(head + std::to_string(rows[{m, c}]) + ";" + Fixed(p.draws.size() * perDraw, 2) +
-                                   ";" + text);
+                    odds.push_back(head + std::to_string(rows[{m, c}]) + ";" +
+                                   Fixed(p.draws.size() * perDraw, 2) + ";" + text);
                 }
             EXPECT_EQ(Lines({"check", "--grid", g.grid, "--chance", g.chances}, p.args), check);
             EXPECT_EQ(Lines({"odds", "--grid", g.grid, "--chance", g.chances}, p.args), odds);
             std::vector<std::string> seconds{"matches;draws;last_date"};
             for (int m = 5; m >= 2; --m)
-                seconds.push_back(std::to_string(m) + ";" + std::to_string(second[m]) + ";" + Dmy(lastSecond[m]));
+                seconds.push_back(std::to_string(m) + ";" + std::to_string(second[m]) + ";" +
+                                  Dmy(lastSecond[m]));
             EXPECT_EQ(Lines({"check", "--grid", g.grid, "--second-draw"}, p.args), seconds);
         }
 }
@@ -216,10 +223,11 @@ TEST_F(Game2008Cli, NumbersPairsAndFairnessAgainstAFairDraw) {
                         longest = std::max(longest, ++run);
                     }
                 }
-                const double expected = n * share, z = (count - expected) / std::sqrt(n * share * (1 - share));
+                const double expected = n * share,
+                             z = (count - expected) / std::sqrt(n * share * (1 - share));
                 chi2 += (count - expected) * (count - expected) / expected;
-                out.push_back(std::to_string(x) + ";" + std::to_string(count) + ";" + Fixed(expected, 2) + ";" +
-                              Fixed(z, 2) + ";" + std::to_string(run) + ";" + std::to_string(longest));
+                out.push_back(std::to_string(x) + ";" + std::to_string(count) + ";" + Fixed(expected, 2) +
+                              ";" + Fixed(z, 2) + ";" + std::to_string(run) + ";" + std::to_string(longest));
             }
             return std::pair{out, chi2};
         };
@@ -236,9 +244,10 @@ TEST_F(Game2008Cli, NumbersPairsAndFairnessAgainstAFairDraw) {
             return boost::math::cdf(boost::math::complement(boost::math::chi_squared(df), x));
         };
         EXPECT_EQ(Lines({"fairness"}, p.args),
-                  (std::vector<std::string>{"pool;statistic;df;p_value",
-                                            "numbers;" + Fixed(statistic, 3) + ";48;" + Fixed(tail(statistic, 48), 4),
-                                            "chance;" + Fixed(chanceChi2, 3) + ";9;" + Fixed(tail(chanceChi2, 9), 4)}));
+                  (std::vector<std::string>{
+                      "pool;statistic;df;p_value",
+                      "numbers;" + Fixed(statistic, 3) + ";48;" + Fixed(tail(statistic, 48), 4),
+                      "chance;" + Fixed(chanceChi2, 3) + ";9;" + Fixed(tail(chanceChi2, 9), 4)}));
 
         std::map<std::pair<int, int>, int> pairs;
         for (const Draw& d : p.draws)
@@ -251,8 +260,8 @@ TEST_F(Game2008Cli, NumbersPairsAndFairnessAgainstAFairDraw) {
         std::sort(order.begin(), order.end());
         std::vector<std::string> expected{"first;second;count;expected"};
         for (const auto& [minus, a, b] : order)
-            expected.push_back(std::to_string(a) + ";" + std::to_string(b) + ";" + std::to_string(-minus) + ";" +
-                               Fixed(n * 20 / 2352, 2));
+            expected.push_back(std::to_string(a) + ";" + std::to_string(b) + ";" + std::to_string(-minus) +
+                               ";" + Fixed(n * 20 / 2352, 2));
         EXPECT_EQ(Lines({"pairs"}, p.args), expected);
     }
 }
@@ -268,7 +277,8 @@ TEST_F(Game2008Cli, PicksOverThisGamesRanges) {
     while (numbers.size() < 7) numbers.insert(next() * 49 / 32768 + 1);
     while (chances.size() < 3) chances.insert(next() * 10 / 32768 + 1);
     EXPECT_EQ(Lines({"pick", "flash", "--count", "7", "--chance-count", "3", "--seed", "12345"}),
-              (std::vector<std::string>{Joined({numbers.begin(), numbers.end()}), Joined({chances.begin(), chances.end()})}));
+              (std::vector<std::string>{Joined({numbers.begin(), numbers.end()}),
+                                        Joined({chances.begin(), chances.end()})}));
 
     // The prognostic pick: repeatable with its seed, of the sizes asked, one chance number by default.
     const auto picked = Lines({"pick", "prognostic", "--count", "9", "--seed", "7"});
@@ -279,12 +289,13 @@ TEST_F(Game2008Cli, PicksOverThisGamesRanges) {
     const int chance = std::stoi(picked[1]);
     EXPECT_TRUE(chance >= 1 && chance <= 10);
 
-    for (const auto& bad : std::vector<std::vector<std::string>>{{"pick", "flash", "--count", "4"},
-                                                                 {"pick", "flash", "--count", "10"},
-                                                                 {"pick", "flash", "--count", "5", "--chance-count", "11"},
-                                                                 {"check", "--grid", "1,2,3,4", "--chance", "1"},
-                                                                 {"check", "--grid", "1,2,3,4,5", "--chance", "0"},
-                                                                 {"check", "--grid", "1,2,3,4,5"}})
+    for (const auto& bad :
+         std::vector<std::vector<std::string>>{{"pick", "flash", "--count", "4"},
+                                               {"pick", "flash", "--count", "10"},
+                                               {"pick", "flash", "--count", "5", "--chance-count", "11"},
+                                               {"check", "--grid", "1,2,3,4", "--chance", "1"},
+                                               {"check", "--grid", "1,2,3,4,5", "--chance", "0"},
+                                               {"check", "--grid", "1,2,3,4,5"}})
         EXPECT_EQ(Run(bad).exitCode, 2) << ::testing::PrintToString(bad);
 }
 
@@ -294,7 +305,8 @@ TEST_F(Game2008Cli, PeriodsRefusedWithTheirBounds) {
         std::vector<std::string> period;
         std::string message;
     } cases[] = {{{"--last-draws", "2475"}, "--last-draws must be from 1 to 2474"},
-                 {{"--last-years", std::to_string(span + 1)}, "--last-years must be from 1 to " + std::to_string(span)},
+                 {{"--last-years", std::to_string(span + 1)},
+                  "--last-years must be from 1 to " + std::to_string(span)},
                  {{"--year", "2007"}, "--year must be from 2008 to " + std::to_string(ThisYear())}};
     for (const auto& c : cases) {
         const ProcessResult r = Run({"stats"}, c.period);
@@ -338,8 +350,9 @@ TEST_F(Game2008Cli, ImportOfSeveralArchivesAndItsRefusals) {
          FixturePath("operator1976/loto_1976_2008.csv") +
              ", line 1: an archive of the 6/49 game (1976-2008), not of the game since 2008"},
         {{"import", RealHistoryPath()},
-         RealHistoryPath() + ", line 1: not an archive of the operator: the header \"TIRAGES\" names the columns "
-                             "of neither game"},
+         RealHistoryPath() +
+             ", line 1: not an archive of the operator: the header \"TIRAGES\" names the columns "
+             "of neither game"},
     };
     for (const auto& c : refusals) {
         r = RunCli(c.args, {}, dir.path());
@@ -355,6 +368,8 @@ TEST_F(Game2008Cli, ImportOfSeveralArchivesAndItsRefusals) {
         return header + "\n" + row + "\n";
     }());
     r = RunCli({"import", bad, "--output", dir.File("out")});
-    EXPECT_EQ(r.err, "tirelune-cli import: " + bad +
-                         ", line 2, column 7 (boule_3): the number 41 comes out twice in the draw; nothing written\n");
+    EXPECT_EQ(
+        r.err,
+        "tirelune-cli import: " + bad +
+            ", line 2, column 7 (boule_3): the number 41 comes out twice in the draw; nothing written\n");
 }

@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::string kFirst = "2008081;20081006;19;33;41;24;27;9;;;;;;0/,0/,592/161760,24510/1070,353526/530,471642/200;";
+const std::string kFirst =
+    "2008081;20081006;19;33;41;24;27;9;;;;;;0/,0/,592/161760,24510/1070,353526/530,471642/200;";
 const std::string kSecond =
     "20244089;20240724;40;11;18;8;47;2;13;15;19;43;45;1/2200000000,3/7396940,34/159300,418/46730,1879/6210,"
     "19007/2210,29001/1120,288483/440,376238/220;0/,288/49400,12379/2950,184289/300";
@@ -69,8 +70,8 @@ TEST(History2008, LinesThatAreNoDraw) {
 TEST(History2008, LoaderCountsBadLinesAndKeepsTheRest) {
     TestServices env;
     env.clock.now = NoonOf(2026, 12, 25);
-    const std::string path =
-        env.dir.Write("loto2008", File2008({kFirst, "nonsense", kBare, std::string(5000, '1'), kSecond}) + "\n");
+    const std::string path = env.dir.Write(
+        "loto2008", File2008({kFirst, "nonsense", kBare, std::string(5000, '1'), kSecond}) + "\n");
     auto loaded = LoadHistory2008(path);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->draws.size(), 3u);
@@ -130,7 +131,8 @@ TEST(History2008, ShippedHistoryLoadsWhole) {
     EXPECT_EQ(loaded->skippedLines, 0);
     ASSERT_EQ(loaded->draws.size(), 2474u);
     EXPECT_EQ(loaded->prizes.size(), 2474u);
-    for (std::size_t i = 1; i < loaded->draws.size(); ++i) ASSERT_LT(loaded->draws[i - 1].day, loaded->draws[i].day);
+    for (std::size_t i = 1; i < loaded->draws.size(); ++i)
+        ASSERT_LT(loaded->draws[i - 1].day, loaded->draws[i].day);
     int seconds = 0;
     for (const Draw2008& d : loaded->draws) seconds += d.hasSecond;
     EXPECT_EQ(seconds, 740);
