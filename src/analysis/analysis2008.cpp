@@ -61,23 +61,25 @@ FairnessTest Chi2(const std::array<NumberFigure, N>& figures, int draws, double 
 
 }  // namespace
 
-Analysis2008 Analyse2008(const std::vector<const Draw2008*>& draws) {
+Analysis2008 Analyse2008(const Period2008& draws) {
     Analysis2008 a;
     a.draws = static_cast<int>(draws.size());
-    std::vector<std::uint64_t> numbers(draws.size()), chances(draws.size());
+    std::vector<std::uint64_t> numbers, chances;
+    numbers.reserve(draws.size());
+    chances.reserve(draws.size());
     std::vector<int> pairCount(std::size_t{g::kHighestNumber + 1} * (g::kHighestNumber + 1), 0);
-    for (std::size_t d = 0; d < draws.size(); ++d) {
+    draws.ForEach([&](const Draw2008& draw) {
         std::uint64_t mask = 0;
-        for (std::uint8_t n : draws[d]->numbers) mask |= std::uint64_t{1} << n;
-        numbers[d] = mask;
-        chances[d] = std::uint64_t{1} << draws[d]->chance;
+        for (std::uint8_t n : draw.numbers) mask |= std::uint64_t{1} << n;
+        numbers.push_back(mask);
+        chances.push_back(std::uint64_t{1} << draw.chance);
         for (std::uint64_t rest = mask; rest;) {
             const int n = std::countr_zero(rest);
             rest &= rest - 1;
             for (std::uint64_t others = rest; others; others &= others - 1)
                 ++pairCount[static_cast<std::size_t>(n * (g::kHighestNumber + 1) + std::countr_zero(others))];
         }
-    }
+    });
     Figures(numbers, g::kDrawnNumbers, a.numbers);
     Figures(chances, 1, a.chances);
     // Five balls without replacement: Pearson's sum averages 44, not 48; scaled back, it follows
@@ -96,8 +98,7 @@ Analysis2008 Analyse2008(const std::vector<const Draw2008*>& draws) {
     return a;
 }
 
-std::array<Odds2008Row, 12> GridOdds2008(const std::vector<const Draw2008*>& draws, NumberSet grid,
-                                         NumberSet chances) {
+std::array<Odds2008Row, 12> GridOdds2008(const Period2008& draws, NumberSet grid, NumberSet chances) {
     const auto checked = CheckGrid2008(draws, grid, chances);
     const int g = grid.Count();
     const double h = double(chances.Count()) / g::kHighestChance;

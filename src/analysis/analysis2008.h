@@ -7,6 +7,7 @@
 
 #include "analysis/analysis.h"
 #include "history/history2008.h"
+#include "stats/stats2008.h"
 
 struct Analysis2008 {
     int draws = 0;
@@ -18,7 +19,7 @@ struct Analysis2008 {
     double pairExpected = 0;        // draws x 20 / 2,352
 };
 
-Analysis2008 Analyse2008(const std::vector<const Draw2008*>& draws);
+Analysis2008 Analyse2008(const Period2008& draws);
 
 // The odds of a grid of g numbers and h chance numbers, in the check's 12 rows (5 + chance
 // first): C(g,m) C(49-g,5-m) / C(49,5), times h/10 with the chance number, (10-h)/10 without.
@@ -29,5 +30,4 @@ struct Odds2008Row {
     double perDraw = 0;
     double expected = 0;
 };
-std::array<Odds2008Row, 12> GridOdds2008(const std::vector<const Draw2008*>& draws, NumberSet grid,
-                                         NumberSet chances);
+std::array<Odds2008Row, 12> GridOdds2008(const Period2008& draws, NumberSet grid, NumberSet chances);

@@ -13,16 +13,30 @@
 #include "base/services.h"
 #include "base/text.h"
 #include "history/line_reader.h"
+#include "history/records.h"
 
 namespace {
 
 constexpr std::size_t kFields = 15;
 
-// The fields of line into f, without a vector per line; false unless there are exactly kFields.
+// Where the fields of a line start: field k is [start[k], start[k + 1] - 1). Left uninitialised
+// by its users: clearing it was a fifth of a line's work.
+struct FieldCuts {
+    std::string_view line;
+    std::uint32_t start[kFields + 1];
+    std::string_view operator[](std::size_t k) const {
+        return std::string_view(line.data() + start[k], start[k + 1] - 1 - start[k]);
+    }
+};
+
+// The fields of line, without a vector per line; false unless there are exactly kFields.
 // With readableTail, the 64 bytes after the line may be read: a line of a draw without prize
 // figures (about 45 bytes) has its ";" found sixteen bytes at a time.
-bool CutFields(std::string_view line, std::array<std::string_view, kFields>& f, bool readableTail) {
+bool CutFields(std::string_view line, FieldCuts& f, bool readableTail) {
     const char* p = line.data();
+    f.line = line;
+    f.start[0] = 0;
+    f.start[kFields] = static_cast<std::uint32_t>(line.size() + 1);
 #if defined(__SSE2__)
     if (readableTail && line.size() <= 64) {
         const __m128i semicolon = _mm_set1_epi8(';');
@@ -40,23 +54,18 @@ bool CutFields(std::string_view line, std::array<std::string_view, kFields>& f, 
         bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
         bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fu;
         if ((bits * 0x0101010101010101u) >> 56 != kFields - 1) return false;
-        std::size_t start = 0;
-        for (std::size_t k = 0; k + 1 < kFields; ++k) {
-            const auto cut = static_cast<std::size_t>(std::countr_zero(mask));
+        for (std::size_t k = 1; k < kFields; ++k) {
+            f.start[k] = static_cast<std::uint32_t>(std::countr_zero(mask)) + 1;
             mask &= mask - 1;
-            f[k] = std::string_view(p + start, cut - start);
-            start = cut + 1;
         }
-        f[kFields - 1] = std::string_view(p + start, line.size() - start);
         return true;
     }
 #endif
-    std::size_t count = 0, start = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && p[i] != ';') continue;
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (p[i] != ';') continue;
         if (count == kFields) return false;
-        f[count++] = std::string_view(p + start, i - start);
-        start = i + 1;
+        f.start[count++] = static_cast<std::uint32_t>(i + 1);
     }
     return count == kFields;
 }
@@ -69,7 +78,7 @@ bool Digits(std::string_view s, std::size_t most) {
 }
 
 // A field of one or two digits, the plain writing of a value (no leading zero); 0 otherwise.
-int SmallNumber(std::string_view s) {
+inline __attribute__((always_inline)) int SmallNumber(std::string_view s) {
     if (s.size() == 1) {
         const unsigned d = static_cast<unsigned char>(s[0]) - unsigned{'0'};
         return d <= 9 ? static_cast<int>(d) : 0;
@@ -133,7 +142,7 @@ namespace {
 // the line has them, for the caller to read when they are there.
 bool ParseDrawFields(std::string_view line, int currentYear, DayDateCache* cache, bool readableTail,
                      Draw2008& d, std::string_view& ranks, std::string_view& secondRanks) {
-    std::array<std::string_view, kFields> f;
+    FieldCuts f;
     if (!CutFields(line, f, readableTail)) return false;
     if (!Digits(f[0], 9) || f[1].size() != 8 || !Digits(f[1], 8)) return false;
     d.id = static_cast<std::uint32_t>(Value64(f[0]));
@@ -241,6 +250,8 @@ Result<History2008, LoadError> LoadHistory2008(const std::string& path, bool ign
     try {
         // The shortest line of a draw takes 35 bytes; memory reserved and never written costs no page.
         history.draws.reserve(std::min<std::size_t>(reader.FileSize() / 35 + 1, std::size_t{1} << 24));
+        // Large pages for a large file: a page fault per 4 KiB of draws was a third of the load.
+        AdviseLargePages(history.draws.data(), history.draws.capacity() * sizeof(Draw2008));
         std::int64_t lineNumber = 1;
         DayDateCache cache;
         for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {

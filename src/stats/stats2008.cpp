@@ -19,9 +19,8 @@ void MeetRow(Check2008Row& row, const Draw2008& draw) {
 
 }  // namespace
 
-PeriodResult SelectPeriod2008(const History2008& history, PeriodMode mode, int n,
-                              std::vector<const Draw2008*>& draws) {
-    draws.clear();
+PeriodResult SelectPeriod2008(const History2008& history, PeriodMode mode, int n, Period2008& draws) {
+    draws.runs.clear();
     const auto& all = history.draws;
     const int total = static_cast<int>(all.size());
     std::size_t from = 0;
@@ -45,23 +44,34 @@ PeriodResult SelectPeriod2008(const History2008& history, PeriodMode mode, int n
             firstYear = lastYear = n;
             break;
     }
-    for (std::size_t i = from; i < all.size(); ++i) {
-        const int year = all[i].Year();
-        if (year >= firstYear && year <= lastYear) draws.push_back(&all[i]);
+    // The draws of the period, as runs of consecutive ones.
+    for (std::size_t i = from; i < all.size();) {
+        const auto in = [&](std::size_t k) {
+            return all[k].Year() >= firstYear && all[k].Year() <= lastYear;
+        };
+        if (!in(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < all.size() && in(end)) ++end;
+        draws.runs.push_back(std::span<const Draw2008>(all.data() + i, end - i));
+        i = end;
     }
     return {};
 }
 
-std::array<Count2008, g::kHighestNumber + 1> CountNumbers2008(const std::vector<const Draw2008*>& draws) {
+std::array<Count2008, g::kHighestNumber + 1> CountNumbers2008(const Period2008& draws) {
     std::array<Count2008, g::kHighestNumber + 1> counts{};
-    for (const Draw2008* d : draws)
-        for (std::uint8_t n : d->numbers) Meet(counts[n], *d);
+    draws.ForEach([&](const Draw2008& d) {
+        for (std::uint8_t n : d.numbers) Meet(counts[n], d);
+    });
     return counts;
 }
 
-std::array<Count2008, g::kHighestChance + 1> CountChances2008(const std::vector<const Draw2008*>& draws) {
+std::array<Count2008, g::kHighestChance + 1> CountChances2008(const Period2008& draws) {
     std::array<Count2008, g::kHighestChance + 1> counts{};
-    for (const Draw2008* d : draws) Meet(counts[d->chance], *d);
+    draws.ForEach([&](const Draw2008& d) { Meet(counts[d.chance], d); });
     return counts;
 }
 
@@ -71,29 +81,28 @@ int Matches2008(const Draw2008& draw, NumberSet grid) {
     return m;
 }
 
-std::array<Check2008Row, 12> CheckGrid2008(const std::vector<const Draw2008*>& draws, NumberSet grid,
-                                           NumberSet chances) {
+std::array<Check2008Row, 12> CheckGrid2008(const Period2008& draws, NumberSet grid, NumberSet chances) {
     std::array<Check2008Row, 12> rows{};
     for (int i = 0; i < 12; ++i) {
         rows[static_cast<std::size_t>(i)].matches = 5 - i / 2;
         rows[static_cast<std::size_t>(i)].chance = 1 - i % 2;
     }
-    for (const Draw2008* d : draws) {
-        const int m = Matches2008(*d, grid);
-        const int hit = chances.Contains(d->chance) ? 1 : 0;
-        MeetRow(rows[static_cast<std::size_t>((5 - m) * 2 + (1 - hit))], *d);
-    }
+    draws.ForEach([&](const Draw2008& d) {
+        const int m = Matches2008(d, grid);
+        const int hit = chances.Contains(d.chance) ? 1 : 0;
+        MeetRow(rows[static_cast<std::size_t>((5 - m) * 2 + (1 - hit))], d);
+    });
     return rows;
 }
 
-std::array<Check2008Row, 4> CheckSecondDraws2008(const std::vector<const Draw2008*>& draws, NumberSet grid) {
+std::array<Check2008Row, 4> CheckSecondDraws2008(const Period2008& draws, NumberSet grid) {
     std::array<Check2008Row, 4> rows{};
     for (int i = 0; i < 4; ++i) rows[static_cast<std::size_t>(i)].matches = 5 - i;
-    for (const Draw2008* d : draws) {
-        if (!d->hasSecond) continue;
+    draws.ForEach([&](const Draw2008& d) {
+        if (!d.hasSecond) return;
         int m = 0;
-        for (std::uint8_t n : d->second) m += grid.Contains(n);
-        if (m >= 2) MeetRow(rows[static_cast<std::size_t>(5 - m)], *d);
-    }
+        for (std::uint8_t n : d.second) m += grid.Contains(n);
+        if (m >= 2) MeetRow(rows[static_cast<std::size_t>(5 - m)], d);
+    });
     return rows;
 }
