@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dlg.h"
 #include "base/profile.h"
-#include "framework/application.h"
-#include "framework/controls.h"
-#include "res/templates.h"
-#include "stats/statistics.h"
-#include "update/draw_list_dlg.h"
+#include "core/stats/statistics.h"
+#include "ui/framework/application.h"
+#include "ui/framework/controls.h"
+#include "ui/main/main_dlg.h"
+#include "ui/res/templates.h"
+#include "ui/update/draw_list_dlg.h"
 
 namespace {
 

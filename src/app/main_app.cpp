@@ -1,5 +1,5 @@
 #include "app/main_app.h"
-#include "app/main_dlg.h"
+#include "ui/main/main_dlg.h"
 
 bool CMainApp::InitInstance() {
     CMainDlg dlg;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/application.h"
+#include "ui/framework/application.h"
 
 class CMainApp : public CWinApp {
 public:

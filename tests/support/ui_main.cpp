@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <string>
 
-#include "framework/application.h"
+#include "ui/framework/application.h"
 
 namespace {
 

@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""What each layer of src/ may include, read from the #include lines:
+src/base and src/core reach no window, program, companion, keyring adapter or Qt;
+src/ui reaches neither the companion nor the program.
+check_layers.py SRC_DIR: prints each fault as "file:line: include" and fails when there is one."""
+import pathlib
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+LOWER = ("ui/", "app/", "cli/", "keyring/")
+RULES = {
+    "base": lambda quoted, name: (quoted and name.startswith(LOWER + ("core/",))) or is_qt(quoted, name),
+    "core": lambda quoted, name: (quoted and name.startswith(LOWER)) or is_qt(quoted, name),
+    "ui": lambda quoted, name: quoted and name.startswith(("cli/", "app/")),
+}
+
+
+def is_qt(quoted, name):
+    # <QWidget>, <QtCharts/QChart>, <qglobal.h>: any Qt header.
+    first = name.split("/")[0]
+    return not quoted and (re.match(r"Q[A-Za-z]", first) is not None or first.startswith("qt"))
+
+
+def faults(src):
+    found = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp", ".hpp", ".cc") or not path.is_file():
+            continue
+        layer = path.relative_to(src).parts[0]
+        rule = RULES.get(layer)
+        if rule is None:
+            continue
+        lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
+        for number, line in enumerate(lines, 1):
+            m = INCLUDE.match(line)
+            if m and rule(m.group(1) == '"', m.group(2)):
+                found.append(f"{path.relative_to(src)}:{number}: {line.strip()}")
+    return found
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: check_layers.py SRC_DIR")
+    src = pathlib.Path(sys.argv[1])
+    if not (src / "base").is_dir():
+        sys.exit(f"check_layers.py: no base/ in {src}")
+    found = faults(src)
+    for fault in found:
+        print(fault)
+    if found:
+        print(f"{len(found)} include(s) across the layers", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
