@@ -4,6 +4,7 @@
 
 class CMainApp : public CWinApp {
 public:
-    using CWinApp::CWinApp;
+    // The window's words and icons for the dialog layer.
+    CMainApp(int& argc, char** argv);
     bool InitInstance() override;
 };

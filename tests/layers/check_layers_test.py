@@ -9,7 +9,11 @@ import tempfile
 CLEAN = {
     "base/profile.h": '#include <string>\n#include "base/text.h"\n',
     "core/history/history.h": '#include "base/profile.h"\n#include <curl/curl.h>\n',
-    "ui/main/main_dlg.h": '#include <QDialog>\n#include "core/history/history.h"\n#include "keyring/x.h"\n',
+    "ui/main/main_dlg.h": '#include <QDialog>\n#include "core/history/history.h"\n#include "keyring/x.h"\n'
+    '#include "ui/update/update_dlg.h"\n#include "ui/res/strings.h"\n',
+    "ui/update/update_dlg.h": '#include "ui/framework/dialog.h"\n#include "ui/common/table_export.h"\n',
+    "ui/res/templates.h": '#include "ui/framework/dialog_template.h"\n',
+    "ui/framework/dialog.h": '#include "ui/framework/dialog_template.h"\n#include "base/services.h"\n',
     "cli/cli.cpp": '#include "core/history/history.h"\n',
     "app/main.cpp": '#include "ui/main/main_dlg.h"\n#include "cli/cli.h"\n',
 }
@@ -22,6 +26,10 @@ BAD = [
     ("base/dates.cpp", '#include "app/main_app.h"\n'),
     ("ui/analysis/analysis_dlg.cpp", '#include "app/main_app.h"\n'),
     ("ui/framework/dialog.cpp", '#include "cli/cli.h"\n'),
+    ("ui/framework/dialog.cpp", '#include "ui/res/resources.h"\n'),
+    ("ui/framework/application.cpp", '#include "ui/main/main_dlg.h"\n'),
+    ("ui/res/messages.cpp", '#include "ui/update/update_dlg.h"\n'),
+    ("ui/analysis/analysis_dlg.cpp", '#include "ui/main/main_dlg.h"\n'),
 ]
 
 

@@ -31,7 +31,6 @@
 #include "base/number_set.h"
 #include "core/stats/statistics.h"
 #include "ui/common/table_export.h"
-#include "ui/main/main_dlg.h"
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
@@ -577,25 +576,13 @@ void CAnalysisDlg::OnCancel() {
     CDialog::OnCancel();
 }
 
-void OpenAnalysisWindow(CMainDlg& mainDlg) {
-    CAnalysisDlg dlg(mainDlg, &mainDlg);
-    // The period of the customisable statistics, as the main window's controls hold it now.
-    auto number = [](QLineEdit* edit, int fallback) {
-        return edit && !edit->text().isEmpty() ? IntegerValue(edit->text().toStdString()) : fallback;
-    };
-    auto* year = mainDlg.control<QComboBox>(IDC_YEAR_COMBO);
-    auto checked = [&](int id) {
-        auto* radio = mainDlg.control<QRadioButton>(id);
-        return radio && radio->isChecked();
-    };
-    dlg.periodDraws = number(mainDlg.control<QLineEdit>(IDC_PERIOD_DRAWS), mainDlg.periodDraws);
-    dlg.periodYears = number(mainDlg.control<QLineEdit>(IDC_PERIOD_YEARS), mainDlg.periodYears);
-    dlg.periodYear = year ? year->currentText().toStdString() : mainDlg.periodYear;
-    if (mainDlg.lastPeriodMode != 0)
-        dlg.periodMode = checked(IDC_MODE_LAST_DRAWS)   ? 1
-                         : checked(IDC_MODE_LAST_YEARS) ? 2
-                         : checked(IDC_MODE_ONE_YEAR)   ? 3
-                                                        : 0;
-    dlg.grid = mainDlg.Grid();
+void RunAnalysisWindow(const CHistory& history, const AnalysisPeriod& period, const NumberSet& grid,
+                       QWidget* parent) {
+    CAnalysisDlg dlg(history, parent);
+    dlg.periodMode = period.mode;
+    dlg.periodDraws = period.draws;
+    dlg.periodYears = period.years;
+    dlg.periodYear = period.year;
+    dlg.grid = grid;
     dlg.DoModal();
 }

@@ -13,7 +13,6 @@
 #include "ui/framework/dialog.h"
 #include "ui/res/templates.h"
 
-class CMainDlg;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -91,10 +90,18 @@ private:
     int chartShown_ = 0;
 };
 
-// Opens the analysis over the main window's records, on the period of its customisable
-// statistics when one has been computed (the whole history otherwise), with the grid ticked
-// in "Faites vos jeux".
-void OpenAnalysisWindow(CMainDlg& mainDlg);
+// The period the window opens on, as the main window gives it: the mode (PeriodMode's values)
+// and the number of draws, of years and the year its fields hold.
+struct AnalysisPeriod {
+    int mode = 0;
+    int draws = 20;
+    int years = 1;
+    std::string year;  // empty: the newest year
+};
+
+// Opens the analysis over history's records on period, with grid in "Votre grille".
+void RunAnalysisWindow(const CHistory& history, const AnalysisPeriod& period, const NumberSet& grid,
+                       QWidget* parent);
 
 // The figures as the window shows them: the companion's text with a decimal comma.
 QString FrenchNumber(const std::string& text);

@@ -25,8 +25,6 @@
 #include <optional>
 #include <thread>
 
-#include "ui/res/strings.h"
-
 static void InitResources() {
     Q_INIT_RESOURCE(tirelune);
 }
@@ -200,7 +198,8 @@ void QtBeep::MessageBeep(unsigned) {
     QApplication::beep();
 }
 
-DesktopUrlOpener::DesktopUrlOpener() : openers_(std::make_unique<QObject>()) {}
+DesktopUrlOpener::DesktopUrlOpener(std::string failureText)
+    : failureText_(std::move(failureText)), openers_(std::make_unique<QObject>()) {}
 
 DesktopUrlOpener::~DesktopUrlOpener() {
     // At the end of the program nobody is left to tell; the browser itself lives on.
@@ -219,11 +218,12 @@ bool DesktopUrlOpener::OpenUrl(const std::string& url) {
     auto* process = new QProcess(openers_.get());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            App().messages->MessageBox(LoadString(IDS_BROWSER_START), MB_OK | MB_ICONEXCLAMATION);
-    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, text = failureText_](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0)
+                             App().messages->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                     });
     process->start(opener, {QString::fromStdString(url)});
     if (process->waitForStarted()) return true;
     process->disconnect();
@@ -281,7 +281,8 @@ private:
     std::thread fonts_, bus_;
 };
 
-CWinApp::CWinApp(int& argc, char** argv) : early_(std::make_unique<EarlyStart>()), qt_(argc, argv) {
+CWinApp::CWinApp(int& argc, char** argv, std::string browserFailureText)
+    : early_(std::make_unique<EarlyStart>()), qt_(argc, argv), urls_(std::move(browserFailureText)) {
     early_->AfterApplication();
     early_->WaitForFonts();
     InstallUiDefaults(qt_);

@@ -23,15 +23,16 @@ public:
     void MessageBeep(unsigned type) override;
 };
 // The browser through xdg-open, whose exit status tells whether a browser took the address. It
-// may stay until the browser ends, so a failure is reported (message 149) when the status comes,
-// without holding the window. Without xdg-open, Qt's own search for a browser.
+// may stay until the browser ends, so a failure is reported (failureText, the application's words)
+// when the status comes, without holding the window. Without xdg-open, Qt's own search for a browser.
 class DesktopUrlOpener : public IUrlOpener {
 public:
-    DesktopUrlOpener();
+    explicit DesktopUrlOpener(std::string failureText);
     ~DesktopUrlOpener() override;
     bool OpenUrl(const std::string& url) override;
 
 private:
+    std::string failureText_;
     std::unique_ptr<QObject> openers_;  // parent of the xdg-open processes still running
 };
 
@@ -44,7 +45,8 @@ public:
 
 class CWinApp {
 public:
-    CWinApp(int& argc, char** argv);
+    // browserFailureText: what the user is told when the browser did not take an address.
+    CWinApp(int& argc, char** argv, std::string browserFailureText);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -20,7 +21,6 @@
 #include <cstdlib>
 
 #include "ui/framework/controls.h"
-#include "ui/res/resources.h"
 
 int MulDiv(int number, int numerator, int denominator) {
     long long product = static_cast<long long>(number) * numerator;
@@ -368,10 +368,15 @@ QWidget* MakeGroupBox(const ControlTemplate& c, const QString& text, QWidget* pa
     return box;
 }
 
+IconPixmapSource& IconSource() {
+    static IconPixmapSource source = nullptr;
+    return source;
+}
+
 // An icon of 32 x 32 pixels at the template's corner, in a sunken frame when asked.
 QWidget* MakeIcon(const ControlTemplate& c, const QRect& r, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setPixmap(IconPixmap(c.resource, 32));
+    if (IconSource()) label->setPixmap(IconSource()(c.resource, 32));
     if (c.style & Style::Sunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
     const int side = (c.style & Style::Sunken) ? 36 : 32;
@@ -399,6 +404,10 @@ QWidget* MakeCalendar(QWidget* parent) {
 }
 
 }  // namespace
+
+void SetIconPixmapSource(IconPixmapSource source) {
+    IconSource() = source;
+}
 
 QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup) {
     const QRect r = ToPixels(c.rect);

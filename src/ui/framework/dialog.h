@@ -18,7 +18,13 @@ class QAction;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
+class QPixmap;
 class CDialog;
+
+// Where the templates' icon controls take their pictures from: icon id at side x side pixels.
+// The application registers its resources; until then an icon control stays empty.
+using IconPixmapSource = QPixmap (*)(int id, int side);
+void SetIconPixmapSource(IconPixmapSource source);
 
 // Fills a dialog's menu bar: menus in order, each item with its text, handler and shortcut.
 class MenuBarBuilder {

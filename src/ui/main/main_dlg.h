@@ -157,3 +157,8 @@ private:
     CReadOnlyEdit *recentEdit = nullptr, *leastEdit = nullptr, *mostEdit = nullptr, *oldestEdit = nullptr;
     CListCtrl *resultTable = nullptr, *winList = nullptr, *numberTable = nullptr;
 };
+
+// Opens the analysis over the main window's records, on the period of its customisable
+// statistics when one has been computed (the whole history otherwise), with the grid ticked
+// in "Faites vos jeux".
+void OpenAnalysisWindow(CMainDlg& mainDlg);

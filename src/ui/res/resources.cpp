@@ -1,5 +1,7 @@
 #include "ui/res/resources.h"
 
+#include "ui/framework/dialog.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -78,6 +80,10 @@ QPixmap IconPixmap(int id, int side) {
     // On a dense screen the icon engine draws the picture larger, for the screen's ratio.
     if (qApp->devicePixelRatio() > 1.0) return LoadIcon(id).pixmap(side, side);
     return QPixmap::fromImage(Take(IconPath(id), side));
+}
+
+void RegisterIcons() {
+    SetIconPixmapSource(IconPixmap);
 }
 
 CImageList LoadImageList(int id) {

@@ -10,6 +10,8 @@
 QIcon LoadIcon(int id);
 // Icon id as a pixmap of side x side pixels, as LoadIcon(id).pixmap(side, side) gives it.
 QPixmap IconPixmap(int id, int side);
+// Makes IconPixmap the dialog layer's source of icons: the program and the window tests call it.
+void RegisterIcons();
 // Starts drawing the main window's pictures (the image strip, icons 139 and 152) on a thread of
 // their own; LoadImageList and IconPixmap take them from there.
 void PrepareMainImages();

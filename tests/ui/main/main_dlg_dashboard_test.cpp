@@ -249,7 +249,7 @@ TEST(WebSite, ResolvesTheSettingOrTheGuide) {
 
 TEST(DesktopBrowser, ABrowserThatFailsOrIsMissingIsReported) {
     TestServices env;
-    DesktopUrlOpener opener;
+    DesktopUrlOpener opener(LoadString(IDS_BROWSER_START));
     AppServices services = App();
     services.urls = &opener;
     ScopedServices scope(services);

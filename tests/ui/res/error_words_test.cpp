@@ -46,7 +46,8 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
         {{LoadError::Kind::NotRegular, "/dev/zero"},
          FormatString(IDS_FILE_NOT_FOUND, "/dev/zero") + "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR),
          MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::OutOfMemory, "/tmp/big"}, FormatString(IDS_OUT_OF_MEMORY, "/tmp/big"),
+        {{LoadError::Kind::OutOfMemory, "/tmp/big"},
+         FormatString(IDS_OUT_OF_MEMORY, "/tmp/big"),
          MB_OK | MB_ICONEXCLAMATION},
     };
     EXPECT_NE(notFound.find("\"loto\""), std::string::npos);
@@ -108,14 +109,15 @@ TEST(ErrorWords, DownloadCauses) {
         {result(DownloadError::NoServer),
          "Aucun serveur FTP n'est réglé : indiquez-le avec « Serveur FTP ... » dans la fenêtre de mise à "
          "jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages."},
-        {badHost, "Le réglage FtpHost « ftp.example.org » n'est pas un nom de serveur suivi au besoin de :port."},
+        {badHost,
+         "Le réglage FtpHost « ftp.example.org » n'est pas un nom de serveur suivi au besoin de :port."},
         {badAccount, "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle."},
         {result(DownloadError::HostNotFound), server + " est introuvable : ce nom est inconnu."},
         {result(DownloadError::ConnectionRefused), server + " refuse la connexion ou ne peut être joint."},
         {silent, server + " ne répond pas (rien en 20 s)."},
-        {tlsWithPassword, server +
-                              " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer en "
-                              "clair, choisissez de ne jamais chiffrer (FtpTls=off)."},
+        {tlsWithPassword,
+         server + " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer en "
+                  "clair, choisissez de ne jamais chiffrer (FtpTls=off)."},
         {result(DownloadError::TlsRefused),
          server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require)."},
         {caFile, "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu."},
@@ -124,19 +126,23 @@ TEST(ErrorWords, DownloadCauses) {
          "(autorité de certification privée : réglage FtpCaFile)."},
         {login, server + " refuse l'identifiant ou le mot de passe (réponse 530 du serveur)."},
         {noFile, "Le fichier /LOTO est absent du serveur FTP « ftp.example.org » (réponse 550 du serveur)."},
-        {tooLarge, "Le fichier du serveur dépasse la taille permise de 1\u00a0048\u00a0576 octets (réglage "
-                   "FtpMaxBytes) : le téléchargement a été arrêté."},
-        {tooSlow, "Le transfert était trop lent (moins de 1\u00a0024 octets par seconde pendant 30 s) : il a "
-                  "été abandonné."},
-        {broken, "Le transfert depuis « ftp.example.org » a échoué : Transferred a partial file (libcurl 18)."},
+        {tooLarge,
+         "Le fichier du serveur dépasse la taille permise de 1\u00a0048\u00a0576 octets (réglage "
+         "FtpMaxBytes) : le téléchargement a été arrêté."},
+        {tooSlow,
+         "Le transfert était trop lent (moins de 1\u00a0024 octets par seconde pendant 30 s) : il a "
+         "été abandonné."},
+        {broken,
+         "Le transfert depuis « ftp.example.org » a échoué : Transferred a partial file (libcurl 18)."},
         {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
         {local, "Le fichier de données n'a pas pu être écrit : loto: No space left on device"},
         {result(DownloadError::Empty), "Le fichier reçu est vide."},
         {result(DownloadError::NotHistory),
          "Le fichier reçu n'est pas un fichier de tirages : aucune de ses lignes n'est un tirage."},
         {result(DownloadError::Truncated), "Le fichier reçu est incomplet : sa dernière ligne est coupée."},
-        {fewer, "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858) : il "
-                "ne l'a pas remplacé."},
+        {fewer,
+         "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858) : il "
+         "ne l'a pas remplacé."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.r.error));

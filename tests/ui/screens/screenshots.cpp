@@ -9,6 +9,7 @@
 #include "support/screens.h"
 #include "support/test_support.h"
 #include "ui/framework/application.h"
+#include "ui/res/resources.h"
 
 std::vector<Screen>& Screens() {
     static std::vector<Screen> screens;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     InstallUiDefaults(app);
+    RegisterIcons();
     ScreenContext context;
     context.outputDir = std::filesystem::absolute(argv[1]).string();
     std::filesystem::create_directories(context.outputDir);
