@@ -1,6 +1,6 @@
 // Writes a PNG of each window, as a user sees it, for the user guide and the README.
 // Usage: tirelune-screenshots OUTPUT_DIR [HISTORY_FILE]
-// Each window's picture is taken by a function in tests/screens/, registered by name.
+// Each window's picture is taken by a function in tests/ui/screens/, registered by name.
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
