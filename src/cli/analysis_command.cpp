@@ -16,7 +16,7 @@ bool LoadPeriod(CliContext& context, std::vector<std::string>& args, std::vector
     int value = 0;
     TakePeriodOption(args, mode, value);
     if (!args.empty()) throw std::invalid_argument("unexpected argument " + args.front());
-    CHistory history;
+    CHistory history(*context.game);
     if (!context.Load(history)) return false;
     std::vector<CDraw*> period;
     if (const PeriodResult selected = SelectPeriodDraws(history, mode, value, period); !selected) {
@@ -31,7 +31,7 @@ int RunNumbers(CliContext& context) {
     std::vector<std::string> args = context.args;
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
-    const Analysis a = Analyse(draws);
+    const Analysis a = Analyse(*context.game, draws);
     std::ostream& out = *context.out;
     out << "number;count;expected;z;current_gap;max_gap\n";
     for (const NumberFigure& f : a.numbers)
@@ -44,7 +44,7 @@ int RunFairness(CliContext& context) {
     std::vector<std::string> args = context.args;
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
-    const Analysis a = Analyse(draws);
+    const Analysis a = Analyse(*context.game, draws);
     if (!a.fairness.valid) {
         return context.Fail("no draw in the period, nothing to test");
     }
@@ -58,7 +58,7 @@ int RunPairs(CliContext& context) {
     std::vector<std::string> args = context.args;
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
-    const Analysis a = Analyse(draws);
+    const Analysis a = Analyse(*context.game, draws);
     std::ostream& out = *context.out;
     out << "first;second;count;expected\n";
     const std::string expected = FormatFixed(a.pairExpected, 2);
@@ -72,12 +72,12 @@ int RunOdds(CliContext& context) {
     std::string value, problem;
     if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
     NumberSet grid;
-    if (!ParseGridOption(value, grid, problem)) return context.Usage(problem);
+    if (!ParseGridOption(*context.game, value, grid, problem)) return context.Usage(problem);
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
     std::ostream& out = *context.out;
     out << "matches;observed;expected;per_draw\n";
-    for (const OddsRow& row : GridOdds(draws, grid))
+    for (const OddsRow& row : GridOdds(*context.game, draws, grid))
         out << row.matches << ';' << row.observed << ';' << FormatFixed(row.expected, 2) << ';'
             << FormatProbability(row.perDraw) << '\n';
     return kCliOk;

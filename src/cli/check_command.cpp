@@ -5,14 +5,16 @@
 #include "cli/cli.h"
 #include "grid/grid.h"
 
-// "a,b,c,..." into grid: 6 to 10 distinct numbers of 1..49, or the reason why not.
-bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem) {
+// "a,b,c,..." into grid: distinct numbers of the game, as many as a grid holds, or the reason
+// why not.
+bool ParseGridOption(const Game& game, const std::string& text, NumberSet& grid, std::string& problem) {
     grid = NumberSet();
     for (std::string_view field : Split(text, ',')) {
         const std::string item(field);
         long n = 0;
-        if (!ParseInt(item, n) || !IsGameNumber(n)) {
-            problem = "--grid: \"" + item + "\" is not a number from 1 to 49";
+        if (!ParseInt(item, n) || !game.IsNumber(n)) {
+            problem = "--grid: \"" + item + "\" is not a number from " + std::to_string(game.numbers.lowest) +
+                      " to " + std::to_string(game.numbers.highest);
             return false;
         }
         if (!grid.Insert(static_cast<int>(n))) {
@@ -20,8 +22,9 @@ bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& prob
             return false;
         }
     }
-    if (!IsPickCount(grid.Count())) {
-        problem = "--grid needs 6 to 10 numbers, not " + std::to_string(grid.Count());
+    if (!game.IsPickCount(grid.Count())) {
+        problem = "--grid needs " + std::to_string(game.picks.lowest) + " to " +
+                  std::to_string(game.picks.highest) + " numbers, not " + std::to_string(grid.Count());
         return false;
     }
     return true;
@@ -35,13 +38,13 @@ int RunCheck(CliContext& context) {
     if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
     NumberSet grid;
     std::string problem;
-    if (!ParseGridOption(value, grid, problem)) return context.Usage(problem);
+    if (!ParseGridOption(*context.game, value, grid, problem)) return context.Usage(problem);
     long lastDraws = 0;
     const bool limited = TakeOption(args, "--last-draws", value);
     if (limited && !ParseInt(value, lastDraws)) return context.Usage("--last-draws needs a whole number");
     if (!args.empty()) return context.Usage("unexpected argument " + args.front());
 
-    CHistory history;
+    CHistory history(*context.game);
     if (!context.Load(history)) return kCliFailure;
     int limit = history.drawCount;
     if (limited) {
@@ -52,7 +55,7 @@ int RunCheck(CliContext& context) {
     const GridMatchResult result = CheckGrid(history, BuildGridList(history, grid), limit);
     std::ostream& out = *context.out;
     out << "matches;draws;last_date\n";
-    for (int m = 3; m <= 6; ++m) {
+    for (int m = result.matches.lowest; m <= result.matches.highest; ++m) {
         const GridMatchResult::Rank& rank = result.At(m);
         out << m << ';' << rank.count << ';'
             << (rank.count != 0 && rank.lastDate ? FormatDate(*rank.lastDate) : std::string()) << "\n";

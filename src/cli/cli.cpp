@@ -65,23 +65,22 @@ void PrintHelp(std::ostream& out) {
 
 }  // namespace
 
-std::string CCliProfile::GetProfileString(const std::string& section, const std::string& key,
-                                          const std::string& fallback) {
-    if (!source_.empty() && section == "GENERAL" && key == "SOURCE") return source_;
-    return file_.GetProfileString(section, key, fallback);
+std::string CliContext::HistoryName() const {
+    return historyPath.empty() ? HistoryFileName(*App().profile, *game) : historyPath;
 }
 
 bool CliContext::Load(CHistory& history) {
     history.LeaveRecordsToTheSystem();  // the companion ends after its command
-    if (ignoreLastTwo) history.ignoreLastTwo = 1;
-    if (const LoadResult loaded = history.LoadHistory(ignoreLastTwo); !loaded) {
+    history.ignoreLastTwo = ignoreLastTwo ? 1 : App().profile->GetProfileInt("GAME", "IGNORE", 0);
+    const std::string name = HistoryName();
+    if (const LoadResult loaded = history.LoadHistory(name); !loaded) {
         Fail(LoadFailureReason(loaded.error()));
         return false;
     }
     if (history.skippedLines > 0) {
         const bool one = history.skippedLines == 1;
         *err << "tirelune-cli " << command << ": " << history.skippedLines << (one ? " line" : " lines")
-             << " of the history file \"" << PrintableText(CHistory::HistoryFileName()) << "\" "
+             << " of the history file \"" << PrintableText(name) << "\" "
              << (one ? "is not a valid draw and was" : "are not valid draws and were")
              << " left out (the first is line " << history.firstSkippedLine << ")\n";
     }
@@ -285,7 +284,7 @@ int main(int argc, char** argv) {
     context.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());
     if (context.profilePath.empty()) context.profilePath = CIniProfile::DefaultPath();
 
-    CCliProfile profile(context.profilePath, context.historyPath);
+    CCliProfile profile(context.profilePath);
     AppServices services = App();
     services.profile = &profile;
     ScopedServices scope(services);

@@ -19,6 +19,7 @@
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
 
 struct CliContext {
+    const Game* game = &kLoto1976;
     std::string historyPath;  // --history, empty for the program's own resolution
     std::string profilePath;  // --profile, or the program's own INI file
     bool ignoreLastTwo = false;
@@ -27,8 +28,10 @@ struct CliContext {
     std::ostream* err;
     std::string command;
 
-    // Loads the history as the program would; says why it could not and gives false. Lines
-    // left out are told, and the load goes on.
+    // The history file: --history, else as the program resolves it from the profile.
+    std::string HistoryName() const;
+    // Loads the history file into history (of the context's game); says why it could not and
+    // gives false. Lines left out are told, and the load goes on.
     bool Load(CHistory& history);
     // Prints a usage error for the current command and returns kCliUsage.
     int Usage(const std::string& message) const;
@@ -36,13 +39,15 @@ struct CliContext {
     int Fail(const std::string& message) const;
 };
 
-// The profile as the companion sees it: the user's INI file read as it is, --history in
-// place of GENERAL/SOURCE, and no write ever reaching the file.
+// The profile as the companion sees it: the user's INI file read as it is, and no write ever
+// reaching the file.
 class CCliProfile : public IProfile {
 public:
-    CCliProfile(const std::string& path, std::string source) : file_(path), source_(std::move(source)) {}
+    explicit CCliProfile(const std::string& path) : file_(path) {}
     std::string GetProfileString(const std::string& section, const std::string& key,
-                                 const std::string& fallback = {}) override;
+                                 const std::string& fallback = {}) override {
+        return file_.GetProfileString(section, key, fallback);
+    }
     int GetProfileInt(const std::string& section, const std::string& key, int fallback) override {
         return file_.GetProfileInt(section, key, fallback);
     }
@@ -54,7 +59,6 @@ public:
 
 private:
     CIniProfile file_;
-    std::string source_;
 };
 
 struct CliCommand {
@@ -91,6 +95,6 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
 void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value);
 // What a refused period's option must be, as "--last-draws must be from 1 to 5".
 std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
-// The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 into grid, or false with
-// the reason why not.
-bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem);
+// The value of "--grid a,b,c,...": distinct numbers of the game, as many as a grid holds (6 to
+// 10 of 1..49), into grid, or false with the reason why not.
+bool ParseGridOption(const Game& game, const std::string& text, NumberSet& grid, std::string& problem);

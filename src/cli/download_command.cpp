@@ -82,8 +82,8 @@ int RunDownload(CliContext& context) {
         const std::string key = CFtpPasswordSource::KeyringKey(settings.user + "@" + settings.host);
         if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
     }
-    const std::string target = HistoryTargetPath();
-    DownloadResult result = DownloadHistoryFile(settings, target, allowFewer);
+    const std::string target = AbsolutePath(context.HistoryName());
+    DownloadResult result = DownloadHistoryFile(*context.game, settings, target, allowFewer);
     if (!result.ok)
         return context.Fail(PrintableText(FailureReason(result)) +
                             (result.error == DownloadError::FewerDraws ? " (--allow-fewer)" : ""));

@@ -7,7 +7,7 @@ namespace {
 
 int RunDraws(CliContext& context) {
     if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
-    CHistory history;
+    CHistory history(*context.game);
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
     out << "date;numbers;complementary\n";

@@ -1,4 +1,5 @@
 // Command "import": the history file from the lottery operator's archive.
+#include <cstring>
 #include <ostream>
 
 #include "cli/cli.h"
@@ -7,21 +8,62 @@
 
 namespace {
 
+// The companion's words for a failed import, without the line.
+std::string ImportFailureReason(const ImportError& e) {
+    const std::string quoted = "\"" + e.value + "\"";
+    const std::string system = e.osError ? std::string(": ") + std::strerror(e.osError) : std::string();
+    switch (e.kind) {
+        case ImportFailure::CannotOpen:
+            return e.file + ": cannot open" + system;
+        case ImportFailure::CannotRead:
+            return e.file + ": cannot read";
+        case ImportFailure::Empty:
+            return "the archive is empty";
+        case ImportFailure::NoColumn:
+            return "no column " + e.field + " in the header";
+        case ImportFailure::TooFewFields:
+            return "only " + std::to_string(e.count) + " fields, " + std::to_string(e.bound) + " needed";
+        case ImportFailure::BadDate:
+            return e.field + " " + quoted + " is not a draw date YYYYMMDD from " + std::to_string(e.count) +
+                   " to this year";
+        case ImportFailure::BadDrawOfDay:
+            return e.field + " " + quoted + " is neither 1 nor 2";
+        case ImportFailure::BadNumber:
+            return e.field + " " + quoted + " is not a number from " + std::to_string(e.count) + " to " +
+                   std::to_string(e.bound);
+        case ImportFailure::NumberTwice:
+            return "the number " + std::to_string(e.count) + " comes out twice";
+        case ImportFailure::NoDraw:
+            return "the archive holds no draw";
+        case ImportFailure::DrawTwice:
+            return "a second row for draw " + std::to_string(e.count) + " of " + e.value;
+        case ImportFailure::CannotCreate:
+            return e.file + ": cannot create a temporary file" + system;
+        case ImportFailure::CannotSetPermissions:
+            return e.file + ": cannot set permissions" + system;
+        case ImportFailure::CannotWrite:
+            return e.file + ": cannot write" + system;
+        case ImportFailure::CannotReplace:
+            return e.file + ": cannot replace" + system;
+    }
+    return {};
+}
+
 int RunImport(CliContext& context) {
     std::vector<std::string> args = context.args;
     std::string output;
     TakeOption(args, "--output", output);
     if (args.empty()) return context.Usage("missing FILE, the operator's archive");
     if (args.size() > 1) return context.Usage("unexpected argument " + args[1]);
-    if (output.empty()) output = HistoryTargetPath();
-    ImportResult result = ImportOperatorArchive(args[0], output);
-    if (!result.ok) {
+    if (output.empty()) output = AbsolutePath(context.HistoryName());
+    const ImportResult result = ImportOperatorArchive(*context.game, args[0], output);
+    if (!result) {
         *context.err << "tirelune-cli import: " << args[0];
-        if (result.lineNumber > 0) *context.err << ", line " << result.lineNumber;
-        *context.err << ": " << PrintableText(result.message) << "; nothing written\n";
+        if (result.error().line > 0) *context.err << ", line " << result.error().line;
+        *context.err << ": " << PrintableText(ImportFailureReason(result.error())) << "; nothing written\n";
         return kCliFailure;
     }
-    *context.out << result.draws << " draws written to " << output << '\n';
+    *context.out << *result << " draws written to " << output << '\n';
     return kCliOk;
 }
 

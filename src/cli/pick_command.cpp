@@ -20,8 +20,10 @@ int RunPick(CliContext& context) {
     std::string value;
     long count = 0, seed = 0;
     if (!TakeOption(args, "--count", value)) return context.Usage("--count is required");
-    if (!ParseInt(value, count) || !IsPickCount(count))
-        return context.Usage("--count must be a whole number from 6 to 10");
+    const Game& game = *context.game;
+    if (!ParseInt(value, count) || !game.IsPickCount(count))
+        return context.Usage("--count must be a whole number from " + std::to_string(game.picks.lowest) +
+                             " to " + std::to_string(game.picks.highest));
     const bool seeded = TakeOption(args, "--seed", value);
     if (seeded && !ParseInt(value, seed)) return context.Usage("--seed needs a whole number");
     if (!args.empty()) return context.Usage("unexpected argument " + args.front());
@@ -31,14 +33,14 @@ int RunPick(CliContext& context) {
     if (kind == "flash") {
         // Without a seed, as the first click of a freshly started program.
         random.Seed(seeded ? static_cast<std::uint32_t>(seed) : FlashSeed(App().clock->Now(), 1));
-        picked = FlashPick(random, static_cast<int>(count));
+        picked = FlashPick(game.numbers, random, static_cast<int>(count));
     } else {
-        CHistory history;
+        CHistory history(*context.game);
         if (!context.Load(history)) return kCliFailure;
         RefreshTotals(history);
         // Without a seed, from the clock, as the window's first prognostic of a run.
         random.Seed(static_cast<std::uint32_t>(seeded ? seed : App().clock->Now()));
-        picked = PrognosticPick(random, BuildPool(history), static_cast<int>(count));
+        picked = PrognosticPick(game.numbers, random, BuildPool(history), static_cast<int>(count));
     }
     *context.out << FormatPickedNumbers(picked) << "\n";
     return kCliOk;

@@ -11,7 +11,7 @@ void PrintStat(std::ostream& out, const CNumberStat& n, int count, const std::ti
 }
 
 int RunStats(CliContext& context) {
-    CHistory history;
+    CHistory history(*context.game);
     std::vector<std::string> args = context.args;
     PeriodMode mode = PeriodMode::Whole;
     int n = 0;

@@ -8,7 +8,7 @@ namespace {
 
 int RunSummary(CliContext& context) {
     if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
-    CHistory history;
+    CHistory history(*context.game);
     if (!context.Load(history)) return kCliFailure;
     RefreshTotals(history);
     std::string most, least, recent, oldest;

@@ -1,5 +1,7 @@
 #include "res/messages.h"
 
+#include <cstring>
+
 #include "base/services.h"
 #include "res/strings.h"
 
@@ -19,7 +21,7 @@ void ShowLoadFailure(const LoadError& error) {
 }
 
 bool LoadHistoryAndSay(CHistory& history, bool reloading) {
-    return SayLoadResult(history.LoadHistory(reloading));
+    return SayLoadResult(LoadProfileHistory(history, *App().profile, reloading));
 }
 
 bool SayLoadResult(const LoadResult& loaded) {
@@ -30,7 +32,7 @@ bool SayLoadResult(const LoadResult& loaded) {
 std::string SkippedLinesText(const CHistory& history) {
     if (history.skippedLines <= 0) return {};
     return FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history.skippedLines),
-                        CHistory::HistoryFileName().c_str(),
+                        HistoryFileName(*App().profile, history.game).c_str(),
                         static_cast<long long>(history.firstSkippedLine));
 }
 
@@ -125,6 +127,71 @@ std::string DownloadFailureCause(const DownloadResult& r) {
                    ") : il ne l'a pas remplacé.";
     }
     return {};
+}
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "« " + text + " »";
+}
+
+// The system's words for an errno, after a colon; nothing without one.
+std::string SystemCause(int osError) {
+    return osError ? " : " + std::string(std::strerror(osError)) : std::string();
+}
+
+}  // namespace
+
+std::string ImportFailureCause(const ImportError& e) {
+    switch (e.kind) {
+        case ImportFailure::CannotOpen:
+            return "Le fichier " + Quoted(e.file) + " ne peut être ouvert" + SystemCause(e.osError) + ".";
+        case ImportFailure::CannotRead:
+            return "Le fichier " + Quoted(e.file) + " ne peut être lu" + SystemCause(e.osError) + ".";
+        case ImportFailure::Empty:
+            return "L'archive est vide.";
+        case ImportFailure::NoColumn:
+            return "L'en-tête n'a pas de colonne " + e.field + ".";
+        case ImportFailure::TooFewFields:
+            return "La ligne n'a que " + std::to_string(e.count) + " champs, il en faut " +
+                   std::to_string(e.bound) + ".";
+        case ImportFailure::BadDate:
+            return e.field + " " + Quoted(e.value) + " n'est pas une date de tirage AAAAMMJJ de " +
+                   std::to_string(e.count) + " à " + std::to_string(e.bound) + ".";
+        case ImportFailure::BadDrawOfDay:
+            return e.field + " " + Quoted(e.value) + " ne vaut ni 1 ni 2.";
+        case ImportFailure::BadNumber:
+            return e.field + " " + Quoted(e.value) + " n'est pas un numéro de " + std::to_string(e.count) +
+                   " à " + std::to_string(e.bound) + ".";
+        case ImportFailure::NumberTwice:
+            return "Le numéro " + std::to_string(e.count) + " sort deux fois.";
+        case ImportFailure::NoDraw:
+            return "L'archive ne contient aucun tirage.";
+        case ImportFailure::DrawTwice:
+            return "Le " + std::string(e.count == 1 ? "premier" : "second") + " tirage du " +
+                   (e.value.size() == 8
+                        ? e.value.substr(6, 2) + "/" + e.value.substr(4, 2) + "/" + e.value.substr(0, 4)
+                        : e.value) +
+                   " figure deux fois.";
+        case ImportFailure::CannotCreate:
+            return "Aucun fichier temporaire ne peut être créé dans le dossier " + Quoted(e.file) +
+                   SystemCause(e.osError) + ".";
+        case ImportFailure::CannotSetPermissions:
+            return "Les droits du fichier " + Quoted(e.file) + " ne peuvent être réglés" +
+                   SystemCause(e.osError) + ".";
+        case ImportFailure::CannotWrite:
+            return "Le fichier " + Quoted(e.file) + " ne peut être écrit" + SystemCause(e.osError) + ".";
+        case ImportFailure::CannotReplace:
+            return "Le fichier " + Quoted(e.file) + " ne peut être remplacé" + SystemCause(e.osError) + ".";
+    }
+    return {};
+}
+
+std::string ImportFailureText(const std::string& name, const ImportError& error) {
+    const std::string cause = ImportFailureCause(error);
+    return error.line > 0
+               ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(), static_cast<int>(error.line), cause.c_str())
+               : FormatString(IDS_IMPORT_FAILED, name.c_str(), cause.c_str());
 }
 
 bool AskToStorePassword() {

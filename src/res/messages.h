@@ -8,6 +8,7 @@
 #include "history/history.h"
 #include "stats/statistics.h"
 #include "update/download.h"
+#include "update/import.h"
 
 // Message 102, with the reason when the name is no regular file, or message 195.
 std::string LoadFailureText(const LoadError& error);
@@ -31,6 +32,11 @@ std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
 std::string GroupThousands(long long n);
 // The cause of a failed download in one line.
 std::string DownloadFailureCause(const DownloadResult& result);
+
+// The cause of a failed import in one sentence (the line, when there is one, said apart).
+std::string ImportFailureCause(const ImportError& error);
+// Message 212 or 213 for the archive named name.
+std::string ImportFailureText(const std::string& name, const ImportError& error);
 
 // Whether the user wants a password that the server took kept in the keyring.
 bool AskToStorePassword();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/game.h"
+
 class IProfile;
 class CReplacementFile;
 
@@ -88,7 +90,7 @@ bool IsValidFtpHost(const std::string& host);
 // untouched and the temporary file removed.
 class CHistoryDownload {
 public:
-    CHistoryDownload(FtpSettings settings, std::string targetPath, int currentYear);
+    CHistoryDownload(const Game& game, FtpSettings settings, std::string targetPath, int currentYear);
     ~CHistoryDownload();
 
     // May run on any thread. A file with fewer draws than the target gives FewerDraws, and can
@@ -103,6 +105,7 @@ private:
     DownloadResult CheckReceived();
     DownloadResult GiveUp(DownloadError error, std::string detail = {});
 
+    const Game& game_;
     FtpSettings settings_;
     std::string target_;
     int currentYear_;
@@ -112,8 +115,8 @@ private:
 };
 
 // Fetches and commits in one go; allowFewer also commits a file with fewer draws.
-DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
-                                   bool allowFewer = false);
+DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings,
+                                   const std::string& targetPath, bool allowFewer = false);
 
 struct HistoryCount {
     bool readable = false;
@@ -121,7 +124,7 @@ struct HistoryCount {
     bool endsWithLineEnd = false;
 };
 // Counts the draws of a history file as the loader reads them.
-HistoryCount CountHistoryDraws(const std::string& path, int currentYear);
+HistoryCount CountHistoryDraws(const Game& game, const std::string& path, int currentYear);
 
 // Section FTP: FtpHost, FtpUser, FtpTls ("try", the default, "require" or "off"; any other
 // text counts as "require"), FtpCaFile, and the bounds FtpMaxBytes, FtpLowSpeedSeconds and
@@ -131,6 +134,8 @@ FtpSettings ReadFtpSettings(IProfile& profile);
 // The password given in the environment variable TIRELUNE_FTP_PASSWORD; empty when unset.
 std::string FtpPasswordFromEnvironment();
 
-// The history file's name as the program uses it (GENERAL/SOURCE, or "loto"), made absolute
-// against the current working directory.
-std::string HistoryTargetPath();
+// The history file's name as the program uses it (GENERAL/SOURCE, or the game's default name),
+// made absolute against the current working directory.
+std::string HistoryTargetPath(IProfile& profile, const Game& game);
+// fileName made absolute against the current working directory (as it is when that fails).
+std::string AbsolutePath(const std::string& fileName);

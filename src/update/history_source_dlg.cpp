@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "framework/dialog.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "update/download.h"
 #include "update/import.h"
@@ -11,22 +12,17 @@ bool ImportArchiveCommand() {
     const std::string archive =
         App().files->GetOpenFileName(LoadString(IDS_IMPORT_CAPTION), LoadString(IDS_IMPORT_FILTER));
     if (archive.empty()) return false;
-    const std::string target = HistoryTargetPath();
-    ImportResult result;
-    {
+    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
+    const ImportResult result = [&] {
         CWaitCursor wait;
-        result = ImportOperatorArchive(archive, target);
-    }
+        return ImportOperatorArchive(kLoto1976, archive, target);
+    }();
     const std::string name = std::filesystem::path(archive).filename().string();
-    if (!result.ok) {
-        const std::string text =
-            result.lineNumber > 0
-                ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(), result.lineNumber, result.message.c_str())
-                : FormatString(IDS_IMPORT_FAILED, name.c_str(), result.message.c_str());
-        App().messages->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    if (!result) {
+        App().messages->MessageBox(ImportFailureText(name, result.error()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    App().messages->MessageBox(FormatString(IDS_IMPORT_DONE, name.c_str(), result.draws, target.c_str()),
+    App().messages->MessageBox(FormatString(IDS_IMPORT_DONE, name.c_str(), *result, target.c_str()),
                                MB_OK | MB_ICONINFORMATION);
     return true;
 }
@@ -36,7 +32,7 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         App().messages->MessageBox(LoadString(IDS_SHIPPED_MISSING), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const std::string target = HistoryTargetPath();
+    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
     const HistoryComparison compared = CompareWithShipped(target, shippedPath);
     if (!compared.ok) {
         // The shipped file unreadable is a broken installation; the user's file unreadable

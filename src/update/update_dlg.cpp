@@ -76,7 +76,8 @@ void CUpdateDlg::OnDownload() {
     std::tm local{};
     localtime_r(&now, &local);
     const std::string host = settings.host;
-    CHistoryDownload download(std::move(settings), HistoryTargetPath(), local.tm_year + 1900);
+    CHistoryDownload download(kLoto1976, std::move(settings), HistoryTargetPath(*App().profile, kLoto1976),
+                              local.tm_year + 1900);
     DownloadProgress progress;
     std::future<DownloadResult> transfer =
         std::async(std::launch::async, [&download, &progress] { return download.Fetch(&progress); });

@@ -53,8 +53,8 @@ TEST_F(HistoryFaults, FileReplacedWhileRunningLoadsTheNewContent) {
     for (bool rename : {true, false}) {
         SCOPED_TRACE(rename ? "renamed over" : "rewritten in place");
         const std::string path = UseHistory(HistoryText({kDraw1, kDraw2}));
-        CHistory before;
-        ASSERT_TRUE(before.LoadHistory(false));
+        CHistory before{kLoto1976};
+        ASSERT_TRUE(LoadProfileHistory(before, *App().profile, false));
         ASSERT_EQ(before.drawCount, 2);
 
         const std::string replacement = HistoryText({kDraw3, kDraw1, kDraw2});
@@ -64,8 +64,8 @@ TEST_F(HistoryFaults, FileReplacedWhileRunningLoadsTheNewContent) {
         } else {
             WriteFile(path, replacement);
         }
-        CHistory after;
-        ASSERT_TRUE(after.LoadHistory(false));
+        CHistory after{kLoto1976};
+        ASSERT_TRUE(LoadProfileHistory(after, *App().profile, false));
         EXPECT_EQ(Dates(after), (std::vector<std::string>{"10/01/2001", "05/07/2000", "08/07/2000"}));
         EXPECT_EQ(Dates(before), (std::vector<std::string>{"05/07/2000", "08/07/2000"}));
         EXPECT_EQ(before.drawList.Last()->numbers.Last()->number, 5);
@@ -100,8 +100,8 @@ TEST_F(HistoryFaults, OddFilesLoadTheirValidDrawsOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseHistory(c.content);
-        CHistory history;
-        ASSERT_TRUE(history.LoadHistory(false));
+        CHistory history{kLoto1976};
+        ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
         EXPECT_EQ(Dates(history), c.dates);
         EXPECT_EQ(history.drawCount, static_cast<int>(c.dates.size()));
         std::size_t held = 0;  // no record keeps a copy of a huge line
@@ -150,7 +150,7 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
         const std::string name = c.setUp();
         env.profile.WriteProfileString("GENERAL", "SOURCE", name);
         env.messages.shown.clear();
-        CHistory history;
+        CHistory history{kLoto1976};
         auto load = std::async(std::launch::async, [&] { return LoadHistoryAndSay(history, false); });
         if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << "the load hangs";
@@ -199,8 +199,8 @@ TEST_F(HistoryFaults, HugeLineIsSkippedWithoutBeingHeld) {
     std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n" << kDraw3 << "\r\n";
     ASSERT_GT(fs::file_size(path), std::uintmax_t{256} << 20);
     const int result = WithMemoryLimit(64 << 20, [&] {
-        CHistory history;
-        if (!history.LoadHistory(false)) return 1;
+        CHistory history{kLoto1976};
+        if (!LoadProfileHistory(history, *App().profile, false)) return 1;
         if (Dates(history) != std::vector<std::string>{"05/07/2000", "10/01/2001"}) return 2;
         return history.skippedLines == 1 && env.messages.shown.empty() ? 0 : 3;
     });
@@ -221,7 +221,7 @@ TEST_F(HistoryFaults, OutOfMemoryIsAMessageNotAnAbort) {
     text.clear();
     text.shrink_to_fit();
     const int result = WithMemoryLimit(48 << 20, [&] {
-        CHistory history;
+        CHistory history{kLoto1976};
         if (LoadHistoryAndSay(history, false)) return 1;
         if (env.messages.shown.size() != 1 || env.messages.shown[0].text != expected) return 2;
         if (!history.drawList.IsEmpty() || history.drawCount != 0 || history.numberList.Count() != 49)
@@ -242,8 +242,8 @@ TEST(HistoryFaultsProfile, UnusableProfileLoadsTheDefaultFile) {
     ScopedServices scope({&env.messages, &broken, &env.clock, &env.beep, &env.urls, &env.files});
     env.dir.Write("loto", HistoryText({kDraw1}));
     ScopedCwd cwd(env.dir.path());
-    CHistory history;
-    ASSERT_TRUE(history.LoadHistory(false));
+    CHistory history{kLoto1976};
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 1);
     EXPECT_TRUE(fs::is_directory(other.File("p.ini")));
     EXPECT_TRUE(NoneShown(env.messages));
