@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/result.h"
+
 // What was being done to the file.
 enum class FileAction {
     Open,
@@ -32,3 +34,16 @@ private:
     FileAction action_;
     int osError_;
 };
+
+// A file's failure as a value: kind, file and osError.
+using FileError = CoreError<FileAction>;
+inline FileError FileErrorOf(FileAction action, std::string file, int osError) {
+    FileError error;
+    error.kind = action;
+    error.file = std::move(file);
+    error.osError = osError;
+    return error;
+}
+inline FileError FileErrorOf(const CFileException& e) {
+    return FileErrorOf(e.Action(), e.FileName(), e.OsError());
+}

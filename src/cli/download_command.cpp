@@ -77,10 +77,11 @@ int RunDownload(CliContext& context) {
     // The environment first (scripts), then the keyring the window stores the password in.
     if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
         settings.password = FtpPasswordFromEnvironment();
-    } else if (!settings.user.empty()) {
+    } else if (const std::string account = FtpAccount(settings.user, settings.host); !account.empty()) {
+        CKeyringSecrets keyring;
         std::string secret;
-        const std::string key = CFtpPasswordSource::KeyringKey(settings.user + "@" + settings.host);
-        if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
+        if (ReadAccountPassword(keyring, account, secret) == IKeyring::ReadResult::Found)
+            settings.password = secret;
     }
     const std::string target = AbsolutePath(context.HistoryName());
     DownloadResult result = DownloadHistoryFile(*context.game, settings, target, allowFewer);

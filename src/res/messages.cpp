@@ -63,6 +63,37 @@ std::string GroupThousands(long long n) {
     return out;
 }
 
+std::string CurlCause(int curlCode) {
+    switch (curlCode) {
+        case 0:
+            return "erreur inconnue";
+        case 8:
+            return "le serveur a répondu de façon incompréhensible";
+        case 13:
+            return "réponse incompréhensible du serveur au mode passif (PASV)";
+        case 18:
+            return "le fichier n'a été reçu qu'en partie";
+        case 23:
+            return "le fichier reçu n'a pas pu être enregistré";
+        case 25:
+            return "l'envoi au serveur a échoué";
+        case 26:
+            return "la lecture a échoué";
+        case 28:
+            return "le délai d'attente est dépassé";
+        case 30:
+            return "le mode actif (PORT) a échoué";
+        case 35:
+            return "la négociation du chiffrement TLS a échoué";
+        case 55:
+            return "l'envoi de données sur le réseau a échoué";
+        case 56:
+            return "la réception de données depuis le réseau a échoué";
+        default:
+            return "erreur de transfert";
+    }
+}
+
 std::string DownloadFailureCause(const DownloadResult& r) {
     const std::string server = "Le serveur FTP « " + r.host + " »";
     const std::string reply =
@@ -109,12 +140,13 @@ std::string DownloadFailureCause(const DownloadResult& r) {
                    " octets par seconde pendant " + std::to_string(r.lowSpeedSeconds) +
                    " s) : il a été abandonné.";
         case DownloadError::Broken:
-            return "Le transfert depuis « " + r.host + " » a échoué" + reply + " : " + r.detail +
+            return "Le transfert depuis « " + r.host + " » a échoué" + reply + " : " + CurlCause(r.curlCode) +
                    " (libcurl " + std::to_string(r.curlCode) + ").";
         case DownloadError::Cancelled:
             return "Le téléchargement a été annulé.";
         case DownloadError::LocalFile:
-            return "Le fichier de données n'a pas pu être écrit : " + r.detail;
+            return "Le fichier de données n'a pas pu être écrit : « " + r.file + " »" +
+                   (r.osError ? " (" + std::string(std::strerror(r.osError)) + ")" : std::string()) + ".";
         case DownloadError::Empty:
             return "Le fichier reçu est vide.";
         case DownloadError::NotHistory:
@@ -141,6 +173,33 @@ std::string SystemCause(int osError) {
 }
 
 }  // namespace
+
+std::string FileFailureCause(const FileError& e) {
+    const std::string file = Quoted(e.file), system = SystemCause(e.osError);
+    switch (e.kind) {
+        case FileAction::Open:
+            return "Le fichier " + file + " ne peut être ouvert" + system + ".";
+        case FileAction::Lock:
+            return "Le fichier " + file + " ne peut être verrouillé" + system + ".";
+        case FileAction::InUse:
+            return "Le fichier " + file + " est utilisé par un autre programme.";
+        case FileAction::Read:
+            return "Le fichier " + file + " ne peut être lu" + system + ".";
+        case FileAction::NotRegular:
+            return file + " n'est pas un fichier ordinaire.";
+        case FileAction::CreateTemporary:
+            return "Aucun fichier temporaire ne peut être créé dans le dossier " + file + system + ".";
+        case FileAction::SetPermissions:
+            return "Les droits du fichier " + file + " ne peuvent être réglés" + system + ".";
+        case FileAction::Write:
+            return "Le fichier " + file + " ne peut être écrit" + system + ".";
+        case FileAction::Replace:
+            return "Le fichier " + file + " ne peut être remplacé" + system + ".";
+        case FileAction::Close:
+            return "Le fichier " + file + " ne peut être fermé" + system + ".";
+    }
+    return {};
+}
 
 std::string ImportFailureCause(const ImportError& e) {
     switch (e.kind) {

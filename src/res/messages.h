@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/file_exception.h"
 #include "base/result.h"
 #include "history/history.h"
 #include "stats/statistics.h"
@@ -30,8 +31,13 @@ std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
 
 // 1234567 as "1 234 567" (with no-break spaces).
 std::string GroupThousands(long long n);
+// libcurl's result code in French words.
+std::string CurlCause(int curlCode);
 // The cause of a failed download in one line.
 std::string DownloadFailureCause(const DownloadResult& result);
+
+// What failed with a file, in one sentence.
+std::string FileFailureCause(const FileError& error);
 
 // The cause of a failed import in one sentence (the line, when there is one, said apart).
 std::string ImportFailureCause(const ImportError& error);

@@ -271,6 +271,8 @@ DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
         file_ = std::make_unique<CReplacementFile>(target_);
     } catch (const CFileException& e) {
         detail = e.what();
+        result_.file = e.FileName();
+        result_.osError = e.OsError();
         return DownloadError::LocalFile;
     }
     currentDraws_ = CountHistoryDraws(game_, file_->TargetPath(), currentYear_).draws;
@@ -281,7 +283,10 @@ DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
 DownloadResult CHistoryDownload::CheckReceived() {
     const HistoryCount received = CountHistoryDraws(game_, file_->TempPath(), currentYear_);
     result_.draws = received.draws;
-    if (!received.readable) return GiveUp(DownloadError::LocalFile, file_->TempPath());
+    if (!received.readable) {
+        result_.file = file_->TempPath();
+        return GiveUp(DownloadError::LocalFile, file_->TempPath());
+    }
     if (received.draws == 0) return GiveUp(DownloadError::NotHistory);
     if (!received.endsWithLineEnd) return GiveUp(DownloadError::Truncated);
     if (received.draws < currentDraws_) {
@@ -319,8 +324,11 @@ DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
         curl_off_t pretransfer = 0;
         curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
         const DownloadError error = ErrorOfCurl(code, sink, pretransfer > 0);
-        if (error == DownloadError::LocalFile)
+        if (error == DownloadError::LocalFile) {
+            result_.file = file_->TargetPath();
+            result_.osError = sink.error;
             return GiveUp(error, file_->TargetPath() + " : " + std::strerror(sink.error));
+        }
         return GiveUp(error, DetailOfCurl(code, error));
     }
     if (sink.bytes == 0) return GiveUp(DownloadError::Empty);
@@ -336,6 +344,8 @@ DownloadResult CHistoryDownload::Commit() {
         result_.ok = false;
         result_.error = DownloadError::LocalFile;
         result_.detail = e.what();
+        result_.file = e.FileName();
+        result_.osError = e.OsError();
         return result_;
     }
     file_.reset();

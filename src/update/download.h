@@ -57,7 +57,11 @@ struct DownloadResult {
     DownloadError error = DownloadError::None;
     // File name and system error of a local failure; curl's words for a broken transfer;
     // the setting at fault for bad settings or an unreadable certificate authority.
+    // Those words are the companion's (English); the window words the cause from the codes and
+    // from file and osError, the local file at fault and its errno.
     std::string detail;
+    std::string file;
+    int osError = 0;
     std::string host;
     bool password = false;  // the login carried a password
     bool usedTls = false;   // the whole session ran over TLS

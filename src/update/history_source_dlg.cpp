@@ -33,26 +33,27 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         return false;
     }
     const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
-    const HistoryComparison compared = CompareWithShipped(target, shippedPath);
-    if (!compared.ok) {
+    const auto compared = CompareWithShipped(target, shippedPath);
+    if (!compared) {
         // The shipped file unreadable is a broken installation; the user's file unreadable
         // must not be replaced unseen either.
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), compared.error.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(compared.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (compared.lacking > 0 &&
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), compared.lacking),
+    if (compared->lacking > 0 &&
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), compared->lacking),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    std::string error;
-    {
+    const Result<void, FileError> replaced = [&] {
         CWaitCursor wait;
-        error = ReplaceWithShipped(shippedPath, target);
-    }
-    if (!error.empty()) {
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), error.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+        return ReplaceWithShipped(shippedPath, target);
+    }();
+    if (!replaced) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(replaced.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

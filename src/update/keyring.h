@@ -9,3 +9,14 @@
 
 IKeyring::ReadResult ReadKeyringSecret(const std::string& key, std::string& secret);
 bool WriteKeyringSecret(const std::string& key, const std::string& secret);
+
+// The same as an IKeyring, for whoever holds one.
+class CKeyringSecrets : public IKeyring {
+public:
+    ReadResult Read(const std::string& key, std::string& secret) override {
+        return ReadKeyringSecret(key, secret);
+    }
+    bool Write(const std::string& key, const std::string& secret) override {
+        return WriteKeyringSecret(key, secret);
+    }
+};

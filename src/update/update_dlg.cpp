@@ -63,9 +63,8 @@ void CUpdateDlg::OnDownload() {
     FtpSettings settings = ReadFtpSettings(*App().profile);
     // Asked before the wait cursor: the user may have to type it.
     IFtpPasswordSource& passwords = *FtpPasswordSource();
-    std::string account;
-    if (!settings.host.empty() && !settings.user.empty()) {
-        account = settings.user + "@" + settings.host;
+    const std::string account = FtpAccount(settings.user, settings.host);
+    if (!account.empty()) {
         std::optional<std::string> password = passwords.Password(account);
         if (!password) return;  // cancelled: nothing downloaded, the chooser stays
         settings.password = std::move(*password);
