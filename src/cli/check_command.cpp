@@ -3,7 +3,7 @@
 
 #include "base/number_set.h"
 #include "cli/cli.h"
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 // "a,b,c,..." into grid: distinct numbers of the game, as many as a grid holds, or the reason
 // why not.

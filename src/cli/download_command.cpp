@@ -3,12 +3,24 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "base/keyring.h"
 #include "base/services.h"
 #include "cli/cli.h"
-#include "update/download.h"
-#include "update/keyring.h"
+#include "core/update/download.h"
+#include "core/update/password_store.h"
 
 namespace {
+
+// The desktop keyring as an IKeyring, without the window's wait cursor.
+class CKeyringSecrets : public IKeyring {
+public:
+    ReadResult Read(const std::string& key, std::string& secret) override {
+        return ReadKeyringSecret(key, secret);
+    }
+    bool Write(const std::string& key, const std::string& secret) override {
+        return WriteKeyringSecret(key, secret);
+    }
+};
 
 // The cause of a failed download in the companion's words.
 std::string FailureReason(const DownloadResult& r) {

@@ -1,0 +1,90 @@
+// The holder of the draw history: the owning lists, the counters the loader sets, the
+// lookups and the loader itself. The main dialog is one holder, the command line another.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/game.h"
+#include "base/result.h"
+#include "core/history/records.h"
+
+class IProfile;
+
+// Why the history file could not be loaded; the records are then empty but usable.
+struct LoadError {
+    enum class Kind {
+        CannotOpen,   // missing, or refused by the system
+        Directory,    // the name is a directory's
+        NotRegular,   // a FIFO, a device ...
+        ReadFailed,   // opened, then a read failed
+        OutOfMemory,  // the draws do not fit in memory
+    };
+    Kind kind;
+    std::string fileName;
+    int osError = 0;  // errno of the failing call, 0 when there is none
+};
+using LoadResult = Result<void, LoadError>;
+
+class CHistory {
+public:
+    explicit CHistory(const Game& game) : game(game) {}
+    CHistory(const CHistory&) = delete;
+    CHistory& operator=(const CHistory&) = delete;
+    virtual ~CHistory() { DeleteRecords(); }
+
+    CDrawYear* FindYearOfDate(std::string_view dateText) const;
+    CDrawYear* FindYear(std::int16_t year) const;
+    CNumberStat* FindNumberOfText(std::string_view text) const;
+    CNumberStat* FindNumber(std::int16_t n) const;
+
+    // Reads the history file at path into new records; ignoreLastTwo set beforehand leaves out
+    // the file's last two draws. The lists must be empty. A file that cannot be read (or is no
+    // regular file), or too large for the memory, gives the error and leaves the years and
+    // numbers without draws.
+    LoadResult LoadHistory(const std::string& path);
+
+    // Deletes years, then numbers, then draws, emptying each list.
+    void DeleteRecords();
+    // For a holder that lives until the process ends: DeleteRecords then leaves the records'
+    // memory to the system instead of destroying them one by one.
+    void LeaveRecordsToTheSystem() { leaveRecords_ = true; }
+
+    const Game& game;  // the game whose draws these are
+    COwningList<CDraw> drawList;
+    COwningList<CDrawYear> yearList;
+    COwningList<CNumberStat> numberList;
+    std::int32_t currentYear = 0;
+    std::int32_t yearSpan = 0;
+    std::int32_t drawCount = 0;
+    std::int32_t ignoreLastTwo = 0;
+
+    // Lines of the last load that were not valid draws and were left out.
+    std::int64_t skippedLines = 0;
+    std::int64_t firstSkippedLine = 0;  // 1-based line number in the file, 0 when none
+
+private:
+    bool leaveRecords_ = false;
+    LoadResult ReadHistoryFile(const std::string& name);
+    // The years from the game's first up to this one and the game's numbers, without draws.
+    void CreateYearsAndNumbers();
+    // Room for as many draws as a file of fileSize bytes can hold.
+    void ReserveFor(std::size_t fileSize);
+    // Unlinks the last draw of drawList from its year and numbers and deletes it.
+    void DropNewestDraw();
+};
+
+// The history file's name in the settings: GENERAL/SOURCE, or the game's default name when that
+// is missing or empty.
+std::string HistoryFileName(IProfile& profile, const Game& game);
+
+// The window's load: GAME/IGNORE read on the first load (not on a reload, which keeps the
+// holder's ignoreLastTwo), the file named by HistoryFileName, and its name stored as
+// GENERAL/SOURCE once it loaded.
+LoadResult LoadProfileHistory(CHistory& history, IProfile& profile, bool reloading);
+
+// Whether a history line can be linked: at most 4096 bytes, three fields and then one for each
+// ball of the game's range (or more), a date of eight digits that is a day of the calendar from
+// the game's first year to currentYear, and those balls numbers of the game.
+bool IsValidDrawLine(const Game& game, std::string_view line, int currentYear);

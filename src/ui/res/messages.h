@@ -1,0 +1,50 @@
+// The window's words for what the core reports as values: the loader's failures, the refused
+// periods and limits, the download's causes and the keyring's questions.
+#pragma once
+
+#include <string>
+
+#include "base/file_exception.h"
+#include "base/result.h"
+#include "core/history/history.h"
+#include "core/stats/statistics.h"
+#include "core/update/download.h"
+#include "core/update/import.h"
+
+// Message 102, with the reason when the name is no regular file, or message 195.
+std::string LoadFailureText(const LoadError& error);
+// Shows LoadFailureText in the box the window uses for it.
+void ShowLoadFailure(const LoadError& error);
+// The window's load: the history, or the failure's message box and false.
+bool LoadHistoryAndSay(CHistory& history, bool reloading);
+// The second half of LoadHistoryAndSay, for a load made beforehand.
+bool SayLoadResult(const LoadResult& loaded);
+// Message 160 after a load that left lines out; empty when none was.
+std::string SkippedLinesText(const CHistory& history);
+
+// Messages 107, 106 and 108 of a refused "last n draws", "last n years" and year.
+std::string DrawsRangeText(const OutOfRange& range);
+std::string YearsRangeText(const OutOfRange& range);
+std::string YearRangeText(const OutOfRange& range);
+// The one of the three for the period's mode.
+std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
+
+// 1234567 as "1 234 567" (with no-break spaces).
+std::string GroupThousands(long long n);
+// libcurl's result code in French words.
+std::string CurlCause(int curlCode);
+// The cause of a failed download in one line.
+std::string DownloadFailureCause(const DownloadResult& result);
+
+// What failed with a file, in one sentence.
+std::string FileFailureCause(const FileError& error);
+
+// The cause of a failed import in one sentence (the line, when there is one, said apart).
+std::string ImportFailureCause(const ImportError& error);
+// Message 212 or 213 for the archive named name.
+std::string ImportFailureText(const std::string& name, const ImportError& error);
+
+// Whether the user wants a password that the server took kept in the keyring.
+bool AskToStorePassword();
+// The keyring would not keep it.
+void SayPasswordNotStored();
