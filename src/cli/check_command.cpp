@@ -32,17 +32,12 @@ bool ParseGridOption(const Game& game, const std::string& text, NumberSet& grid,
 
 namespace {
 
-int RunCheck(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    std::string value;
-    if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
+int RunCheck(CliContext& context, const CliArgs& args) {
     NumberSet grid;
     std::string problem;
-    if (!ParseGridOption(*context.game, value, grid, problem)) return context.Usage(problem);
-    long lastDraws = 0;
-    const bool limited = TakeOption(args, "--last-draws", value);
-    if (limited && !ParseInt(value, lastDraws)) return context.Usage("--last-draws needs a whole number");
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+    if (!ParseGridOption(*context.game, *args.Text("--grid"), grid, problem)) return context.Usage(problem);
+    const bool limited = args.Has("--last-draws");
+    const long lastDraws = args.Integer("--last-draws").value_or(0);
 
     CHistory history(*context.game);
     if (!context.Load(history)) return kCliFailure;
@@ -63,8 +58,14 @@ int RunCheck(CliContext& context) {
     return kCliOk;
 }
 
+const CliOption kCheckOptions[] = {{"--grid", CliOption::Value::Text, true},
+                                   {"--last-draws", CliOption::Value::Integer}};
+
 }  // namespace
 
 extern const CliCommand kCheckCommand{
-    "check", "check --grid a,b,c,d,e,f[,...] [--last-draws N]",
-    "how many draws had 3, 4, 5 and 6 of the grid's numbers, and the newest date", RunCheck};
+    "check",
+    "check --grid a,b,c,d,e,f[,...] [--last-draws N]",
+    "how many draws had 3, 4, 5 and 6 of the grid's numbers, and the newest date",
+    {.options = kCheckOptions},
+    RunCheck};

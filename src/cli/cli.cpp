@@ -21,8 +21,6 @@ const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDra
                                        &kImportCommand, &kNumbersCommand,  &kOddsCommand,   &kPairsCommand,
                                        &kPickCommand,   &kStatsCommand,    &kSummaryCommand};
 
-const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
-
 const CliCommand* FindCommand(const std::string& name) {
     for (const CliCommand* command : kCommands)
         if (name == command->name) return command;
@@ -211,38 +209,6 @@ int FinishOutput(int status, std::ostream& out, const OutputBuffer& buffer, cons
 
 }  // namespace
 
-bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != name) continue;
-        if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value");
-        value = args[i + 1];
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        return true;
-    }
-    return false;
-}
-
-void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value) {
-    mode = PeriodMode::Whole;
-    value = 0;
-    std::string text;
-    for (int i = 0; i < 3; ++i) {
-        if (!TakeOption(args, kPeriodOptions[i], text)) continue;
-        if (mode != PeriodMode::Whole) throw std::invalid_argument("give one period only");
-        long n = 0;
-        if (!ParseInt(text, n) || n < INT_MIN || n > INT_MAX)
-            throw std::invalid_argument(std::string(kPeriodOptions[i]) + " needs a whole number");
-        mode = static_cast<PeriodMode>(i + 1);
-        value = static_cast<int>(n);
-    }
-}
-
-std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds) {
-    const int option = std::max(static_cast<int>(mode), 1) - 1;
-    return std::string(kPeriodOptions[option]) + " must be from " + std::to_string(bounds.lowest) + " to " +
-           std::to_string(bounds.highest);
-}
-
 int main(int argc, char** argv) {
     OutputBuffer outBuffer;
     std::ostream out(&outBuffer);
@@ -289,7 +255,8 @@ int main(int argc, char** argv) {
     services.profile = &profile;
     ScopedServices scope(services);
     try {
-        return FinishOutput(found->run(context), out, outBuffer, context.command);
+        const CliArgs parsed = ParseCliArgs(found->syntax, context.args);
+        return FinishOutput(found->run(context, parsed), out, outBuffer, context.command);
     } catch (const std::invalid_argument& e) {
         return context.Usage(e.what());
     } catch (const std::exception& e) {

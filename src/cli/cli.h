@@ -13,6 +13,7 @@
 #include "base/number_set.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "cli/arguments.h"
 #include "core/history/history.h"
 #include "core/stats/statistics.h"
 
@@ -23,7 +24,7 @@ struct CliContext {
     std::string historyPath;  // --history, empty for the program's own resolution
     std::string profilePath;  // --profile, or the program's own INI file
     bool ignoreLastTwo = false;
-    std::vector<std::string> args;  // the command's own arguments
+    std::vector<std::string> args;  // the command's own arguments, as given
     std::ostream* out;
     std::ostream* err;
     std::string command;
@@ -65,7 +66,8 @@ struct CliCommand {
     const char* name;
     const char* synopsis;  // shown by --help, e.g. "stats [--last-draws N]"
     const char* summary;
-    int (*run)(CliContext&);
+    CliSyntax syntax;  // what it accepts, read before it runs
+    int (*run)(CliContext&, const CliArgs&);
 };
 
 // The commands, one file each.
@@ -86,15 +88,6 @@ extern const CliCommand kSummaryCommand;   // summary_command.cpp
 // Other bytes, UTF-8 and Latin-1 letters included, are kept.
 std::string PrintableText(std::string_view text);
 
-// Takes "--name VALUE" out of args; false when absent, throws std::invalid_argument when the
-// value is missing.
-bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
-// Takes the period options "--last-draws N", "--last-years N" or "--year Y" out of args:
-// PeriodMode::Whole when none is given. Throws std::invalid_argument for two periods or a
-// value that is not a whole number.
-void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value);
-// What a refused period's option must be, as "--last-draws must be from 1 to 5".
-std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
 // The value of "--grid a,b,c,...": distinct numbers of the game, as many as a grid holds (6 to
 // 10 of 1..49), into grid, or false with the reason why not.
 bool ParseGridOption(const Game& game, const std::string& text, NumberSet& grid, std::string& problem);

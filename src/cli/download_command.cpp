@@ -79,12 +79,8 @@ std::string FailureReason(const DownloadResult& r) {
     return {};
 }
 
-int RunDownload(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    const auto fewer = std::find(args.begin(), args.end(), "--allow-fewer");
-    const bool allowFewer = fewer != args.end();
-    if (allowFewer) args.erase(fewer);
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+int RunDownload(CliContext& context, const CliArgs& args) {
+    const bool allowFewer = args.Has("--allow-fewer");
     FtpSettings settings = ReadFtpSettings(*App().profile);
     // The environment first (scripts), then the keyring the window stores the password in.
     if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
@@ -104,11 +100,15 @@ int RunDownload(CliContext& context) {
     return kCliOk;
 }
 
+const CliOption kDownloadOptions[] = {{"--allow-fewer", CliOption::Value::None}};
+
 }  // namespace
 
 extern const CliCommand kDownloadCommand{
-    "download", "download [--allow-fewer]",
+    "download",
+    "download [--allow-fewer]",
     "replaces the history file by /LOTO from the server of section [FTP] "
     "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring); a file "
     "with fewer draws than the current one only with --allow-fewer",
+    {.options = kDownloadOptions},
     RunDownload};

@@ -49,16 +49,13 @@ std::string ImportFailureReason(const ImportError& e) {
     return {};
 }
 
-int RunImport(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    std::string output;
-    TakeOption(args, "--output", output);
-    if (args.empty()) return context.Usage("missing FILE, the operator's archive");
-    if (args.size() > 1) return context.Usage("unexpected argument " + args[1]);
+int RunImport(CliContext& context, const CliArgs& args) {
+    std::string output = args.Text("--output").value_or("");
     if (output.empty()) output = AbsolutePath(context.HistoryName());
-    const ImportResult result = ImportOperatorArchive(*context.game, args[0], output);
+    const std::string& archive = args.operands.front();
+    const ImportResult result = ImportOperatorArchive(*context.game, archive, output);
     if (!result) {
-        *context.err << "tirelune-cli import: " << args[0];
+        *context.err << "tirelune-cli import: " << archive;
         if (result.error().line > 0) *context.err << ", line " << result.error().line;
         *context.err << ": " << PrintableText(ImportFailureReason(result.error())) << "; nothing written\n";
         return kCliFailure;
@@ -67,8 +64,13 @@ int RunImport(CliContext& context) {
     return kCliOk;
 }
 
+const CliOption kImportOptions[] = {{"--output"}};
+
 }  // namespace
 
-extern const CliCommand kImportCommand{"import", "import FILE [--output PATH]",
-                                       "writes the history file from the lottery operator's archive FILE",
-                                       RunImport};
+extern const CliCommand kImportCommand{
+    "import",
+    "import FILE [--output PATH]",
+    "writes the history file from the lottery operator's archive FILE",
+    {.options = kImportOptions, .operands = 1, .missingOperand = "missing FILE, the operator's archive"},
+    RunImport};

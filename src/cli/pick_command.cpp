@@ -10,23 +10,16 @@
 
 namespace {
 
-int RunPick(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    if (args.empty()) return context.Usage("say flash or prognostic");
-    const std::string kind = args.front();
-    args.erase(args.begin());
-    if (kind != "flash" && kind != "prognostic") return context.Usage("unknown pick " + kind);
-
-    std::string value;
-    long count = 0, seed = 0;
-    if (!TakeOption(args, "--count", value)) return context.Usage("--count is required");
+int RunPick(CliContext& context, const CliArgs& args) {
+    const std::string& kind = args.word;
+    const std::string value = *args.Text("--count");
+    long count = 0;
     const Game& game = *context.game;
     if (!ParseInt(value, count) || !game.IsPickCount(count))
         return context.Usage("--count must be a whole number from " + std::to_string(game.picks.lowest) +
                              " to " + std::to_string(game.picks.highest));
-    const bool seeded = TakeOption(args, "--seed", value);
-    if (seeded && !ParseInt(value, seed)) return context.Usage("--seed needs a whole number");
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+    const bool seeded = args.Has("--seed");
+    const long seed = args.Integer("--seed").value_or(0);
 
     CSharedRandom& random = SharedRandom();
     NumberSet picked;
@@ -46,8 +39,15 @@ int RunPick(CliContext& context) {
     return kCliOk;
 }
 
+const char* const kPicks[] = {"flash", "prognostic"};
+const CliOption kPickOptions[] = {{"--count", CliOption::Value::Text, true},
+                                  {"--seed", CliOption::Value::Integer}};
+
 }  // namespace
 
-extern const CliCommand kPickCommand{"pick", "pick flash|prognostic --count N [--seed S]",
-                                     "N numbers (6 to 10) picked at random, or weighted by the history",
-                                     RunPick};
+extern const CliCommand kPickCommand{
+    "pick",
+    "pick flash|prognostic --count N [--seed S]",
+    "N numbers (6 to 10) picked at random, or weighted by the history",
+    {.options = kPickOptions, .words = kPicks, .missingWord = "say flash or prognostic", .wordName = "pick"},
+    RunPick};
