@@ -79,14 +79,15 @@ private:
 // where: the file, its line and column (1-based, 0 when they do not apply), the field's name and
 // the text at fault.
 // No words: the window (French) and the companion (English) each say it their way.
-template <class Kind>
+template <class K>
 struct CoreError {
+    using Kind = K;
     Kind kind{};
-    std::string file;
+    std::string file = {};
     long line = 0;
     long column = 0;
-    std::string field;  // the name of the field or column at fault, as the file names it
-    std::string value;
+    std::string field = {};  // the name of the field or column at fault, as the file names it
+    std::string value = {};
     int osError = 0;  // errno of the failing call, 0 when there is none
     long count = 0;   // a figure the kind speaks of (fields found, draws ...), 0 when none
     long bound = 0;   // the figure it was held against (fields needed ...), 0 when none

@@ -64,8 +64,9 @@ CliArgs ParseCliArgs(const CliSyntax& syntax, std::vector<std::string> args) {
     }
     for (const CliOption& option : syntax.options) {
         CliArgs::Given given{option.name, {}};
-        const bool present = option.value == CliOption::Value::None ? TakeFlag(args, option.name)
-                                                                     : TakeValue(args, option.name, given.text);
+        const bool present = option.value == CliOption::Value::None
+                                 ? TakeFlag(args, option.name)
+                                 : TakeValue(args, option.name, given.text);
         if (present) parsed.given_.push_back(std::move(given));
     }
     if (syntax.period) {

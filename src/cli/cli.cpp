@@ -29,16 +29,16 @@ const CliCommand* FindCommand(const std::string& name) {
 
 // The companion's words for a load that failed.
 std::string LoadFailureReason(const LoadError& error) {
-    const std::string file = "the history file \"" + PrintableText(error.fileName) + "\"";
+    const std::string file = "the history file \"" + PrintableText(error.file) + "\"";
     switch (error.kind) {
-        case LoadError::Kind::Directory:
+        case LoadFailure::Directory:
             return "cannot read " + file + ": it is a directory";
-        case LoadError::Kind::NotRegular:
+        case LoadFailure::NotRegular:
             return "cannot read " + file + ": it is not a regular file";
-        case LoadError::Kind::OutOfMemory:
+        case LoadFailure::OutOfMemory:
             return "not enough memory to load " + file;
-        case LoadError::Kind::CannotOpen:
-        case LoadError::Kind::ReadFailed:
+        case LoadFailure::CannotOpen:
+        case LoadFailure::ReadFailed:
             break;
     }
     return "cannot read " + file + (error.osError ? std::string(": ") + std::strerror(error.osError) : "");

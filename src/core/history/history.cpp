@@ -26,16 +26,24 @@ namespace {
 // Why a history file could not be read at all.
 enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
 
-LoadError::Kind KindOf(FileProblem problem) {
+LoadError Failed(LoadFailure kind, std::string file, int osError = 0) {
+    LoadError error;
+    error.kind = kind;
+    error.file = std::move(file);
+    error.osError = osError;
+    return error;
+}
+
+LoadFailure KindOf(FileProblem problem) {
     switch (problem) {
         case FileProblem::Directory:
-            return LoadError::Kind::Directory;
+            return LoadFailure::Directory;
         case FileProblem::NotRegular:
-            return LoadError::Kind::NotRegular;
+            return LoadFailure::NotRegular;
         case FileProblem::ReadFailed:
-            return LoadError::Kind::ReadFailed;
+            return LoadFailure::ReadFailed;
         default:
-            return LoadError::Kind::CannotOpen;
+            return LoadFailure::CannotOpen;
     }
 }
 
@@ -430,9 +438,9 @@ LoadResult CHistory::LoadHistory(const std::string& path) {
         for (CDrawYear* year : yearList) year->draws.RemoveAll();
         drawList.DeleteAll();
         try {
-            return Fail(LoadError{LoadError::Kind::OutOfMemory, path});
+            return Fail(Failed(LoadFailure::OutOfMemory, path));
         } catch (const std::bad_alloc&) {
-            return Fail(LoadError{LoadError::Kind::OutOfMemory, {}});
+            return Fail(Failed(LoadFailure::OutOfMemory, {}));
         }
     }
 }
@@ -502,7 +510,7 @@ LoadResult CHistory::ReadHistoryFile(const std::string& name) {
 
     std::string_view line;
     LineReader reader(name);
-    if (!reader.IsOpen()) return Fail(LoadError{KindOf(reader.Problem()), name, reader.OsError()});
+    if (!reader.IsOpen()) return Fail(Failed(KindOf(reader.Problem()), name, reader.OsError()));
     reader.Next(line);  // the header, whatever it holds
     ReserveFor(reader.FileSize());
 
@@ -550,7 +558,7 @@ LoadResult CHistory::ReadHistoryFile(const std::string& name) {
     }
     for (int n = game.numbers.lowest; n <= game.numbers.highest; ++n)
         byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n], newest[n]);
-    if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, name, reader.OsError()});
+    if (reader.Failed()) return Fail(Failed(LoadFailure::ReadFailed, name, reader.OsError()));
     // The option leaves out the last two draws of the file, whatever lines follow them.
     if (ignoreLastTwo != 0)
         for (int k = 0; k < 2 && drawList.Count() > drawsBefore; ++k) DropNewestDraw();

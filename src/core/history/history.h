@@ -12,19 +12,16 @@
 
 class IProfile;
 
-// Why the history file could not be loaded; the records are then empty but usable.
-struct LoadError {
-    enum class Kind {
-        CannotOpen,   // missing, or refused by the system
-        Directory,    // the name is a directory's
-        NotRegular,   // a FIFO, a device ...
-        ReadFailed,   // opened, then a read failed
-        OutOfMemory,  // the draws do not fit in memory
-    };
-    Kind kind;
-    std::string fileName;
-    int osError = 0;  // errno of the failing call, 0 when there is none
+// Why the history file could not be loaded; the records are then empty but usable. The error's
+// file is the history file's name, osError the errno of the failing call.
+enum class LoadFailure {
+    CannotOpen,   // missing, or refused by the system
+    Directory,    // the name is a directory's
+    NotRegular,   // a FIFO, a device ...
+    ReadFailed,   // opened, then a read failed
+    OutOfMemory,  // the draws do not fit in memory
 };
+using LoadError = CoreError<LoadFailure>;
 using LoadResult = Result<void, LoadError>;
 
 class CHistory {

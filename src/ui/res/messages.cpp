@@ -6,17 +6,15 @@
 #include "ui/res/strings.h"
 
 std::string LoadFailureText(const LoadError& error) {
-    if (error.kind == LoadError::Kind::OutOfMemory)
-        return FormatString(IDS_OUT_OF_MEMORY, error.fileName.c_str());
-    std::string text = FormatString(IDS_FILE_NOT_FOUND, error.fileName.c_str());
-    if (error.kind == LoadError::Kind::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
-    if (error.kind == LoadError::Kind::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
+    if (error.kind == LoadFailure::OutOfMemory) return FormatString(IDS_OUT_OF_MEMORY, error.file.c_str());
+    std::string text = FormatString(IDS_FILE_NOT_FOUND, error.file.c_str());
+    if (error.kind == LoadFailure::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
+    if (error.kind == LoadFailure::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
     return text;
 }
 
 void ShowLoadFailure(const LoadError& error) {
-    const unsigned icon =
-        error.kind == LoadError::Kind::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    const unsigned icon = error.kind == LoadFailure::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
     App().messages->MessageBox(LoadFailureText(error), MB_OK | icon);
 }
 

@@ -126,22 +126,22 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
              fs::create_directory(env.dir.File("dir"));
              return env.dir.File("dir");
          },
-         LoadError::Kind::Directory},
+         LoadFailure::Directory},
         {"a FIFO",
          [&] {
              ::mkfifo(env.dir.File("fifo").c_str(), 0600);
              return env.dir.File("fifo");
          },
-         LoadError::Kind::NotRegular},
-        {"/dev/zero", [] { return std::string("/dev/zero"); }, LoadError::Kind::NotRegular},
-        {"/dev/urandom", [] { return std::string("/dev/urandom"); }, LoadError::Kind::NotRegular},
+         LoadFailure::NotRegular},
+        {"/dev/zero", [] { return std::string("/dev/zero"); }, LoadFailure::NotRegular},
+        {"/dev/urandom", [] { return std::string("/dev/urandom"); }, LoadFailure::NotRegular},
         {"a symbolic link to a FIFO",
          [&] {
              ::mkfifo(env.dir.File("fifo2").c_str(), 0600);
              fs::create_symlink(env.dir.File("fifo2"), env.dir.File("link"));
              return env.dir.File("link");
          },
-         LoadError::Kind::NotRegular},
+         LoadFailure::NotRegular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +160,7 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
         const LoadResult loaded = load.get();
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.error().kind, c.cause);
-        EXPECT_EQ(loaded.error().fileName, name);
+        EXPECT_EQ(loaded.error().file, name);
         EXPECT_TRUE(NoneShown(env.messages));
         EXPECT_EQ(history.drawCount, 0);
         EXPECT_EQ(history.numberList.Count(), 49u);
@@ -224,7 +224,7 @@ TEST_F(HistoryFaults, OutOfMemoryIsAMessageNotAnAbort) {
         CHistory history{kLoto1976};
         const LoadResult loaded = LoadProfileHistory(history, *App().profile, false);
         if (loaded) return 1;
-        if (loaded.error().kind != LoadError::Kind::OutOfMemory || loaded.error().fileName != path) return 2;
+        if (loaded.error().kind != LoadFailure::OutOfMemory || loaded.error().file != path) return 2;
         if (!history.drawList.IsEmpty() || history.drawCount != 0 || history.numberList.Count() != 49)
             return 3;
         for (const CNumberStat* n : history.numberList)

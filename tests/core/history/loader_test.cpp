@@ -287,8 +287,8 @@ TEST_F(Loader, MissingFileFailsAndKeepsEmptyRecords) {
     ScopedCwd cwd(env.dir.path());
     const LoadResult loaded = LoadProfileHistory(history, *App().profile, false);
     ASSERT_FALSE(loaded);
-    EXPECT_EQ(loaded.error().kind, LoadError::Kind::CannotOpen);
-    EXPECT_EQ(loaded.error().fileName, "loto");
+    EXPECT_EQ(loaded.error().kind, LoadFailure::CannotOpen);
+    EXPECT_EQ(loaded.error().file, "loto");
     EXPECT_TRUE(NoneShown(env.messages));
     std::time_t now = std::time(nullptr);
     std::tm tm{};

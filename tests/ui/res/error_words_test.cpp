@@ -43,15 +43,19 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
     };
     const std::string notFound = FormatString(IDS_FILE_NOT_FOUND, "loto");
     const Case cases[] = {
-        {{LoadError::Kind::CannotOpen, "loto", 2}, notFound, MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::ReadFailed, "loto", 5}, notFound, MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::Directory, "loto"},
+        {{.kind = LoadFailure::CannotOpen, .file = "loto", .osError = 2},
+         notFound,
+         MB_OK | MB_ICONINFORMATION},
+        {{.kind = LoadFailure::ReadFailed, .file = "loto", .osError = 5},
+         notFound,
+         MB_OK | MB_ICONINFORMATION},
+        {{.kind = LoadFailure::Directory, .file = "loto"},
          notFound + "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY),
          MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::NotRegular, "/dev/zero"},
+        {{.kind = LoadFailure::NotRegular, .file = "/dev/zero"},
          FormatString(IDS_FILE_NOT_FOUND, "/dev/zero") + "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR),
          MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::OutOfMemory, "/tmp/big"},
+        {{.kind = LoadFailure::OutOfMemory, .file = "/tmp/big"},
          FormatString(IDS_OUT_OF_MEMORY, "/tmp/big"),
          MB_OK | MB_ICONEXCLAMATION},
     };
