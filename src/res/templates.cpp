@@ -266,3 +266,12 @@ const DialogTemplate kDownloadProgressTemplate{
         {2, Ctl::DefPushButton, "Annuler", {85, 55, 50, 14}, TabStop},
     }};
 // clang-format on
+
+const std::vector<const DialogTemplate*>& AllTemplates() {
+    static const std::vector<const DialogTemplate*> all = {
+        &kAboutTemplate,       &kMainTemplate,        &kUpdateTemplate,
+        &kFlashTemplate,       &kPronosticTemplate,   &kDrawListTemplate,
+        &kManualEntryTemplate, &kFtpSettingsTemplate, &kDownloadProgressTemplate,
+        &kAnalysisTemplate};
+    return all;
+}

@@ -73,15 +73,22 @@ TEST_F(MainDlg, TemplateControlsAtTheirPlaces) {
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
 
-    for (const ControlTemplate& c : kMainTemplate.controls) {
-        if (c.id == kNoId || c.kind == Ctl::ComboBox) continue;
-        QWidget* w = dlg.GetDlgItem(c.id);
-        ASSERT_NE(w, nullptr) << c.id;
-        ASSERT_EQ(w->parentWidget(), client) << c.id;  // so its geometry is measured from the client area
-        EXPECT_EQ(w->geometry(), QRect(DluToPixelsX(c.rect.x), DluToPixelsY(c.rect.y), DluToPixelsX(c.rect.w),
-                                       DluToPixelsY(c.rect.h)))
-            << c.id;
-    }
+    // Every control, the five static texts without an id too, at its place under the menu bar:
+    // "Les moins" beside the least frequent numbers, "Anciens" beside the oldest.
+    ExpectControlsAtTemplatePlaces(dlg);
+    auto labelBeside = [&](int editId) {
+        const QWidget* edit = dlg.GetDlgItem(editId);
+        for (QLabel* label : client->findChildren<QLabel*>())
+            if (label->parentWidget() == client && label->x() < edit->x() &&
+                label->geometry().top() >= edit->geometry().top() &&
+                label->geometry().bottom() <= edit->geometry().bottom())
+                return label->text();
+        return QString();
+    };
+    EXPECT_EQ(labelBeside(IDC_MOST), "Les plus");
+    EXPECT_EQ(labelBeside(IDC_LEAST), "Les moins");
+    EXPECT_EQ(labelBeside(IDC_RECENT), "Récents");
+    EXPECT_EQ(labelBeside(IDC_OLDEST), "Anciens");
     // The grid: number k at column k / 10, row k % 10, labelled with its number.
     for (int k : {1, 9, 10, 19, 20, 49}) {
         auto* box = dlg.control<QPushButton>(GridBoxId(k));

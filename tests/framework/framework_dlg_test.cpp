@@ -2,11 +2,13 @@
 
 #include <QCalendarWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "res/templates.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 
@@ -44,7 +46,41 @@ protected:
     }
 };
 
+// Any template, built as it is, with a menu bar above its controls or without one.
+class AnyTemplate : public CDialog {
+public:
+    AnyTemplate(const DialogTemplate& templ, bool menu) : CDialog(templ), menu_(menu) {}
+
+protected:
+    void BuildMenuBar(MenuBarBuilder& menus) override {
+        if (!menu_) return;
+        menus.Menu("Fichier");
+        menus.Item("Quitter", [] {});
+    }
+
+private:
+    bool menu_;
+};
+
 }  // namespace
+
+TEST(Framework, EveryControlOfEveryTemplateAtItsPlace) {
+    TestServices env;
+    for (const DialogTemplate* templ : AllTemplates()) {
+        for (bool menu : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "template " << templ->id << (menu ? " with" : " without") << " a menu bar");
+            AnyTemplate dlg(*templ, menu);
+            dlg.Create();
+            ASSERT_EQ(dlg.MenuBar() != nullptr, menu);
+            ASSERT_EQ(dlg.ClientArea() != &dlg, menu);
+            if (menu) {
+                EXPECT_EQ(dlg.ClientArea()->pos(), QPoint(0, dlg.MenuBar()->height()));
+            }
+            ExpectControlsAtTemplatePlaces(dlg);
+        }
+    }
+}
 
 TEST(Framework, DialogUnitsRoundAsMulDiv) {
     EXPECT_EQ(DluToPixelsX(145), 218);  // 217.5 rounds up
