@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -181,4 +185,27 @@ TEST(Framework, SpeaksFrench) {
     QCalendarWidget calendar;
     EXPECT_EQ(calendar.locale().monthName(5).toStdString(), "mai");
     EXPECT_EQ(QLocale().dayName(3).toStdString(), "mercredi");
+}
+
+// Qt's own texts are French whatever the session's locale (the tests run in C.UTF-8).
+TEST(Framework, QtOwnTextsAreFrench) {
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save | QDialogButtonBox::Open);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove('&'), "Annuler");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove('&'), "Enregistrer");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().remove('&'), "Ouvrir");
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) items << action->text().section('\t', 0, 0).remove('&');
+    EXPECT_TRUE(items.contains("Copier")) << items.join(", ").toStdString();
+    EXPECT_TRUE(items.contains("Coller")) << items.join(", ").toStdString();
+
+    // The file dialog of the imports and exports (Qt's own widgets offscreen).
+    QFileDialog files(nullptr, "Importer");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList labels;
+    for (QLabel* label : files.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.join("|").contains("Nom de fichier")) << labels.join("|").toStdString();
 }
