@@ -12,6 +12,7 @@
 
 #include "base/game.h"
 #include "history/history.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "res/templates.h"
 
@@ -184,7 +185,7 @@ bool CManualEntryDlg::SaveDraw() {
     try {
         AppendDrawLine(name, line);
     } catch (const CFileException&) {
-        App().messages->MessageBox(FormatString(IDS_CANNOT_WRITE, name.c_str()), MB_OK | MB_ICONEXCLAMATION);
+        App().messages->MessageBox(CannotWriteHistoryText(name), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     drawSaved = 1;

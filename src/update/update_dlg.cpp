@@ -28,9 +28,9 @@ std::string WebSiteSentence(const std::string& site) {
 
 std::string SupportSentence(const std::string& mail) {
     std::string text =
-        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème "
-        "demeure ";
-    return mail.empty() ? text + "contactez moi." : text + "contactez moi : " + mail + ".";
+        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à Internet,\net si le problème "
+        "demeure, ";
+    return mail.empty() ? text + "contactez-moi." : text + "contactez-moi\u00a0: " + mail + ".";
 }
 
 }  // namespace

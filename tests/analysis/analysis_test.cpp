@@ -192,5 +192,5 @@ TEST(Analysis, RealHistoryAgreesWithTheTablesAndTheWinCheck) {
     for (const CNumberStat* n : result)
         EXPECT_EQ(years.numbers[static_cast<std::size_t>(n->number - 1)].count, n->periodCount) << n->number;
     EXPECT_FALSE(SelectDraws(history, PeriodMode::LastDraws, 4859, draws, refusal));
-    EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 4858 !");
+    EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 4\u00a0858\u00a0!");
 }

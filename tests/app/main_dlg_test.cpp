@@ -108,7 +108,7 @@ TEST_F(MainDlg, InitialStates) {
     ScopedCwd cwd(env.dir.path());  // no history: the load fails
     CMainDlg dlg;
     dlg.Create();
-    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, "loto")));
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, env.dir.File("loto").c_str())));
 
     EXPECT_TRUE(dlg.IsRadioChecked(IDC_MODE_LAST_DRAWS));
     EXPECT_FALSE(dlg.IsRadioChecked(IDC_MODE_LAST_YEARS));
@@ -133,7 +133,7 @@ TEST_F(MainDlg, InitialStates) {
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetColumnWidth(2),
               dlg.control<CListCtrl>(IDC_RESULT_TABLE)->WindowWidth() * 93 / 100 * 40 / 100);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->headerItem()->text(1), "Sorties");
-    EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->headerItem()->text(0), "Gain à :");
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->headerItem()->text(0), "Gain à\u00a0:");
     EXPECT_FALSE(dlg.control<CListCtrl>(IDC_WIN_LIST)->header()->sectionsClickable());
 
     // A failed load writes nothing back: the box stays unticked even with IGNORE=1.
@@ -143,7 +143,7 @@ TEST_F(MainDlg, InitialStates) {
     dlg.OnColumnClickNumbers(1);
     dlg.OnColumnClickNumbers(1);
     ASSERT_EQ(env.messages.shown.size(), 3u);
-    EXPECT_TRUE(ShownLast(env.messages, "Aucune données à analyser !"));
+    EXPECT_TRUE(ShownLast(env.messages, "Aucune donnée à analyser\u00a0!"));
     dlg.OnColumnClickResults(0);
     EXPECT_EQ(env.messages.shown.size(), 3u);
 }
@@ -383,7 +383,7 @@ TEST_F(MainDlg, SkippedLinesAreToldOnce) {
     CMainDlg dlg;
     dlg.Create();
     ASSERT_TRUE(
-        ShownOnce(env.messages, FormatString(IDS_SKIPPED_LINES, 2LL, env.dir.File("loto").c_str(), 3LL)));
+        ShownOnce(env.messages, FormatString(IDS_SKIPPED_LINES, "2", env.dir.File("loto").c_str(), "3")));
     EXPECT_EQ(dlg.drawCount, 5);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 49);
 }

@@ -176,7 +176,7 @@ TEST_F(WinCheck, EmptyHistoryGivesFourZeroRows) {
               (std::vector<std::string>{"0;", "0;", "0;", "0;"}));
     std::string refusal;
     EXPECT_FALSE(LastDrawsLimit(history, 1, refusal));
-    EXPECT_EQ(refusal, FormatString(IDS_DRAWS_RANGE, 0));
+    EXPECT_EQ(refusal, FormatString(IDS_DRAWS_RANGE, "0"));
 }
 
 TEST_F(WinCheck, LastDrawsLimitBounds) {
@@ -189,6 +189,6 @@ TEST_F(WinCheck, LastDrawsLimitBounds) {
     for (long n : {0L, -1L, 6L, 4294967297L}) {
         std::string refusal;
         EXPECT_FALSE(LastDrawsLimit(history, n, refusal)) << n;
-        EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 5 !");
+        EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 5\u00a0!");
     }
 }

@@ -287,8 +287,12 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
 TEST_F(Loader, MissingFileShowsMessage102AndKeepsEmptyRecords) {
     ScopedCwd cwd(env.dir.path());
     EXPECT_FALSE(LoadHistoryAndSay(history, false));
-    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, "loto")));
-    EXPECT_NE(env.messages.shown[0].text.find("\"loto\""), std::string::npos);
+    // The full name of where it was looked for, and the way to get one.
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, env.dir.File("loto").c_str())));
+    EXPECT_NE(env.messages.shown[0].text.find("«\u00a0" + env.dir.File("loto") + "\u00a0»"),
+              std::string::npos);
+    EXPECT_NE(env.messages.shown[0].text.find("«\u00a0Mise à jour de vos données\u00a0»"), std::string::npos);
+    EXPECT_EQ(env.messages.shown[0].text.find("exécutable"), std::string::npos);
     EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONINFORMATION);
     std::time_t now = std::time(nullptr);
     std::tm tm{};

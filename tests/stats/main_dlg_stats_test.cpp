@@ -141,7 +141,7 @@ TEST_F(StatsDlg, GoComparesWithThePeriodTheTableShows) {
         env.messages.shown.clear();
         dlg.OnGo();
         if (c.refusal) {
-            ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 4)));
+            ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, "4")));
         } else {
             EXPECT_TRUE(NoneShown(env.messages));
         }
@@ -164,9 +164,9 @@ TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
         std::string message;
     } cases[] = {
         {dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS), dlg.control<QLineEdit>(IDC_PERIOD_DRAWS), "0",
-         FormatString(IDS_DRAWS_RANGE, 4)},
+         FormatString(IDS_DRAWS_RANGE, "4")},
         {dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS), dlg.control<QLineEdit>(IDC_PERIOD_DRAWS), "5",
-         FormatString(IDS_DRAWS_RANGE, 4)},
+         FormatString(IDS_DRAWS_RANGE, "4")},
         {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS), "0",
          FormatString(IDS_YEARS_RANGE, dlg.yearSpan)},
         {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS),

@@ -88,7 +88,7 @@ TEST_F(Statistics, LastYearsNeverReachesTheFirstYear) {
     for (int n : {0, 26, -1}) {
         result.Append(history.FindNumber(1));
         EXPECT_FALSE(LastYears(history, n, result, refusal)) << n;
-        EXPECT_EQ(refusal, "Le nombre d'années doit être compris entre 1 et 25 !");
+        EXPECT_EQ(refusal, "Le nombre d'années doit être compris entre 1 et 25\u00a0!");
         EXPECT_TRUE(result.IsEmpty());
     }
 }
@@ -139,7 +139,7 @@ TEST_F(Statistics, LastDraws) {
 
     for (int n : {0, 5}) {
         EXPECT_FALSE(LastDraws(history, n, result, refusal)) << n;
-        EXPECT_EQ(refusal, FormatString(IDS_DRAWS_RANGE, 4));
+        EXPECT_EQ(refusal, FormatString(IDS_DRAWS_RANGE, "4"));
         EXPECT_TRUE(result.IsEmpty());
     }
 }
@@ -147,7 +147,7 @@ TEST_F(Statistics, LastDraws) {
 TEST_F(Statistics, EmptyHistoryRefusesLastDrawsWithBoundZero) {
     Load({});
     EXPECT_FALSE(LastDraws(history, 1, result, refusal));
-    EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 0 !");
+    EXPECT_EQ(refusal, "Le nombre de tirages doit être compris entre 1 et 0\u00a0!");
     ASSERT_TRUE(LastYears(history, 25, result, refusal));
     ExpectAllZero(result);
 }

@@ -118,7 +118,7 @@ TEST_F(ManualEntryDlg, OpensOnTodayInAFrenchCalendarLimitedToThePast) {
             box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         if (box->title() == "Informations importantes") {
             EXPECT_NEAR(label.center().x(), box->width() / 2, 3);
-        } else if (box->title() == "Les 6 bons numéros !") {
+        } else if (box->title() == "Les 6 bons numéros\u00a0!") {
             EXPECT_NEAR(label.right(), box->width() - 8, 4);
         }
     }
@@ -282,7 +282,9 @@ TEST_F(ManualEntryDlg, AMissingHistoryFileIsNamedAndNotCreated) {
     ScopedCwd cwd(empty);
     Click(dlg, IDC_SAVE_DRAW);
     ASSERT_EQ(env.messages.shown.size(), 2u);
-    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_CANNOT_WRITE, "loto")));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_CANNOT_WRITE, (empty + "/loto").c_str())));
+    EXPECT_NE(env.messages.shown.back().text.find("«\u00a0Mise à jour de vos données\u00a0»"),
+              std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(empty + "/loto"));
 }
 

@@ -87,14 +87,14 @@ TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
     const std::string site =
         "Tirelune vous permet de mettre à jour votre fichier de données à partir de son serveur Web";
     const std::string help =
-        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème "
-        "demeure ";
+        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à Internet,\net si le problème "
+        "demeure, ";
     struct Case {
         const char *webSite, *mail, *text1165, *text1166End;
     } cases[] = {
-        {"", "", ".", "contactez moi."},
+        {"", "", ".", "contactez-moi."},
         {"https://tirelune.example", "aide@tirelune.example", " (https://tirelune.example).",
-         "contactez moi : aide@tirelune.example."},
+         "contactez-moi\u00a0: aide@tirelune.example."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.webSite << "\", \"" << c.mail << '"');
