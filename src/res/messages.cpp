@@ -89,10 +89,10 @@ std::string DownloadFailureCause(const DownloadResult& r) {
         case DownloadError::BadSettings:
             if (r.detail == "FtpHost")
                 return "Le réglage FtpHost «\u00a0" + r.host +
-                       "\u00a0» n'est pas un nom de serveur suivi au besoin de :port.";
+                       "\u00a0» n'est pas un nom de serveur suivi au besoin de «\u00a0:port\u00a0».";
             return "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle.";
         case DownloadError::HostNotFound:
-            return server + " est introuvable : ce nom est inconnu.";
+            return server + " est introuvable\u00a0: ce nom est inconnu.";
         case DownloadError::ConnectionRefused:
             return server + " refuse la connexion ou ne peut être joint.";
         case DownloadError::ServerSilent:
