@@ -61,6 +61,12 @@ bool CUpdateDlg::OnInitDialog() {
 
 void CUpdateDlg::OnDownload() {
     FtpSettings settings = ReadFtpSettings(*App().profile);
+    // Nothing to try without a server: said at once, with the way to set one.
+    if (settings.host.empty()) {
+        if (App().messages->MessageBox(LoadString(IDS_NO_FTP_SERVER), MB_YESNO | MB_ICONQUESTION) == IDYES)
+            OnFtpSettings();
+        return;
+    }
     // Asked before the wait cursor: the user may have to type it.
     IFtpPasswordSource& passwords = *FtpPasswordSource();
     std::string account;

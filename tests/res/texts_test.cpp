@@ -38,23 +38,33 @@ std::vector<std::string> TypographyFaults(const std::string& utf8) {
         }
         if (c == U'«' && !IsNoBreak(after)) faults.push_back("no no-break space after «");
         if (c == U'»' && !IsNoBreak(before)) faults.push_back("no no-break space before »");
-        if (c == '"' || c == U'“' || c == U'”' || c == U'„') faults.push_back("quotation marks other than « »");
+        if (c == '"' || c == U'“' || c == U'”' || c == U'„')
+            faults.push_back("quotation marks other than « »");
         if (c == U'…' && before == ' ') faults.push_back("space before …");
         // A number of four digits or more is grouped, but for a year or a port.
         if (c >= '0' && c <= '9' && !(before >= '0' && before <= '9')) {
             std::size_t end = i;
             while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
             const std::string digits = QString::fromStdU32String(t.substr(i, end - i)).toStdString();
-            const bool year = digits.size() == 4 && (digits.rfind("19", 0) == 0 || digits.rfind("20", 0) == 0);
+            const bool year =
+                digits.size() == 4 && (digits.rfind("19", 0) == 0 || digits.rfind("20", 0) == 0);
             if (digits.size() >= 4 && !year && before != ':' && before != '.')
                 faults.push_back("number not grouped by thousands: " + digits);
         }
     }
-    for (const char* wrong :
-         {"personalisable", "tout une", "fontcion", "Mis à jour", "executable", "connection", "déja",
-          "derniere", "meme ", "plait", "contactez moi", "vous même", "répeterons", "Voulez vous", "A propos",
-          "Aucune données", "minimun", "Frs", "analyser\"", "l'analyser", "qui si vous", "avez\ntélécharger",
-          "Online", "Mercredi", "Samedi", "et valider"})
+    for (const char* wrong : {"personalisable", "tout une",
+                              "fontcion",       "Mis à jour",
+                              "executable",     "connection",
+                              "déja",           "derniere",
+                              "meme ",          "plait",
+                              "contactez moi",  "vous même",
+                              "répeterons",     "Voulez vous",
+                              "A propos",       "Aucune données",
+                              "minimun",        "Frs",
+                              "analyser\"",     "l'analyser",
+                              "qui si vous",    "avez\ntélécharger",
+                              "Online",         "Mercredi",
+                              "Samedi",         "et valider"})
         if (utf8.find(wrong) != std::string::npos) faults.push_back(std::string("misspelling: ") + wrong);
     return faults;
 }
@@ -74,7 +84,8 @@ std::vector<Text> EveryText() {
             if (c.text && *c.text) texts.push_back({name + " control " + std::to_string(c.id), c.text});
     }
     // The causes of a failed download, each way they can read.
-    for (int e = static_cast<int>(DownloadError::NoServer); e <= static_cast<int>(DownloadError::FewerDraws); ++e)
+    for (int e = static_cast<int>(DownloadError::NoServer); e <= static_cast<int>(DownloadError::FewerDraws);
+         ++e)
         for (const char* detail : {"FtpHost", "FtpCaFile", "connexion perdue"})
             for (bool password : {false, true}) {
                 DownloadResult r;
@@ -132,5 +143,6 @@ TEST(Typography, EveryTextOfTheProgram) {
     std::set<std::string> told;  // a text built several ways is told once
     for (const Text& t : texts)
         for (const std::string& fault : TypographyFaults(t.text))
-            if (told.insert(t.text + fault).second) ADD_FAILURE() << t.origin << ": " << fault << "\n  " << t.text;
+            if (told.insert(t.text + fault).second)
+                ADD_FAILURE() << t.origin << ": " << fault << "\n  " << t.text;
 }
