@@ -93,6 +93,7 @@ enum : int {
     IDC_SECOND_DRAW = 1157,
     IDC_COMPLEMENTARY = 1158,
     IDC_CLEAR_ENTRY = 1159,
+    IDC_ENTRY_STATUS = 1170,  // which draw was saved last, and how many the file holds
 };
 
 // FTP server, 300.
