@@ -112,7 +112,7 @@ std::vector<ControlTemplate> ManualEntryControls() {
          "résultats publiés.",
          {10, 50, 220, 17}},
         // Our own: the acknowledgement of a saved draw, below the form.
-        {IDC_ENTRY_STATUS, Ctl::Static, "", {5, 254, 230, 18}},
+        {IDC_ENTRY_STATUS, Ctl::Static, "", {5, 254, 230, 26}},
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return c;
@@ -216,7 +216,7 @@ const DialogTemplate kDrawListTemplate{151, "Liste des tirages depuis 1976", 210
                                            {IDC_DRAW_LIST, Ctl::ListView, "", {5, 5, 200, 300}, NoSortHeader | Border | TabStop},
                                        }};
 
-const DialogTemplate kManualEntryTemplate{154, "Mise à jour manuelle de vos données", 240, 276,
+const DialogTemplate kManualEntryTemplate{154, "Mise à jour manuelle de vos données", 240, 284,
                                           ManualEntryControls()};
 
 // The statistical analysis: the period, the verdict of the test, then the pages of figures
