@@ -34,12 +34,20 @@ bool ImportArchiveCommand() {
     const std::string name = std::filesystem::path(archive).filename().string();
     // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
     HistoryComparison compared;
+    bool converted = false;
     {
         CWaitCursor wait;
-        const std::string converted = ConvertedArchive(archive);
-        if (!converted.empty()) compared = CompareWithHistoryText(target, converted);
+        const std::string history = ConvertedArchive(archive);
+        converted = !history.empty();
+        if (converted) compared = CompareWithHistoryText(target, history);
     }
-    if (compared.ok && compared.lacking > 0 &&
+    // A file that cannot be read is not replaced unseen either.
+    if (converted && !compared.ok) {
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), compared.error.c_str()),
+                                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (converted && compared.lacking > 0 &&
         App().messages->MessageBox(FormatString(IDS_IMPORT_ASK, target.c_str(),
                                                 GroupThousands(compared.lacking).c_str(), name.c_str()),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
