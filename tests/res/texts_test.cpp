@@ -139,7 +139,7 @@ TEST(Typography, RulesTellRightFromWrong) {
 
 TEST(Typography, EveryTextOfTheProgram) {
     const std::vector<Text> texts = EveryText();
-    ASSERT_GT(texts.size(), 300u);
+    ASSERT_GT(texts.size(), StringIds().size());  // the templates and the messages too
     std::set<std::string> told;  // a text built several ways is told once
     for (const Text& t : texts)
         for (const std::string& fault : TypographyFaults(t.text))
