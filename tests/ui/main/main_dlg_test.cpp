@@ -151,6 +151,12 @@ TEST_F(MainDlg, InitialStates) {
     EXPECT_TRUE(ShownLast(env.messages, "Aucune donnée à analyser\u00a0!"));
     dlg.OnColumnClickResults(0);
     EXPECT_EQ(env.messages.shown.size(), 3u);
+    // An empty table shows no sort, even after a click on its header.
+    QTest::mouseClick(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(10, 5));
+    EXPECT_EQ(env.messages.shown.size(), 4u);
+    EXPECT_FALSE(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->header()->isSortIndicatorShown());
+    EXPECT_FALSE(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->header()->isSortIndicatorShown());
 }
 
 TEST_F(MainDlg, FailedStartShowsTheSavedIgnoreOptionAndTheNextLoadUsesIt) {
