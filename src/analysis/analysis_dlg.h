@@ -3,23 +3,22 @@
 #pragma once
 
 #include <QFutureWatcher>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/analysis_chart.h"
+#include "base/number_set.h"
+#include "base/period.h"
 #include "framework/dialog.h"
-#include "grid/grid.h"
 #include "history/history.h"
-#include "res/templates.h"
 
-class CMainDlg;
-class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -27,41 +26,43 @@ class QTableView;
 class CAnalysisDlg : public CDialog {
     Q_OBJECT
 public:
-    // The records of history are only read, and only on the window's thread.
-    explicit CAnalysisDlg(const CHistory& history, QWidget* parent = nullptr);
+    // The records of history are only read, and only on the window's thread. The window opens
+    // on period (the whole history when its mode is Whole) with grid in "Votre grille".
+    CAnalysisDlg(const CHistory& history, Period period, NumberSet grid, QWidget* parent = nullptr);
     ~CAnalysisDlg() override;
 
-    // Data exchanged with the controls.
-    int periodMode = 0;  // PeriodMode: 0 the whole history, 1 last n draws, 2 last n years, 3 one year
+    // Data exchanged with the controls: the mode of the period and the n of each mode.
+    PeriodMode periodMode = PeriodMode::Whole;
     int periodDraws = 20;
     int periodYears = 1;
     std::string periodYear;  // empty: the newest year
-    NumberSet grid;          // the grid of "Votre grille", from the main window's ticks
+    NumberSet grid;          // the grid of "Votre grille"
+
+    // The period the controls hold now.
+    Period ChosenPeriod() const;
 
     // "&Calculer": the figures of the chosen period, worked out away from the window's thread.
     void OnCompute();
     // "Éval&uer": the odds of the grid typed in.
     void OnEvaluateGrid();
-    // The chart's two views: counts (0) or gaps (1).
-    void ShowChart(int view);
+    void ShowChart(ChartKind kind);
     void OnSaveChart();
-    bool SaveChart(const std::string& path);  // PNG or SVG by the name's extension
+    // The pairs of one number (1..49), or all of them (0).
+    void ShowPairsOf(int number);
 
     // Waits for the figures under way, if any, and shows them.
     void WaitForFigures();
     bool Computing() const;
     const Analysis& Figures() const { return figures_; }
 
-    // The pages and their tables, built by OnInitDialog.
+    // The controls the window fills, attached by the data exchange.
     QTabWidget* pages = nullptr;
-    QTableView *numberView = nullptr, *mostPairsView = nullptr, *leastPairsView = nullptr,
-               *oddsView = nullptr;
+    QTableView *numberView = nullptr, *pairsView = nullptr, *oddsView = nullptr;
     QLabel *verdictLabel = nullptr, *statusLabel = nullptr, *pairsNote = nullptr, *gridNote = nullptr;
+    QComboBox* pairsNumber = nullptr;
     QLineEdit* gridEdit = nullptr;
     QChartView* chartView = nullptr;
     QRadioButton *countsRadio = nullptr, *gapsRadio = nullptr;
-
-    static constexpr int kPairRows = 15;  // pairs shown at each end of the list
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
@@ -70,33 +71,31 @@ protected:
     void OnCancel() override;
 
 private:
-    void BuildPages();
-    QWidget* BuildNumbersPage();
-    QWidget* BuildPairsPage();
-    QWidget* BuildGridPage();
-    QWidget* BuildChartPage();
+    void SetUpTables();
     void OnModeChange();
     void ShowFigures();
+    void ShowNumbers();
+    void ShowPairs();
     void ShowOdds();
-    QChart* MakeCountsChart() const;
-    QChart* MakeGapsChart() const;
 
     const CHistory& history_;
     std::vector<DrawNumbers> draws_;  // the numbers of the period last computed
     std::string firstDate_, lastDate_;
     Analysis figures_;
     QFutureWatcher<Analysis> watcher_;
-    QStandardItemModel *numberModel_ = nullptr, *mostModel_ = nullptr, *leastModel_ = nullptr,
-                       *oddsModel_ = nullptr;
-    int chartShown_ = 0;
+    QStandardItemModel *numberModel_ = nullptr, *pairModel_ = nullptr, *oddsModel_ = nullptr;
+    QSortFilterProxyModel* pairFilter_ = nullptr;
+    ChartKind chartShown_ = ChartKind::Counts;
 };
-
-// Opens the analysis over the main window's records, on the period of its customisable
-// statistics when one has been computed (the whole history otherwise), with the grid ticked
-// in "Faites vos jeux".
-void OpenAnalysisWindow(CMainDlg& mainDlg);
 
 // The figures as the window shows them: the companion's text with a decimal comma.
 QString FrenchNumber(const std::string& text);
+// A p-value as the verdict gives it: "p = 0,1392", or "p < 0,0001" below that.
+QString PValueText(double p);
+// A per-draw probability as odds: "1 sur 54 201" (thousands apart by no-break spaces).
+QString OddsText(double perDraw);
 // "3 12 25 31 33 7", "3,12,25" or "3 - 12 - 25": 6 to 10 distinct numbers of 1..49 into ticks.
 bool ParseGridNumbers(const std::string& text, NumberSet& grid);
+// Competition ranks of counts sorted from the highest: equal counts share a rank, and the next
+// count takes the rank after all of them ({9, 7, 7, 5} gives {1, 2, 2, 4}).
+std::vector<int> RanksOfSortedCounts(const std::vector<int>& descendingCounts);

@@ -15,7 +15,7 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
         LoadString(IDS_MENU_QUIT), [this] { OnQuit(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     menus.Menu(LoadString(IDS_MENU_TOOLS));
-    menus.Item(LoadString(IDS_MENU_ANALYSIS), [this] { OpenAnalysisWindow(*this); });
+    menus.Item(LoadString(IDS_MENU_ANALYSIS), [this] { OnAnalysis(); });
     menus.Item(LoadString(IDS_MENU_FTP), [this] { OnFtpSettings(); });
 
     menus.Menu(LoadString(IDS_MENU_HELP));
@@ -23,6 +23,11 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
         LoadString(IDS_MENU_GUIDE), [this] { OnUserGuide(); }, QKeySequence(Qt::Key_F1));
     menus.Separator();
     menus.Item(LoadString(IDS_MENU_ABOUT), [this] { OnInformation(); });
+}
+
+void CMainDlg::OnAnalysis() {
+    CAnalysisDlg dlg(*this, lastPeriod, Grid(), this);
+    dlg.DoModal();
 }
 
 // As Escape and the close box do.

@@ -13,7 +13,7 @@ namespace {
 // The period's draws, with the window's words for a refusal in refusal.
 bool SelectDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
                  std::string& refusal) {
-    const PeriodResult selected = SelectPeriodDraws(history, mode, n, draws);
+    const PeriodResult selected = SelectPeriodDraws(history, {mode, n}, draws);
     refusal = selected ? "" : PeriodRefusalText(mode, selected.error());
     return selected.has_value();
 }
