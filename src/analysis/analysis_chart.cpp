@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
-#include <QGraphicsScene>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -160,7 +160,8 @@ bool AddFontFallbacks(const QString& name) {
     file.close();
     const QByteArray family = "font-family=\"" + QFontInfo(QApplication::font()).family().toUtf8() + "\"";
     svg.replace(family, family.chopped(1) + ", Arial, Helvetica, sans-serif\"");
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size() && file.flush();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size() &&
+           file.flush();
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ ChartExportRequest ParseChartExport(int argc, char** argv) {
 int ExportChart(const ChartExportRequest& request) {
     CHistory history;
     if (!history.LoadHistory(false)) {
-        std::fprintf(stderr, "tirelune: the history file \"%s\" cannot be read\n", CHistory::HistoryFileName().c_str());
+        std::fprintf(stderr, "tirelune: the history file \"%s\" cannot be read\n",
+                     CHistory::HistoryFileName().c_str());
         return 1;
     }
     std::vector<CDraw*> draws;

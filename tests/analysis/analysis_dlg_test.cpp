@@ -20,6 +20,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "analysis/analysis_chart.h"
@@ -421,4 +422,175 @@ TEST_F(AnalysisDlg, RealHistoryAgreesWithTheCompanion) {
         EXPECT_NE(dlg.verdictLabel->text().toStdString().find("(p = 0,8506)"), std::string::npos);
         EXPECT_NE(dlg.statusLabel->text().toStdString().find("37,942"), std::string::npos);
     });
+}
+
+// Each table is one stop of Tab, which walks the window's controls page by page; the arrows
+// move within a table.
+TEST_F(AnalysisDlg, TabWalksTheControlsAndTheArrowsTheRows) {
+    Use(env.dir.Write("loto", HistoryText(kThree)));
+    for (int k : {1, 2, 3, 4, 5, 6}) main.control<QPushButton>(GridBoxId(k))->click();
+    Open([&](CAnalysisDlg& dlg) {
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QWidget* start = dlg.GetDlgItem(IDC_ANALYSIS_WHOLE);
+        const QTableView* tables[] = {dlg.numberView, dlg.pairsView, dlg.oddsView, nullptr};
+        for (int page = 0; page < 4; ++page) {
+            SCOPED_TRACE(page);
+            dlg.pages->setCurrentIndex(page);
+            start->setFocus(Qt::TabFocusReason);
+            std::vector<QWidget*> stops;
+            for (int press = 0; press < 40 && (stops.empty() || stops.back() != start); ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                stops.push_back(QApplication::focusWidget());
+            }
+            ASSERT_EQ(stops.back(), start) << "Tab did not come round";
+            EXPECT_LE(stops.size(), 14u);
+            for (int t = 0; t < 3; ++t)
+                EXPECT_EQ(std::count(stops.begin(), stops.end(), tables[t]), t == page ? 1 : 0) << t;
+        }
+        dlg.pages->setCurrentIndex(0);
+        dlg.numberView->setFocus(Qt::TabFocusReason);
+        dlg.numberView->setCurrentIndex(dlg.numberView->model()->index(0, 0));
+        QTest::keyClick(dlg.numberView, Qt::Key_Down);
+        QTest::keyClick(dlg.numberView, Qt::Key_Right);
+        EXPECT_EQ(dlg.numberView->currentIndex().row(), 1);
+        EXPECT_EQ(dlg.numberView->currentIndex().column(), 1);
+        QTest::keyClick(dlg.numberView, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), dlg.numberView);
+        dlg.hide();
+    });
+}
+
+// The pairs of one number, and the whole list sorted by a column, ties keeping their rank.
+TEST_F(AnalysisDlg, PairsOfOneNumberAndAnyOrder) {
+    Use(env.dir.Write("loto", HistoryText(kThree)));
+    Open([&](CAnalysisDlg& dlg) {
+        const QTableView* pairs = dlg.pairsView;
+        ASSERT_EQ(dlg.pairsNumber->count(), 50);
+        dlg.pairsNumber->setCurrentIndex(3);  // number 3
+        ASSERT_EQ(pairs->model()->rowCount(), 48);
+        EXPECT_EQ(Row(pairs, 0), "1;1;3;2;0,05");
+        EXPECT_EQ(Row(pairs, 1), "1;2;3;2;0,05");
+        EXPECT_EQ(Row(pairs, 2), "4;3;4;1;0,05");
+        for (int r = 0; r < 48; ++r)
+            EXPECT_TRUE(Cell(pairs, r, 1) == "3" || Cell(pairs, r, 2) == "3") << Row(pairs, r);
+        dlg.ShowPairsOf(49);
+        ASSERT_EQ(pairs->model()->rowCount(), 48);
+        EXPECT_EQ(Row(pairs, 47), "61;48;49;0;0,05");
+
+        // By count, fewest first: the never met, in number order.
+        dlg.ShowPairsOf(0);
+        ASSERT_EQ(pairs->model()->rowCount(), 1176);
+        dlg.pairsView->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+        EXPECT_EQ(Row(pairs, 0), "61;1;18;0;0,05");
+        EXPECT_EQ(Row(pairs, 1175), "1;2;3;2;0,05");
+        // By second number, then a new computation keeps that order.
+        dlg.pairsView->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
+        dlg.OnCompute();
+        dlg.WaitForFigures();
+        EXPECT_EQ(Cell(pairs, 0, 2), "49");
+        EXPECT_EQ(Cell(pairs, 1175, 2), "2");
+    });
+}
+
+TEST(AnalysisTexts, FiguresReadAsFrench) {
+    struct {
+        double p;
+        const char* text;
+    } pValues[] = {
+        {0.8506, "p = 0,8506"}, {0.0001, "p = 0,0001"}, {0.000099, "p < 0,0001"}, {0, "p < 0,0001"}};
+    for (const auto& c : pValues) EXPECT_EQ(PValueText(c.p).toStdString(), c.text) << c.p;
+    struct {
+        double perDraw;
+        const char* text;
+    } odds[] = {{1 / 54201.0, "1 sur 54\u00a0201"},
+                {0.0176504, "1 sur 57"},
+                {1 / 13983816.0, "1 sur 13\u00a0983\u00a0816"},
+                {0.5, "1 sur 2"},
+                {0, ""}};
+    for (const auto& c : odds) EXPECT_EQ(OddsText(c.perDraw).toStdString(), c.text) << c.perDraw;
+    struct {
+        std::vector<int> counts, ranks;
+    } ranks[] = {{{9, 7, 7, 5}, {1, 2, 2, 4}}, {{3, 3, 3}, {1, 1, 1}}, {{8, 6, 4}, {1, 2, 3}}, {{}, {}}};
+    for (const auto& c : ranks) EXPECT_EQ(RanksOfSortedCounts(c.counts), c.ranks);
+}
+
+// The page controls come from their templates, each on its page, by its id.
+TEST_F(AnalysisDlg, PagesAreBuiltFromTheirTemplates) {
+    Use(env.dir.Write("loto", HistoryText(kThree)));
+    Open([&](CAnalysisDlg& dlg) {
+        const DialogTemplate* templates[] = {&kAnalysisNumbersPage, &kAnalysisPairsPage, &kAnalysisGridPage,
+                                             &kAnalysisChartPage};
+        ASSERT_EQ(dlg.pages->count(), 4);
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(dlg.pages->tabText(p).toStdString(), templates[p]->caption);
+            for (const ControlTemplate& c : templates[p]->controls) {
+                QWidget* w = dlg.GetDlgItem(c.id);
+                ASSERT_NE(w, nullptr) << c.id;
+                EXPECT_EQ(w->parentWidget(), dlg.pages->widget(p)) << c.id;
+                const QRect r(DluToPixelsX(c.rect.x), DluToPixelsY(c.rect.y), DluToPixelsX(c.rect.w),
+                              DluToPixelsY(c.rect.h));
+                // A combo box keeps its own height.
+                EXPECT_EQ(w->geometry().topLeft(), r.topLeft()) << c.id;
+                if (c.kind != Ctl::ComboBox) {
+                    EXPECT_EQ(w->size(), r.size()) << c.id;
+                }
+            }
+        }
+        EXPECT_NE(qobject_cast<QChartView*>(dlg.GetDlgItem(IDC_ANALYSIS_CHART)), nullptr);
+    });
+}
+
+namespace {
+
+// tirelune itself, in dir, with no display and dir's settings.
+ProcessResult RunProgram(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), TIRELUNE_APP_PATH);
+    return RunProcess(args,
+                      {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                       "XDG_CONFIG_HOME=" + dir.File("config"), "XDG_DATA_HOME=" + dir.File("data")},
+                      dir.path());
+}
+
+}  // namespace
+
+// The chart of the window written by the program without a window, offscreen with no display.
+TEST(ExportChart, WritesTheWindowsChartAndEnds) {
+    TempDir dir;
+    dir.Write("loto", HistoryText(kThree));
+    struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* file;  // the picture written, or nullptr
+        const char* error;
+    } cases[] = {
+        {{"--export-chart", "sorties.svg"}, 0, "sorties.svg", ""},
+        {{"--export-chart", "ecarts.PNG", "--kind", "gaps", "--last-draws", "2"}, 0, "ecarts.PNG", ""},
+        {{"--export-chart", "x.svg", "--last-draws", "4"}, 1, nullptr, "--last-draws must be from 1 to 3"},
+        {{"--export-chart", "missing/x.png"}, 1, nullptr, "cannot write"},
+        {{"--export-chart", "x.gif"}, 2, nullptr, "must end in .svg or .png"},
+        {{"--export-chart", "x.svg", "--kind", "pie"}, 2, nullptr, "--kind must be counts or gaps"},
+        {{"--export-chart", "x.svg", "--last-draws", "ten"}, 2, nullptr, "needs a whole number"},
+        {{"--export-chart"}, 2, nullptr, "--export-chart needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ProcessResult r = RunProgram(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        if (!c.file) continue;
+        const QString path = QString::fromStdString(dir.File(c.file));
+        if (std::string(c.file).ends_with(".svg")) {
+            const QSvgRenderer svg(path);
+            EXPECT_TRUE(svg.isValid());
+            EXPECT_EQ(svg.viewBoxF(), QRectF(QPointF(0, 0), kChartPictureSize));
+            EXPECT_NE(ReadFile(dir.File(c.file)).find(LoadString(IDS_ANALYSIS_COUNTS_TITLE)),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(QImage(path, "PNG").size(), kChartPictureSize * kChartPngScale);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.svg")));
 }
