@@ -181,7 +181,7 @@ TEST_F(Cli, ControlCharactersFromTheFileAreNeverPrintedRaw) {
 
 // The companion runs where Qt is not installed: it needs none of its libraries.
 TEST(CliBuild, NeedsNoQtLibrary) {
-    const ProcessResult r = RunProcess({"ldd", TIRELUNE_CLI_PATH});
+    const ProcessResult r = RunProcess({"/usr/bin/ldd", TIRELUNE_CLI_PATH});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
