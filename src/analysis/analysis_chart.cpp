@@ -105,7 +105,7 @@ QChart* MakeCountsChart(const Analysis& a) {
     // From 0: bars cut at the lowest count would make small differences look large.
     auto* yAxis = new QValueAxis;
     const double top = std::max<double>(high, expected + spread);
-    yAxis->setRange(0, std::ceil(top * 1.1 + 1));
+    yAxis->setRange(0, std::ceil(top * 1.05 + 1));
     yAxis->applyNiceNumbers();
     yAxis->setTitleText(Text(IDS_ANALYSIS_COUNT));
     QValueAxis* numberAxis = AddNumberAxes(chart, bars, yAxis);

@@ -399,7 +399,9 @@ void CAnalysisDlg::ShowPairs() {
     const QString expected = Fixed(a.pairExpected, 2);
     for (std::size_t i = 0; i < a.pairs.size(); ++i) {
         const PairFigure& p = a.pairs[i];
-        QStandardItem* rank = Cell(QString::number(ranks[i]), ranks[i] + static_cast<double>(i) / 1e4);
+        // Ties share a rank; the order among them is the list's, by first then second number.
+        QStandardItem* rank =
+            Cell(QString::number(ranks[i]), ranks[i] + static_cast<double>(i) / 1e4, Qt::AlignHCenter);
         rank->setData(QStringLiteral(" %1 %2 ").arg(p.first).arg(p.second), kPairNumbersRole);
         pairModel_->appendRow({rank, NumberCell(p.first), NumberCell(p.second),
                                Cell(QString::number(p.count), p.count), Cell(expected, a.pairExpected)});
