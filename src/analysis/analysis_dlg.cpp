@@ -225,9 +225,12 @@ bool CAnalysisDlg::OnInitDialog() {
     control<QLabel>(IDC_ANALYSIS_GRID_LABEL)->setBuddy(gridEdit);
     auto* legend = control<QLabel>(IDC_ANALYSIS_Z_LEGEND);
     legend->setTextFormat(Qt::RichText);
-    legend->setText(QStringLiteral("<span style='background:%1'>&nbsp;|z| ≥ 2&nbsp;</span>&nbsp; "
-                                   "<span style='background:%2'>&nbsp;|z| ≥ 3&nbsp;</span>&nbsp; %3")
-                        .arg(kNotable.name(), kStrong.name(), Text(IDS_ANALYSIS_Z_LEGEND).toHtmlEscaped()));
+    auto swatch = [](const QColor& colour, int text) {
+        return QStringLiteral("<span style='background:%1'>&nbsp;%2&nbsp;</span>&nbsp; ")
+            .arg(colour.name(), Text(text).toHtmlEscaped());
+    };
+    legend->setText(swatch(kNotable, IDS_ANALYSIS_Z_NOTABLE) + swatch(kStrong, IDS_ANALYSIS_Z_STRONG) +
+                    Text(IDS_ANALYSIS_Z_LEGEND).toHtmlEscaped());
     std::string gridText;
     for (int n : grid) gridText += (gridText.empty() ? "" : " ") + std::to_string(n);
     gridEdit->setText(QString::fromStdString(gridText));

@@ -177,6 +177,8 @@ const std::map<int, std::string>& Table() {
         {283,
          "Toutes les paires de numéros, sorties ensemble parmi les sept. Cliquez sur un titre de "
          "colonne pour trier\u00a0; clic droit pour copier ou exporter."},
+        {284, "|z| ≥ 2"},
+        {285, "|z| ≥ 3"},
         // The main window's menu bar. No title or item shares a mnemonic with a control of the
         // window: every letter of "Aide" is taken, so that menu has none (Alt alone then the
         // arrows reach it; F1 opens the guide).

@@ -157,4 +157,6 @@ enum AnalysisStringId : int {
     IDS_ANALYSIS_TIP_RANK = 281,
     IDS_ANALYSIS_TIP_PAIRS_NUMBER = 282,
     IDS_ANALYSIS_TIP_PAIRS = 283,
+    IDS_ANALYSIS_Z_NOTABLE = 284,  // the legend's two colours
+    IDS_ANALYSIS_Z_STRONG = 285,
 };
