@@ -484,7 +484,6 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
 // radio buttons a group of their own.
 QWidget* CDialog::MakeTabControl(const ControlTemplate& c, QWidget* parent) {
     auto* tabs = new QTabWidget(parent);
-    tabs->setGeometry(ToPixels(c.rect));
     for (const DialogTemplate* page : pages_.value(c.id)) {
         auto* widget = new QWidget;
         tabs->addTab(widget, FromUtf8(page->caption));
