@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "analysis/analysis.h"
 #include "base/text.h"
-#include "history/history.h"
-#include "stats/statistics.h"
+#include "core/analysis/analysis.h"
+#include "core/history/history.h"
+#include "core/stats/statistics.h"
 
 namespace {
 

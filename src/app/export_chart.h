@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "analysis/analysis_chart.h"
 #include "base/period.h"
+#include "ui/analysis/analysis_chart.h"
 
 struct ChartExportRequest {
     bool asked = false;  // --export-chart was given

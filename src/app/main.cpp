@@ -7,7 +7,7 @@
 #include "app/export_chart.h"
 #include "app/main_app.h"
 #include "base/replace_file.h"
-#include "update/download.h"
+#include "core/update/download.h"
 
 namespace {
 
