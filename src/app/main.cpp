@@ -19,6 +19,12 @@ bool IsSet(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // For scripts and packagers: no window, no display needed.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tirelune %s\n", TIRELUNE_VERSION);
+            return 0;
+        }
     const ChartExportRequest chart = ParseChartExport(argc, argv);
     if (!chart.problem.empty()) {
         std::fprintf(stderr, "tirelune: %s\n", chart.problem.c_str());
