@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/dialog.h"
+#include "ui/res/templates.h"
 
 namespace {
 
@@ -44,7 +52,41 @@ protected:
     }
 };
 
+// Any template, built as it is, with a menu bar above its controls or without one.
+class AnyTemplate : public CDialog {
+public:
+    AnyTemplate(const DialogTemplate& templ, bool menu) : CDialog(templ), menu_(menu) {}
+
+protected:
+    void BuildMenuBar(MenuBarBuilder& menus) override {
+        if (!menu_) return;
+        menus.Menu("Fichier");
+        menus.Item("Quitter", [] {});
+    }
+
+private:
+    bool menu_;
+};
+
 }  // namespace
+
+TEST(Framework, EveryControlOfEveryTemplateAtItsPlace) {
+    TestServices env;
+    for (const DialogTemplate* templ : AllTemplates()) {
+        for (bool menu : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "template " << templ->id << (menu ? " with" : " without") << " a menu bar");
+            AnyTemplate dlg(*templ, menu);
+            dlg.Create();
+            ASSERT_EQ(dlg.MenuBar() != nullptr, menu);
+            ASSERT_EQ(dlg.ClientArea() != &dlg, menu);
+            if (menu) {
+                EXPECT_EQ(dlg.ClientArea()->pos(), QPoint(0, dlg.MenuBar()->height()));
+            }
+            ExpectControlsAtTemplatePlaces(dlg);
+        }
+    }
+}
 
 TEST(Framework, DialogUnitsRoundAsMulDiv) {
     EXPECT_EQ(DluToPixelsX(145), 218);  // 217.5 rounds up
@@ -145,4 +187,84 @@ TEST(Framework, SpeaksFrench) {
     QCalendarWidget calendar;
     EXPECT_EQ(calendar.locale().monthName(5).toStdString(), "mai");
     EXPECT_EQ(QLocale().dayName(3).toStdString(), "mercredi");
+}
+
+// Qt's own texts are French whatever the session's locale (the tests run in C.UTF-8).
+TEST(Framework, QtOwnTextsAreFrench) {
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save | QDialogButtonBox::Open);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove('&'), "Annuler");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove('&'), "Enregistrer");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().remove('&'), "Ouvrir");
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) items << action->text().section('\t', 0, 0).remove('&');
+    EXPECT_TRUE(items.contains("Copier")) << items.join(", ").toStdString();
+    EXPECT_TRUE(items.contains("Coller")) << items.join(", ").toStdString();
+
+    // The file dialog of the imports and exports (Qt's own widgets offscreen).
+    QFileDialog files(nullptr, "Importer");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList labels;
+    for (QLabel* label : files.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.join("|").contains("Nom de fichier")) << labels.join("|").toStdString();
+}
+
+namespace {
+
+// clang-format off
+const DialogTemplate kPage{998, "&Page", 80, 30,
+                           {
+                               {21, Ctl::AutoRadioButton, "A", {5, 5, 30, 10}, Style::Group},
+                               {22, Ctl::AutoRadioButton, "B", {40, 5, 30, 10}},
+                               {23, Ctl::Table, "", {5, 16, 70, 12}, Style::TabStop},
+                           }};
+const DialogTemplate kWithPages{997, "Pages", 100, 80,
+                                {
+                                    {kNoId, Ctl::Static, "Sans id", {5, 3, 40, 8}},
+                                    {20, Ctl::AutoRadioButton, "Seul", {50, 3, 40, 10}, Style::Group},
+                                    {30, Ctl::TabControl, "", {5, 15, 90, 60}, Style::TabStop},
+                                }};
+// clang-format on
+
+class WithPages : public CDialog {
+public:
+    WithPages() : CDialog(kWithPages) { SetPages(30, {&kPage}); }
+
+protected:
+    void BuildMenuBar(MenuBarBuilder& menus) override {
+        menus.Item("&Essai", [] {});
+    }
+};
+
+}  // namespace
+
+// Under a menu bar every control sits in the client area at its place, with or without an id;
+// a page's controls sit on their page, its radio buttons a group of their own.
+TEST(Framework, ControlsOfTheClientAreaAndOfPages) {
+    WithPages dlg;
+    dlg.Create();
+    ASSERT_NE(dlg.MenuBar(), nullptr);
+    QLabel* label = nullptr;
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+        if (l->text() == "Sans id") label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget(), dlg.ClientArea());
+    EXPECT_EQ(label->pos(), QPoint(DluToPixelsX(5), DluToPixelsY(3)));
+
+    auto* tabs = dlg.control<QTabWidget>(30);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "&Page");
+    for (int id : {21, 22, 23}) EXPECT_EQ(dlg.GetDlgItem(id)->parentWidget(), tabs->widget(0)) << id;
+    EXPECT_EQ(dlg.GetDlgItem(23)->pos(), QPoint(DluToPixelsX(5), DluToPixelsY(16)));
+    auto* table = dlg.control<QTableView>(23);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->tabKeyNavigation());
+    dlg.SetRadio(20, true);
+    dlg.SetRadio(21, true);
+    EXPECT_TRUE(dlg.IsRadioChecked(20));
+    EXPECT_TRUE(dlg.IsRadioChecked(21));
 }

@@ -69,12 +69,12 @@ TEST_F(Dashboard, RefreshLoadsTheNewFileAndForgetsTheOldOne) {
     EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->count(), dlg.currentYear - 1976 + 1);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
     EXPECT_TRUE(dlg.resultList.IsEmpty());
-    EXPECT_EQ(dlg.lastPeriodMode, 0);
+    EXPECT_EQ(dlg.lastPeriod, Period{});
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemCount(), 0);
     EXPECT_FALSE(dlg.aboutDlg);
     // The same value computes again on the new data.
     dlg.OnGo();
-    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_DRAWS_RANGE, 1)));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_DRAWS_RANGE, "1")));
 }
 
 TEST_F(Dashboard, RefreshOfAMissingFileLeavesAnEmptyWindow) {
@@ -185,7 +185,7 @@ TEST_F(Dashboard, InformationBox) {
             EXPECT_EQ(AboutText(about, IDC_FIRST_DATE), c.first);
             EXPECT_EQ(AboutText(about, IDC_LAST_DATE), c.last);
             EXPECT_EQ(AboutText(about, IDC_TOTAL_DRAWS), c.total);
-            EXPECT_EQ(shown.windowTitle(), "A propos de Tirelune ...");
+            EXPECT_EQ(shown.windowTitle(), "À propos de Tirelune");
             return IDOK;
         });
         dlg.OnInformation();
