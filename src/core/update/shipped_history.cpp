@@ -65,7 +65,6 @@ std::string ShippedHistoryPath(std::string_view name) {
 
 Result<HistoryComparison, FileError> CompareWithShipped(const std::string& currentPath,
                                                         const std::string& shippedPath) {
-    HistoryComparison result;
     std::string shipped;
     if (auto read = ReadWhole(shippedPath, shipped); !read) return Fail(read.error());
     return CompareWithHistoryText(currentPath, shipped);
