@@ -265,4 +265,12 @@ const DialogTemplate kDownloadProgressTemplate{
         {IDC_PROGRESS_BAR, Ctl::Static, "", {7, 42, 206, 8}},
         {2, Ctl::DefPushButton, "Annuler", {85, 55, 50, 14}, TabStop},
     }};
+
+const DialogTemplate kLockWaitTemplate{
+    302, "Attente du fichier de données", 220, 64,
+    {
+        {IDC_LOCK_TEXT, Ctl::Static, "", {7, 7, 206, 26}},
+        {IDC_LOCK_BAR, Ctl::Static, "", {7, 34, 206, 8}},
+        {2, Ctl::DefPushButton, "Annuler", {85, 45, 50, 14}, TabStop},
+    }};
 // clang-format on

@@ -1,10 +1,15 @@
 #include "update/history_source_dlg.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "base/replace_file.h"
 #include "framework/dialog.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "update/download.h"
+#include "update/history_lock_dlg.h"
 #include "update/import.h"
 
 bool ImportArchiveCommand() {
@@ -15,9 +20,21 @@ bool ImportArchiveCommand() {
     ImportResult result;
     {
         CWaitCursor wait;
-        result = ImportOperatorArchive(archive, target);
+        result = ImportOperatorArchive(archive, target, WindowLockWait());
     }
     const std::string name = std::filesystem::path(archive).filename().string();
+    const FileFault fault = result.file.fault;
+    if (fault == FileFault::Cancelled) return false;
+    if (fault == FileFault::Busy) {
+        SayLockFailure(result.file);
+        return false;
+    }
+    if (fault != FileFault::None) {
+        App().messages->MessageBox(
+            FormatString(IDS_IMPORT_FAILED, name.c_str(), FileErrorText(result.file).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!result.ok) {
         const std::string text =
             result.lineNumber > 0
@@ -37,11 +54,20 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         return false;
     }
     const std::string target = HistoryTargetPath();
+    // The comparison, the question and the replacement under the one lock: no draw typed in
+    // meanwhile can be lost unasked.
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
     const HistoryComparison compared = CompareWithShipped(target, shippedPath);
     if (!compared.ok) {
         // The shipped file unreadable is a broken installation; the user's file unreadable
         // must not be replaced unseen either.
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), compared.error.c_str()),
+        const std::string why =
+            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
                                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -49,14 +75,56 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), compared.lacking),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    std::string error;
+    Result<void, FileError> replaced;
     {
         CWaitCursor wait;
-        error = ReplaceWithShipped(shippedPath, target);
+        replaced = ReplaceWithShipped(shippedPath, target);
     }
-    if (!error.empty()) {
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), error.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+    if (!replaced) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileErrorText(replaced.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+long CountDraws(const std::string& path) {
+    CDrawReader reader(path, TodayKey() / 10000);
+    long draws = 0;
+    DrawKey draw;
+    while (reader.Next(draw)) ++draws;
+    return draws;
+}
+
+}  // namespace
+
+bool RestorePreviousCommand() {
+    const std::string target = HistoryTargetPath();
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
+    const Result<std::string, FileError> real = ReplacementTarget(target);
+    const std::string file = real ? *real : target;
+    struct stat st {};
+    if (::lstat(PreviousPath(file).c_str(), &st) != 0) {
+        App().messages->MessageBox(FormatString(IDS_RESTORE_NONE, target.c_str()),
+                                   MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const std::string question =
+        FormatString(IDS_RESTORE_ASK, target.c_str(), GroupThousands(CountDraws(file)).c_str(),
+                     GroupThousands(CountDraws(PreviousPath(file))).c_str());
+    if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    if (Result<void, FileError> swapped = SwapWithPrevious(target); !swapped) {
+        App().messages->MessageBox(
+            FormatString(IDS_RESTORE_FAILED, target.c_str(), FileErrorText(swapped.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

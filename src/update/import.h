@@ -2,14 +2,22 @@
 // columns, newest draw first) turned into a history file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "base/file_exception.h"
+#include "base/history_lock.h"
+
+// The largest archive read: the operator's whole archive is under 1 MiB.
+inline constexpr std::size_t kMaxArchiveBytes = 64u << 20;
 
 struct ImportResult {
     bool ok = false;
     int draws = 0;        // draws written on success
     int lineNumber = 0;   // the archive's line at fault, the header being line 1; 0 when none
     std::string message;  // what is wrong, without the line number; empty on success
+    FileError file;       // the archive or the output refused, when that is what is wrong
 };
 
 // The history text of an archive: the header line, then one line per draw, oldest first and
@@ -17,6 +25,8 @@ struct ImportResult {
 // not a valid draw; historyText is then left as it was.
 ImportResult ConvertOperatorArchive(std::string_view archive, std::string& historyText);
 
-// Converts the archive file and puts the history in place of outputPath, which is replaced
-// only when the whole archive converted and the new file is complete.
-ImportResult ImportOperatorArchive(const std::string& archivePath, const std::string& outputPath);
+// Converts the archive file (a regular file of at most kMaxArchiveBytes) and puts the history
+// in place of outputPath under the history's lock, the replaced file kept as "<name>.bak".
+// outputPath is replaced only when the whole archive converted and the new file is complete.
+ImportResult ImportOperatorArchive(const std::string& archivePath, const std::string& outputPath,
+                                   const LockWait& wait = {});

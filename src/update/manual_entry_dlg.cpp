@@ -14,6 +14,7 @@
 #include "history/history.h"
 #include "res/strings.h"
 #include "res/templates.h"
+#include "update/history_lock_dlg.h"
 
 namespace {
 
@@ -180,6 +181,13 @@ bool CManualEntryDlg::SaveDraw() {
     const std::string line = BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(),
                                            Numbers(), complementaryText);
     const std::string name = CHistory::HistoryFileName();
+    // The file is read, asked about and written under the one lock: a download that ends
+    // meanwhile waits, then reads the draw.
+    CHistoryLock lock(name);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock, this); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
     if (!ConfirmAgainstFile(name)) return false;
     try {
         AppendDrawLine(name, line);

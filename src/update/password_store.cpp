@@ -1,5 +1,17 @@
 #include "update/password_store.h"
 
+#include <string.h>
+#include <sys/prctl.h>
+
+void KeepSecretsOutOfCoreFiles() {
+    (void)::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+void WipeSecret(std::string& secret) {
+    if (!secret.empty()) ::explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
 std::optional<std::string> CFtpPasswordSource::Password(const std::string& account) {
     if (auto it = known_.find(account); it != known_.end()) return it->second.password;
     bool keyringUsable = true;
@@ -7,6 +19,7 @@ std::optional<std::string> CFtpPasswordSource::Password(const std::string& accou
         std::string secret;
         const IKeyring::ReadResult read = keyring_.Read(KeyringKey(account), secret);
         if (read == IKeyring::ReadResult::Found) {
+            KeepSecretsOutOfCoreFiles();
             known_[account] = {secret, false, true};
             return secret;
         }
@@ -14,6 +27,7 @@ std::optional<std::string> CFtpPasswordSource::Password(const std::string& accou
     }
     std::optional<std::string> typed = prompt_.Ask(account);
     if (!typed) return std::nullopt;
+    KeepSecretsOutOfCoreFiles();
     known_[account] = {*typed, true, keyringUsable};
     return typed;
 }

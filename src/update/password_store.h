@@ -9,6 +9,12 @@
 
 #include "base/result.h"
 
+// Once a password is held, the process writes no core file (and no debugger may attach to read
+// it): for the rest of the run, as the window keeps passwords for the run.
+void KeepSecretsOutOfCoreFiles();
+// Overwrites the secret's bytes, so that a freed buffer keeps no copy, and empties it.
+void WipeSecret(std::string& secret);
+
 // The desktop's secret store, one secret per key.
 class IKeyring {
 public:

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,19 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& content, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
+// The shipped history is about 200 KB; a file far larger is no history of this game.
+constexpr std::size_t kMaxHistoryBytes = 64u << 20;
+
+bool ReadWhole(const std::string& path, std::string& content, std::string& error, FileError& file) {
+    Result<std::string, FileError> read = ReadRegularFile(path, kMaxHistoryBytes);
+    if (!read) {
+        file = read.error();
+        error = DescribeFileError(file);
         return false;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
-        return false;
-    }
-    content = out.str();
+    content = std::move(*read);
     return true;
 }
 
@@ -71,10 +67,10 @@ std::string ShippedHistoryPath() {
 HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath) {
     HistoryComparison result;
     std::string shipped, current;
-    if (!ReadWhole(shippedPath, shipped, result.error)) return result;
+    if (!ReadWhole(shippedPath, shipped, result.error, result.file)) return result;
     std::error_code ec;
     result.exists = fs::exists(fs::symlink_status(currentPath, ec));
-    if (result.exists && !ReadWhole(currentPath, current, result.error)) return result;
+    if (result.exists && !ReadWhole(currentPath, current, result.error, result.file)) return result;
 
     std::unordered_map<std::string_view, int> available;
     ForEachLineAfterHeader(shipped, [&](std::string_view line) {
@@ -93,16 +89,18 @@ HistoryComparison CompareWithShipped(const std::string& currentPath, const std::
     return result;
 }
 
-std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
+Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
     std::string content, error;
-    if (!ReadWhole(shippedPath, content, error)) return error;
+    FileError file;
+    if (!ReadWhole(shippedPath, content, error, file)) return Fail(file);
     try {
-        CReplacementFile file(targetPath);
-        if (!file.Write(content.data(), content.size()))
-            return file.TempPath() + ": cannot write: " + std::strerror(errno);
-        file.Commit();
+        CReplacementFile replacement(targetPath);
+        replacement.KeepPrevious();
+        if (!replacement.Write(content.data(), content.size()))
+            return Fail(FileError{FileFault::CannotWrite, replacement.TempPath(), errno, 0});
+        replacement.Commit();
     } catch (const CFileException& e) {
-        return e.what();
+        return Fail(e.Error());
     }
     return {};
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_exception.h"
+#include "base/result.h"
+
 // Where the shipped history may be, in order: beside the installed program
 // (<prefix>/share/tirelune/loto, from the executable's own path, so a moved prefix works), in
 // the prefix the program was built for, then in the source tree it was built from.
@@ -16,6 +19,7 @@ std::string ShippedHistoryPath();
 struct HistoryComparison {
     bool ok = false;
     std::string error;     // why a file could not be read
+    FileError file;        // the same, typed
     bool exists = false;   // the current file is there
     int shippedLines = 0;  // draw lines of the shipped history
     int currentLines = 0;  // lines of the current file after its header, blank ones left out
@@ -28,6 +32,6 @@ struct HistoryComparison {
 // in lacking: replacing that file would lose it.
 HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath);
 
-// Puts a copy of the shipped history in place of targetPath, atomically. Empty on success,
-// else what failed.
-std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);
+// Puts a copy of the shipped history in place of targetPath, atomically, the replaced file kept
+// as "<name>.bak". The caller holds the history's lock.
+Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);
