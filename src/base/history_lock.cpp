@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,8 +48,14 @@ Result<bool, FileError> CHistoryLock::TryLock() {
     if (fd_ < 0) {
         // Never removed: a writer waiting on a lock file that another one unlinked would hold a
         // lock nobody else sees.
-        fd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
-        if (fd_ < 0) return Fail(FileError{FileFault::CannotOpen, lockPath_, errno, 0});
+        fd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                     0644);
+        if (fd_ < 0) {
+            // A folder where nothing can be made (missing, read-only): no replacement can
+            // happen there, and the append of a draw locks the file itself against another.
+            held_ = true;
+            return true;
+        }
     }
     int locked;
     do {
@@ -83,7 +90,7 @@ Result<void, FileError> CHistoryLock::Lock(double seconds, const std::function<v
 
 void CHistoryLock::Unlock() {
     if (!held_) return;
-    (void)::flock(fd_, LOCK_UN);
+    if (fd_ >= 0) (void)::flock(fd_, LOCK_UN);
     held_ = false;
 }
 

@@ -350,6 +350,10 @@ int main(int argc, char** argv) {
     if (context.profilePath.empty()) context.profilePath = CIniProfile::DefaultPath();
 
     CCliProfile profile(context.profilePath, context.historyPath);
+    if (const Result<void, FileError> checked = profile.File().Check(); !checked)
+        std::cerr << "tirelune-cli " << context.command
+                  << ": the settings file is not read, defaults are used: "
+                  << PrintableText(DescribeFileError(checked.error())) << "\n";
     AppServices services = App();
     services.profile = &profile;
     ScopedServices scope(services);

@@ -21,15 +21,16 @@ int RunRestore(CliContext& context) {
     if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
     const std::string target = HistoryTargetPath();
     CHistoryLock lock(target);
-    if (Result<void, FileError> locked = lock.Lock(HistoryLockWaitSeconds(*App().profile),
-                                                   context.LockWaitFor(target).waiting);
+    if (Result<void, FileError> locked =
+            lock.Lock(HistoryLockWaitSeconds(*App().profile), context.LockWaitFor(target).waiting);
         !locked)
         return context.Fail(PrintableText(DescribeFileError(locked.error())) + "; nothing changed");
     if (Result<void, FileError> swapped = SwapWithPrevious(target); !swapped)
         return context.Fail(PrintableText(DescribeFileError(swapped.error())) + "; nothing changed");
     const Result<std::string, FileError> real = ReplacementTarget(target);
     const std::string now = real ? *real : target;
-    *context.out << CountDraws(now) << " draws in " << PrintableText(target) << ", back to its previous version; "
+    *context.out << CountDraws(now) << " draws in " << PrintableText(target)
+                 << ", back to its previous version; "
                  << "the one replaced is kept as " << PrintableText(PreviousPath(now)) << '\n';
     return kCliOk;
 }

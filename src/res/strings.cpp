@@ -251,7 +251,7 @@ const std::map<int, std::string>& Table() {
          "diffèrent ou y manquent.\nLe premier est le tirage n°\u00a0%s\u00a0:\n    %s dans votre fichier,\n "
          "   %s dans le fichier reçu.\n\nVoulez-vous tout de même remplacer votre fichier de données\u00a0? "
          "Il sera gardé comme historique précédent."},
-        {273, "&Revenir à l'historique précédent ..."},
+        {273, "Revenir à l'&historique précédent ..."},
         {274,
          "Revenir à l'historique précédent\u00a0?\n\nVotre fichier de données «\u00a0%s\u00a0» "
          "(%s\u00a0tirages) sera remplacé par la version qu'il a remplacée (%s\u00a0tirages). Le fichier "

@@ -228,6 +228,10 @@ curl_usessl SetUpSession(CURL* curl, const FtpSettings& settings, const std::str
     return useSsl;
 }
 
+// The received file is read with every year up to this one: a draw of a later year than the
+// current one is no line to pass over, but a draw after today.
+constexpr int kLastReadYear = 9999;
+
 // A timeout of the whole download, not of a slow stretch.
 bool RanOutOfTime(CURL* curl, const FtpSettings& settings) {
     curl_off_t total = 0;
@@ -337,8 +341,9 @@ DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
 }
 
 DownloadResult CHistoryDownload::CheckReceived() {
-    // By the loader's rules, streamed: a line of any length costs one block of memory.
-    CDrawReader received(file_->TempPath(), today_ / 10000);
+    // By the loader's rules, streamed: a line of any length costs one block of memory. Years
+    // after this one are read too, to be refused as draws after today.
+    CDrawReader received(file_->TempPath(), kLastReadYear);
     long draws = 0;
     DrawKey draw;
     while (received.Next(draw)) {
@@ -418,7 +423,7 @@ DownloadResult CHistoryDownload::CompareWithCurrent() {
         result_.file = FileError{fault, target_, problem.osError, 0};
         return GiveUp(DownloadError::LocalFile, DescribeFileError(result_.file));
     }
-    CDrawReader received(file_->TempPath(), today_ / 10000);
+    CDrawReader received(file_->TempPath(), kLastReadYear);
     DrawKey known, got;
     long place = 0;
     bool more = true;

@@ -17,7 +17,7 @@ struct MenuItems {
     std::vector<int> items;
 };
 const std::vector<MenuItems> kMenus = {
-    {IDS_MENU_FILE, {IDS_MENU_IMPORT, IDS_MENU_UPDATE, IDS_MENU_QUIT}},
+    {IDS_MENU_FILE, {IDS_MENU_IMPORT, IDS_MENU_UPDATE, IDS_MENU_RESTORE, IDS_MENU_QUIT}},
     {IDS_MENU_TOOLS, {IDS_MENU_ANALYSIS, IDS_MENU_FTP}},
     {IDS_MENU_HELP, {IDS_MENU_GUIDE, IDS_MENU_ABOUT}},
 };

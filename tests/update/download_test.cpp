@@ -6,12 +6,15 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <set>
 
 #include "base/replace_file.h"
@@ -25,20 +28,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every byte value, CR LF and lone LF among them, over several transfer blocks.
+const std::string kOldDraw = "1976XXX;19760519;1;31;15;33;27;36;48;34";
+const std::string kOldHistory = "TIRAGES\r\n" + kOldDraw + "\r\n";
+
+// Every byte value, CR LF and lone LF among them, over several transfer blocks; after the old
+// history's draw, so that it extends it.
 std::string BinaryHistory(std::size_t size) {
-    std::string text = "TIRAGES\r\n2000XXX;20000705;2;3;8;17;22;30;41;9\r\nLF only\n";
+    std::string text = kOldHistory + "2000XXX;20000705;2;3;8;17;22;30;41;9\r\nLF only\n";
     for (std::size_t i = 0; text.size() < size; ++i) text += static_cast<char>((i * 7 + i / 256) & 0xFF);
     return text + "\r\n";
 }
 
+// The files of dir, the history's lock file (which stays) left out.
 std::set<std::string> Entries(const std::string& dir) {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename() != ".loto.lock") names.insert(e.path().filename().string());
     return names;
 }
-
-const std::string kOldHistory = "TIRAGES\r\n1976XXX;19760519;1;31;15;33;27;36;48;34\r\n";
 
 class Download : public ::testing::Test {
 protected:
@@ -85,10 +92,13 @@ TEST_F(Download, ReplacesTheFileByteForByteOverTls) {
     ASSERT_TRUE(r.ok) << DownloadFailureCause(r);
     EXPECT_TRUE(r.usedTls);
     EXPECT_EQ(r.bytes, static_cast<long long>(remote.size()));
-    EXPECT_EQ(r.draws, 1);
+    EXPECT_EQ(r.draws, 2);
     EXPECT_TRUE(ReadFile(local) == remote) << "the file differs from the server's";
     EXPECT_EQ(fs::status(local).permissions() & fs::perms::all, fs::perms(0640));
-    EXPECT_EQ(Entries(target.path()), std::set<std::string>{"loto"});
+    // The replaced file is kept, one generation, with its mode.
+    EXPECT_EQ(Entries(target.path()), (std::set<std::string>{"loto", "loto.bak"}));
+    EXPECT_EQ(ReadFile(target.File("loto.bak")), kOldHistory);
+    EXPECT_EQ(fs::status(target.File("loto.bak")).permissions() & fs::perms::all, fs::perms(0640));
 
     // Anonymous login with "try" on a server without TLS, into a file that did not exist.
     FtpSettings anonymous = TlsSettings(plain.Host(), "");
@@ -112,8 +122,12 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouchedAndSayWhy) {
     HostileFtpServer endless("endless", logs.File("endless"), {"--file", history});
     HostileFtpServer trickle("trickle", logs.File("trickle"), {"--file", history});
     HostileFtpServer silent("silent", logs.File("silent"));
-    for (const ServerProcess* s : std::initializer_list<const ServerProcess*>{
-             &server, &noFile, &plain, &dying, &emptyFile, &html, &truncated, &endless, &trickle, &silent})
+    // 8 KiB a second, far above the low-speed bound: two seconds of FtpMaxSeconds stop it.
+    HostileFtpServer steady("slow", logs.File("slow"),
+                            {"--file", history, "--chunk", "2048", "--every", "0.25"});
+    for (const ServerProcess* s :
+         std::initializer_list<const ServerProcess*>{&server, &noFile, &plain, &dying, &emptyFile, &html,
+                                                     &truncated, &endless, &trickle, &silent, &steady})
         ASSERT_TRUE(s->Started());
 
     auto anonymous = [&](const ServerProcess& s) {
@@ -133,6 +147,8 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouchedAndSayWhy) {
     slow.lowSpeedSeconds = 1;
     FtpSettings quiet = anonymous(silent);
     quiet.connectTimeout = 1;
+    FtpSettings longRun = anonymous(steady);
+    longRun.maxSeconds = 2;
 
     struct Case {
         const char* name;
@@ -156,6 +172,7 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouchedAndSayWhy) {
         {"endless stream", capped, DownloadError::TooLarge, "FtpMaxBytes"},
         {"SIZE above the cap", sizeTooLarge, DownloadError::TooLarge, "FtpMaxBytes"},
         {"trickling server", slow, DownloadError::TooSlow, "trop lent"},
+        {"steady server past FtpMaxSeconds", longRun, DownloadError::TimeLimit, "FtpMaxSeconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +190,7 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouchedAndSayWhy) {
 TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
     REQUIRE_FTP_SERVER();
     TempDir logs;
-    const std::string remote = HistoryText({"2008XXX;20081001;1;4;7;16;34;36;38;45"});
+    const std::string remote = HistoryText({kOldDraw, "2008XXX;20081001;1;4;7;16;34;36;38;45"});
     const std::string history = served.Write("LOTO", remote);
     auto passes = [](const HostileFtpServer& s) {
         int n = 0;
@@ -209,27 +226,129 @@ TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
     EXPECT_TRUE(ReadFile(local) == remote);
 }
 
-TEST_F(Download, AFileWithFewerDrawsReplacesTheHistoryOnlyWhenAllowed) {
+TEST_F(Download, AFileThatDoesNotExtendTheHistoryReplacesItOnlyWhenAllowed) {
     REQUIRE_FTP_SERVER();
+    TempDir logs;
     const std::string real = ReadFile(RealHistoryPath());
     WriteFile(local, real);
-    const std::string remote = HistoryText({"2008XXX;20081001;1;4;7;16;34;36;38;45"});
-    served.Write("LOTO", remote);
-    FtpServer server(served.path(), {});
-    ASSERT_TRUE(server.Started());
+    const std::string newDraw = "2008XXX;20081008;1;4;7;16;34;36;38;45";
+    const std::string extended = served.Write("extended", real + newDraw + "\r\n");
+    std::string invented = "TIRAGES\r\n";
+    for (int i = 0; i < 4859; ++i) invented += "2008XXX;20081004;2;1;2;3;4;5;6;7\r\n";
+    const std::string copies = served.Write("copies", invented);
+    const std::string shorter =
+        served.Write("shorter", real.substr(0, real.rfind("\r\n", real.size() - 3) + 2));
+    const std::string older = served.Write("older", real + "2000XXX;20000705;1;3;8;17;22;30;41;9\r\n");
+    HostileFtpServer rewritten("rewritten", logs.File("rewritten"), {"--file", extended});
+    HostileFtpServer future("future", logs.File("future"), {"--file", extended});
+    HostileFtpServer sameCopies("file", logs.File("copies"), {"--file", copies});
+    HostileFtpServer fewer("file", logs.File("shorter"), {"--file", shorter});
+    HostileFtpServer goesBack("file", logs.File("older"), {"--file", older});
+    HostileFtpServer good("file", logs.File("good"), {"--file", extended});
+    for (const ServerProcess* s : {&rewritten, &future, &sameCopies, &fewer, &goesBack, &good})
+        ASSERT_TRUE(s->Started());
+    auto anonymous = [&](const ServerProcess& s) {
+        FtpSettings settings = Settings(s.Host(), "");
+        settings.user.clear();
+        return settings;
+    };
 
-    DownloadResult r = DownloadHistoryFile(Settings(server.Host()), local);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::FewerDraws));
-    EXPECT_EQ(r.draws, 1);
+    struct Case {
+        const char* name;
+        const ServerProcess& server;
+        DownloadError error;
+        long differing, firstDiffering;
+        const char* causeHas;
+    };
+    const Case cases[] = {
+        {"the first draw changed", rewritten, DownloadError::RewritesPast, 1, 1, "19/05/1976"},
+        {"4,859 copies of one invented draw", sameCopies, DownloadError::RewritesPast, 4858, 1, "4\u00a0858"},
+        {"the last known draw missing", fewer, DownloadError::RewritesPast, 1, 4858, "04/10/2008"},
+        {"a draw after today", future, DownloadError::NotHistory, 0, 0, "après aujourd'hui"},
+        {"a new draw older than the newest known", goesBack, DownloadError::NotHistory, 0, 0, "plus ancien"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadResult r = DownloadHistoryFile(anonymous(c.server), local);
+        const std::string cause = DownloadFailureCause(r);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(c.error)) << cause;
+        EXPECT_EQ(r.differing, c.differing);
+        EXPECT_EQ(r.firstDiffering, c.firstDiffering);
+        EXPECT_NE(cause.find(c.causeHas), std::string::npos) << cause;
+        EXPECT_TRUE(ReadFile(local) == real);
+        EXPECT_EQ(Entries(target.path()), std::set<std::string>{"loto"});
+        // Allowed, a rewrite goes through; what is no history never does.
+        r = DownloadHistoryFile(anonymous(c.server), local, true);
+        EXPECT_EQ(r.ok, c.error == DownloadError::RewritesPast) << DownloadFailureCause(r);
+        if (r.ok) {
+            EXPECT_TRUE(ReadFile(target.File("loto.bak")) == real);
+            WriteFile(local, real);
+            fs::remove(target.File("loto.bak"));
+        }
+        EXPECT_TRUE(ReadFile(local) == real);
+    }
+    // The known draws, then new ones: replaced at once.
+    DownloadResult r = DownloadHistoryFile(anonymous(good), local);
+    ASSERT_TRUE(r.ok) << DownloadFailureCause(r);
     EXPECT_EQ(r.currentDraws, 4858);
-    EXPECT_NE(DownloadFailureCause(r).find("4\u00a0858"), std::string::npos) << DownloadFailureCause(r);
-    EXPECT_TRUE(ReadFile(local) == real);
-    EXPECT_EQ(Entries(target.path()), std::set<std::string>{"loto"});
+    EXPECT_EQ(r.draws, 4859);
+    EXPECT_TRUE(ReadFile(local) == ReadFile(extended));
+    EXPECT_TRUE(ReadFile(target.File("loto.bak")) == real);
+}
 
-    r = DownloadHistoryFile(Settings(server.Host()), local, true);
-    EXPECT_TRUE(r.ok) << DownloadFailureCause(r);
+TEST_F(Download, OnlyARegularFileOrAnAbsentOneIsATarget) {
+    REQUIRE_FTP_SERVER();
+    TempDir logs;
+    const std::string remote = HistoryText({kOldDraw, "2008XXX;20081001;1;4;7;16;34;36;38;45"});
+    const std::string file = served.Write("LOTO", remote);
+    HostileFtpServer server("file", logs.File("log"), {"--file", file});
+    ASSERT_TRUE(server.Started());
+    FtpSettings settings = Settings(server.Host(), "");
+    settings.user.clear();
+
+    TempDir odd;
+    ASSERT_EQ(::mkfifo(odd.File("fifo").c_str(), 0600), 0);
+    fs::create_directory(odd.File("folder"));
+    fs::create_symlink(odd.File("nothing"), odd.File("broken"));
+    fs::create_symlink(odd.File("loop2"), odd.File("loop1"));
+    fs::create_symlink(odd.File("loop1"), odd.File("loop2"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", odd.File("socket").c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const bool device = ::mknod(odd.File("device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+    struct Case {
+        const char* name;
+        FileFault fault;
+    };
+    std::vector<Case> cases = {{"fifo", FileFault::Fifo},
+                               {"folder", FileFault::Directory},
+                               {"broken", FileFault::BrokenLink},
+                               {"loop1", FileFault::LoopingLink},
+                               {"socket", FileFault::Socket}};
+    if (device) cases.push_back({"device", FileFault::Device});  // mknod needs the right to make one
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DownloadResult r = DownloadHistoryFile(settings, odd.File(c.name));
+        EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::LocalFile));
+        EXPECT_EQ(r.file.fault, c.fault) << DownloadFailureCause(r);
+        EXPECT_TRUE(server.Commands().empty()) << "the server was asked before the target was checked";
+    }
+    ::close(sock);
+    EXPECT_EQ(fs::symlink_status(odd.File("broken")).type(), fs::file_type::symlink);
+    if (!device) std::cout << "[ note ] no device made (mknod refused): that case was left out\n";
+
+    // A link to a regular file: the file is replaced, the link stays, the mode stays.
+    ASSERT_EQ(::chmod(local.c_str(), 0604), 0);
+    fs::create_symlink(local, odd.File("link"));
+    DownloadResult r = DownloadHistoryFile(settings, odd.File("link"));
+    ASSERT_TRUE(r.ok) << DownloadFailureCause(r);
+    EXPECT_EQ(fs::symlink_status(odd.File("link")).type(), fs::file_type::symlink);
     EXPECT_TRUE(ReadFile(local) == remote);
+    EXPECT_EQ(fs::status(local).permissions() & fs::perms::all, fs::perms(0604));
+    EXPECT_EQ(ReadFile(target.File("loto.bak")), kOldHistory);
 }
 
 TEST_F(Download, AStaleTemporaryFileOfOursIsRemovedBeforeADownload) {
@@ -372,17 +491,37 @@ TEST_F(Download, CommandLine) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(ReadFile(target.File("other")) == remote);
 
-    // Fewer draws than the file in place: refused, unless --allow-fewer.
+    // A past that is not the file's: refused with the count and the first draw, unless
+    // --allow-rewrite (or its older name).
     const std::string real = ReadFile(RealHistoryPath());
     WriteFile(local, real);
     r = RunCli(args, {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword}, target.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("fewer draws"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("--allow-fewer"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("4857 of its 4858 known draws differ"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the first is draw 2, 03/06/1976 "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--allow-rewrite"), std::string::npos) << r.err;
     EXPECT_TRUE(ReadFile(local) == real);
-    r = RunCli({"--profile", profile, "download", "--allow-fewer"}, {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword},
-               target.path());
+    for (const char* option : {"--allow-rewrite", "--allow-fewer"}) {
+        WriteFile(local, real);
+        r = RunCli({"--profile", profile, "download", option}, {"TIRELUNE_FTP_PASSWORD=" + kFtpPassword},
+                   target.path());
+        EXPECT_EQ(r.exitCode, 0) << option << ": " << r.err;
+        EXPECT_TRUE(ReadFile(local) == remote);
+        EXPECT_TRUE(ReadFile(target.File("loto.bak")) == real);
+    }
+    // And one step back, then forth again.
+    r = RunCli({"--profile", profile, "restore-previous"}, {}, target.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("4858 draws"), std::string::npos) << r.out;
+    EXPECT_TRUE(ReadFile(local) == real);
+    EXPECT_TRUE(ReadFile(target.File("loto.bak")) == remote);
+    r = RunCli({"--profile", profile, "restore-previous"}, {}, target.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(ReadFile(local) == remote);
+    fs::remove(target.File("loto.bak"));
+    r = RunCli({"--profile", profile, "restore-previous"}, {}, target.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no previous history"), std::string::npos) << r.err;
     EXPECT_TRUE(ReadFile(local) == remote);
 
     // No server set: the cause says where to set it.
