@@ -303,7 +303,8 @@ ProcessResult CliProcess::Wait() {
 
 LockHolder::LockHolder(const std::string& historyPath, std::string appendOnRelease) {
     int release[2], done[2];
-    if (::pipe(release) != 0 || ::pipe(done) != 0) return;
+    // Not inherited by the programs the test starts meanwhile: they would keep the pipe open.
+    if (::pipe2(release, O_CLOEXEC) != 0 || ::pipe2(done, O_CLOEXEC) != 0) return;
     const std::string lockPath = HistoryLockPath(historyPath);
     pid_ = ::fork();
     if (pid_ == 0) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <set>
 
@@ -530,4 +531,91 @@ TEST_F(Download, CommandLine) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err,
               message + "no FTP server is set: give it as FtpHost in section [FTP] of the settings file\n");
+}
+
+namespace {
+
+// A profile for the companion in dir: its history "loto" there, the server, anonymous.
+std::string CompanionProfile(const TempDir& dir, const std::string& host, const std::string& extra = {}) {
+    return dir.Write("tirelune.ini", "[GENERAL]\r\nSOURCE=loto\r\n" + extra + "[FTP]\r\nFtpHost=" + host +
+                                         "\r\nFtpTls=try\r\n");
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
+    for (int i = 0; i < seconds * 50; ++i) {
+        if (done()) return true;
+        ::usleep(20000);
+    }
+    return false;
+}
+
+}  // namespace
+
+// Another writer holds the lock: the companion says it waits, then reads the file again. A
+// draw typed in meanwhile is not thrown away by the download's rename.
+TEST_F(Download, ADownloadWaitsForAnotherWriterAndLosesNothingItWrote) {
+    REQUIRE_FTP_SERVER();
+    TempDir logs;
+    const std::string typed = "2008XXX;20081008;1;2;9;17;28;33;44;5\r\n";
+    const std::string remote = HistoryText({kOldDraw, "2008XXX;20081004;1;1;12;13;14;15;16;49"});
+    HostileFtpServer server("file", logs.File("log"), {"--file", served.Write("LOTO", remote)});
+    ASSERT_TRUE(server.Started());
+    const std::string profile = CompanionProfile(target, server.Host());
+    for (bool append : {false, true}) {
+        SCOPED_TRACE(append ? "a draw typed in meanwhile" : "nothing written meanwhile");
+        WriteFile(local, kOldHistory);
+        LockHolder writer(local, append ? typed : "");
+        ASSERT_TRUE(writer.Holding());
+        CliProcess download({"--profile", profile, "download"}, {}, target.path());
+        ASSERT_TRUE(WaitFor([&] { return download.ErrSoFar().find("waiting") != std::string::npos; }))
+            << download.ErrSoFar();
+        EXPECT_NE(download.ErrSoFar().find("another program is writing"), std::string::npos);
+        EXPECT_EQ(ReadFile(local), kOldHistory) << "written while the lock was held";
+        writer.Release();
+        const ProcessResult r = download.Wait();
+        if (!append) {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_TRUE(ReadFile(local) == remote);
+        } else {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_NE(r.err.find("1 of its 2 known draws differ"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("08/10/2008"), std::string::npos) << r.err;
+            EXPECT_EQ(ReadFile(local), kOldHistory + typed);
+        }
+    }
+    // A writer that keeps the lock past the wait: the download gives up, the file as it was.
+    const std::string impatient = CompanionProfile(target, server.Host(), "LockWaitSeconds=1\r\n");
+    WriteFile(local, kOldHistory);
+    LockHolder writer(local);
+    const ProcessResult r = RunCli({"--profile", impatient, "download"}, {}, target.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("another program kept writing"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(local), kOldHistory);
+}
+
+// Two downloads at once, the slow one started first: the slow one's file, with fewer draws,
+// does not replace the newer one that the fast one put in place meanwhile.
+TEST_F(Download, TwoDownloadsAtOnceNeverGoBackwards) {
+    REQUIRE_FTP_SERVER();
+    TempDir logs, slowDir, fastDir;
+    const std::string one = HistoryText({kOldDraw, "2008XXX;20081001;1;4;7;16;34;36;38;45"});
+    const std::string two = HistoryText(
+        {kOldDraw, "2008XXX;20081001;1;4;7;16;34;36;38;45", "2008XXX;20081004;1;1;12;13;14;15;16;49"});
+    // About two seconds for the slow one, two hundred times what the fast one takes.
+    HostileFtpServer slow("slow", logs.File("slow"),
+                          {"--file", slowDir.Write("LOTO", one), "--chunk", "4", "--every", "0.1"});
+    HostileFtpServer fast("file", logs.File("fast"), {"--file", fastDir.Write("LOTO", two)});
+    ASSERT_TRUE(slow.Started() && fast.Started());
+    CliProcess first({"--profile", CompanionProfile(slowDir, slow.Host()), "--history", local, "download"},
+                     {}, target.path());
+    ASSERT_TRUE(WaitFor([&] { return !slow.Commands().empty(); }));
+    const ProcessResult second =
+        RunCli({"--profile", CompanionProfile(fastDir, fast.Host()), "--history", local, "download"}, {},
+               target.path());
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(ReadFile(local) == two);
+    const ProcessResult late = first.Wait();
+    EXPECT_EQ(late.exitCode, 1) << late.out;
+    EXPECT_NE(late.err.find("1 of its 3 known draws differ"), std::string::npos) << late.err;
+    EXPECT_TRUE(ReadFile(local) == two) << "the slow download went backwards";
 }
