@@ -208,6 +208,26 @@ TEST_F(HistoryFaults, HugeLineIsSkippedWithoutBeingHeld) {
                             "134: aborted";
 }
 
+// The check of a received file reads its draws as the loader does, and as lightly: a line of
+// 256 MB costs no more than a few megabytes, and a lone CR ends a line.
+TEST_F(HistoryFaults, TheDrawReaderOfTheChecksStreamsByTheLoadersRules) {
+#ifdef TIRELUNE_NO_MEMORY_LIMIT
+    GTEST_SKIP() << "no address-space limit under the address sanitizer";
+#endif
+    const std::string path = UseHistory("TIRAGES\r" + kDraw1 + "\r");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(fs::file_size(path) + (256 << 20))), 0);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "\n" << kDraw3 << "\r";
+    const int result = WithMemoryLimit(64 << 20, [&] {
+        CDrawReader reader(path, 2026);
+        std::vector<std::int32_t> dates;
+        DrawKey draw;
+        while (reader.Next(draw)) dates.push_back(draw.date);
+        if (reader.Failed() || !reader.EndsWithLineEnd()) return 1;
+        return dates == std::vector<std::int32_t>{20000705, 20010110} ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: a failed read or no line end seen; 2: other draws; 134: aborted";
+}
+
 // Running out of memory in the middle of the records is a message, and the window carries on
 // with no draw.
 TEST_F(HistoryFaults, OutOfMemoryIsAMessageNotAnAbort) {

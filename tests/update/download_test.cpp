@@ -24,6 +24,7 @@
 #include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "update/download.h"
+#include "update/password_store.h"
 
 namespace fs = std::filesystem;
 
@@ -618,4 +619,78 @@ TEST_F(Download, TwoDownloadsAtOnceNeverGoBackwards) {
     EXPECT_EQ(late.exitCode, 1) << late.out;
     EXPECT_NE(late.err.find("1 of its 3 known draws differ"), std::string::npos) << late.err;
     EXPECT_TRUE(ReadFile(local) == two) << "the slow download went backwards";
+}
+
+// A host name, a dotted IPv4 address or a bracketed IPv6 one, each with an optional port;
+// digits that the resolver would read as another address are refused with that cause.
+TEST(FtpHostCheck, NamesAndAddressesOnly) {
+    const std::pair<const char*, HostProblem> cases[] = {
+        {"ftp.example.org", HostProblem::None},
+        {"ftp.example.org:2121", HostProblem::None},
+        {"localhost", HostProblem::None},
+        {"127.0.0.1:21", HostProblem::None},
+        {"[::1]", HostProblem::None},
+        {"[2001:db8::7]:2121", HostProblem::None},
+        {"my_host-1.example", HostProblem::None},
+        {"", HostProblem::Empty},
+        {"2130", HostProblem::NotAnAddress},
+        {"2130:21", HostProblem::NotAnAddress},
+        {"1.2.3", HostProblem::NotAnAddress},
+        {"010.0.0.1", HostProblem::NotAnAddress},
+        {"256.1.1.1", HostProblem::NotAnAddress},
+        {"0x7f000001", HostProblem::NotAnAddress},
+        {"example.org/other", HostProblem::BadCharacter},
+        {"user:pw@example.org", HostProblem::BadPort},
+        {"exa mple.org", HostProblem::BadCharacter},
+        {"-bad.example", HostProblem::BadName},
+        {"a..b", HostProblem::BadName},
+        {"[::1", HostProblem::BadIPv6},
+        {"[fe80::1%eth0]", HostProblem::BadIPv6},
+        {"[1.2.3.4]", HostProblem::BadIPv6},
+        {"example.org:0", HostProblem::BadPort},
+        {"example.org:65536", HostProblem::BadPort},
+        {"example.org:", HostProblem::BadPort},
+        {"[::1]x", HostProblem::BadCharacter},
+    };
+    for (auto [host, problem] : cases)
+        EXPECT_EQ(static_cast<int>(CheckFtpHost(host)), static_cast<int>(problem)) << '"' << host << '"';
+    // The companion and the window both say why.
+    FtpSettings s;
+    s.host = "2130";
+    const DownloadResult r = DownloadHistoryFile(s, "/nonexistent/loto");
+    EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::BadSettings));
+    EXPECT_NE(DownloadFailureCause(r).find("0.0.8.82"), std::string::npos) << DownloadFailureCause(r);
+}
+
+// Once a password is held, from the keyring or typed in, the process writes no core file.
+TEST(Secrets, APasswordHeldMakesTheProcessUndumpable) {
+    struct Keyring : IKeyring {
+        bool has = false;
+        ReadResult Read(const std::string&, std::string& secret) override {
+            if (has) secret = "from-the-keyring";
+            return has ? ReadResult::Found : ReadResult::Empty;
+        }
+        bool Write(const std::string&, const std::string&) override { return true; }
+    };
+    struct Prompt : IPasswordPrompt {
+        std::optional<std::string> Ask(const std::string&) override { return std::string("typed"); }
+    };
+    for (bool fromKeyring : {false, true}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::prctl(PR_SET_DUMPABLE, 1) != 0 || ::prctl(PR_GET_DUMPABLE) != 1) ::_exit(2);
+            Keyring keyring;
+            keyring.has = fromKeyring;
+            Prompt prompt;
+            CFtpPasswordSource source(keyring, prompt);
+            const std::optional<std::string> password = source.Password("loto@example.org");
+            ::_exit(password && ::prctl(PR_GET_DUMPABLE) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (fromKeyring ? "keyring" : "typed");
+    }
+    std::string secret = "pw";
+    WipeSecret(secret);
+    EXPECT_TRUE(secret.empty());
 }
