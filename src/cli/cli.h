@@ -14,9 +14,9 @@
 #include "base/number_set.h"
 #include "base/profile.h"
 #include "base/text.h"
-#include "history/history.h"
-#include "stats/statistics.h"
-#include "update/download.h"
+#include "core/history/history.h"
+#include "core/stats/statistics.h"
+#include "core/update/download.h"
 
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
 

@@ -5,7 +5,7 @@
 #include "base/replace_file.h"
 #include "base/services.h"
 #include "cli/cli.h"
-#include "update/download.h"
+#include "core/update/download.h"
 
 namespace {
 

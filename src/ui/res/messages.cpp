@@ -1,0 +1,250 @@
+#include "ui/res/messages.h"
+
+#include <cstring>
+
+#include "base/services.h"
+#include "base/text.h"
+#include "ui/res/strings.h"
+
+std::string LoadFailureText(const LoadError& error) {
+    if (error.kind == LoadError::Kind::OutOfMemory)
+        return FormatString(IDS_OUT_OF_MEMORY, error.fileName.c_str());
+    std::string text = FormatString(IDS_FILE_NOT_FOUND, error.fileName.c_str());
+    if (error.kind == LoadError::Kind::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
+    if (error.kind == LoadError::Kind::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
+    return text;
+}
+
+void ShowLoadFailure(const LoadError& error) {
+    const unsigned icon =
+        error.kind == LoadError::Kind::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    App().messages->MessageBox(LoadFailureText(error), MB_OK | icon);
+}
+
+bool LoadHistoryAndSay(CHistory& history, bool reloading) {
+    return SayLoadResult(history.LoadHistory(reloading));
+}
+
+bool SayLoadResult(const LoadResult& loaded) {
+    if (!loaded) ShowLoadFailure(loaded.error());
+    return loaded.has_value();
+}
+
+std::string SkippedLinesText(const CHistory& history) {
+    if (history.skippedLines <= 0) return {};
+    return FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history.skippedLines),
+                        CHistory::HistoryFileName().c_str(),
+                        static_cast<long long>(history.firstSkippedLine));
+}
+
+std::string DrawsRangeText(const OutOfRange& range) {
+    return FormatString(IDS_DRAWS_RANGE, static_cast<int>(range.highest));
+}
+
+std::string YearsRangeText(const OutOfRange& range) {
+    return FormatString(IDS_YEARS_RANGE, static_cast<int>(range.highest));
+}
+
+std::string YearRangeText(const OutOfRange& range) {
+    return FormatString(IDS_YEAR_RANGE, static_cast<int>(range.lowest), static_cast<int>(range.highest));
+}
+
+std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range) {
+    return mode == PeriodMode::LastYears ? YearsRangeText(range)
+           : mode == PeriodMode::OneYear ? YearRangeText(range)
+                                         : DrawsRangeText(range);
+}
+
+std::string GroupThousands(long long n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += "\u00a0";
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string FileErrorText(const FileError& e) {
+    const std::string name = "«\u00a0" + e.fileName + "\u00a0»";
+    std::string text;
+    switch (e.fault) {
+        case FileFault::None:
+            return {};
+        case FileFault::CannotOpen:
+            text = name + " ne peut être ouvert";
+            break;
+        case FileFault::Directory:
+            return name + " est un dossier, pas un fichier.";
+        case FileFault::Fifo:
+            return name + " est un tube nommé, pas un fichier ordinaire.";
+        case FileFault::Device:
+            return name + " est un périphérique, pas un fichier ordinaire.";
+        case FileFault::Socket:
+            return name + " est une prise de communication (socket), pas un fichier ordinaire.";
+        case FileFault::NotRegular:
+            return name + " n'est pas un fichier ordinaire.";
+        case FileFault::BrokenLink:
+            return name + " est un lien symbolique qui ne mène à aucun fichier.";
+        case FileFault::LoopingLink:
+            return name + " est une boucle de liens symboliques.";
+        case FileFault::TooLarge:
+            return name + " dépasse la taille permise de " + GroupThousands(e.limit) + "\u00a0octets.";
+        case FileFault::ReadFailed:
+            text = name + " ne peut être lu";
+            break;
+        case FileFault::CannotWrite:
+            text = name + " ne peut être écrit";
+            break;
+        case FileFault::CannotReplace:
+            text = name + " ne peut être remplacé";
+            break;
+        case FileFault::CannotKeepOwner:
+            text = name + " ne peut garder son propriétaire et son groupe";
+            break;
+        case FileFault::Busy:
+            return "Un autre programme écrit en ce moment " + name + ".";
+        case FileFault::Cancelled:
+            return "L'attente de " + name + " a été annulée.";
+        case FileFault::NoPrevious:
+            return "Aucun historique précédent n'est gardé (\u00a0" + name + " est absent).";
+    }
+    if (e.osError) text += "\u00a0: " + std::string(std::strerror(e.osError));
+    return text + ".";
+}
+
+std::string DrawKeyText(const DrawKey& draw) {
+    const int y = draw.date / 10000, m = draw.date / 100 % 100, d = draw.date % 100;
+    std::string numbers;
+    for (std::size_t k = 0; k + 1 < draw.numbers.size(); ++k)
+        AppendJoined(numbers, std::to_string(draw.numbers[k]));
+    return FormatText("%02d/%02d/%04d (%s, complémentaire %d)", d, m, y, numbers.c_str(),
+                      static_cast<int>(draw.numbers.back()));
+}
+
+std::string RewriteQuestion(const DownloadResult& r) {
+    const std::string received = r.receivedDraw.date ? DrawKeyText(r.receivedDraw) : "absent";
+    return FormatString(IDS_REWRITE_ASK, GroupThousands(r.differing).c_str(),
+                        GroupThousands(r.currentDraws).c_str(), GroupThousands(r.firstDiffering).c_str(),
+                        DrawKeyText(r.knownDraw).c_str(), received.c_str());
+}
+
+std::string HostProblemText(HostProblem problem) {
+    switch (problem) {
+        case HostProblem::None:
+            return {};
+        case HostProblem::Empty:
+            return "aucun nom n'est donné.";
+        case HostProblem::BadCharacter:
+            return "il contient un caractère qu'aucun nom de serveur ne contient (blanc, «\u00a0/\u00a0», "
+                   "«\u00a0@\u00a0» ...).";
+        case HostProblem::BadName:
+            return "une partie du nom est vide, trop longue, ou commence ou finit par un trait d'union.";
+        case HostProblem::NotAnAddress:
+            return "ces chiffres ne forment pas une adresse IPv4 à quatre nombres de 0 à 255 "
+                   "(a.b.c.d)\u00a0; "
+                   "«\u00a02130\u00a0» serait lu comme l'adresse 0.0.8.82.";
+        case HostProblem::BadIPv6:
+            return "ce qui est entre crochets n'est pas une adresse IPv6.";
+        case HostProblem::BadPort:
+            return "le port n'est pas un nombre de 1 à 65\u00a0535.";
+    }
+    return {};
+}
+
+std::string DownloadFailureCause(const DownloadResult& r) {
+    const std::string server = "Le serveur FTP « " + r.host + " »";
+    const std::string reply =
+        r.responseCode ? " (réponse " + std::to_string(r.responseCode) + " du serveur)" : "";
+    switch (r.error) {
+        case DownloadError::None:
+            return {};
+        case DownloadError::NoServer:
+            return "Aucun serveur FTP n'est réglé : indiquez-le avec « Serveur FTP ... » dans la fenêtre de "
+                   "mise "
+                   "à jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages.";
+        case DownloadError::BadSettings:
+            if (r.detail == "FtpHost")
+                return "Le réglage FtpHost «\u00a0" + r.host +
+                       "\u00a0» n'est pas un nom de serveur suivi au besoin de :port\u00a0: " +
+                       HostProblemText(r.hostProblem);
+            return "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle.";
+        case DownloadError::HostNotFound:
+            return server + " est introuvable : ce nom est inconnu.";
+        case DownloadError::ConnectionRefused:
+            return server + " refuse la connexion ou ne peut être joint.";
+        case DownloadError::ServerSilent:
+            return server + " ne répond pas (rien en " + std::to_string(r.connectTimeout) + " s).";
+        case DownloadError::TlsRefused:
+            if (r.password)
+                return server +
+                       " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer "
+                       "en clair, choisissez de ne jamais chiffrer (FtpTls=off).";
+            return server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require).";
+        case DownloadError::TlsFailed:
+            if (r.detail == "FtpCaFile")
+                return "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu.";
+            return "La connexion chiffrée avec « " + r.host +
+                   " » a échoué : son certificat n'a pas pu être vérifié (autorité de certification privée : "
+                   "réglage FtpCaFile).";
+        case DownloadError::LoginRefused:
+            return server + " refuse l'identifiant ou le mot de passe" + reply + ".";
+        case DownloadError::NoRemoteFile:
+            return "Le fichier /LOTO est absent du serveur FTP « " + r.host + " »" + reply + ".";
+        case DownloadError::TooLarge:
+            return "Le fichier du serveur dépasse la taille permise de " + GroupThousands(r.maxBytes) +
+                   " octets (réglage FtpMaxBytes) : le téléchargement a été arrêté.";
+        case DownloadError::TooSlow:
+            return "Le transfert était trop lent (moins de " + GroupThousands(r.lowSpeedBytes) +
+                   " octets par seconde pendant " + std::to_string(r.lowSpeedSeconds) +
+                   " s) : il a été abandonné.";
+        case DownloadError::TimeLimit:
+            return "Le téléchargement durait depuis plus de " + GroupThousands(r.maxSeconds) +
+                   "\u00a0s (réglage FtpMaxSeconds)\u00a0: il a été abandonné.";
+        case DownloadError::Broken:
+            return "Le transfert depuis « " + r.host + " » a échoué" + reply + " : " + r.detail +
+                   " (libcurl " + std::to_string(r.curlCode) + ").";
+        case DownloadError::Cancelled:
+            return "Le téléchargement a été annulé.";
+        case DownloadError::LocalFile:
+            if (r.file.fault != FileFault::None)
+                return "Le fichier de données n'a pas pu être écrit\u00a0: " + FileErrorText(r.file);
+            return "Le fichier de données n'a pas pu être écrit : " + r.detail;
+        case DownloadError::Busy:
+            return "Un autre programme écrivait le fichier de données «\u00a0" + r.file.fileName +
+                   "\u00a0»\u00a0: il n'a pas été remplacé. Réessayez dans un instant.";
+        case DownloadError::Empty:
+            return "Le fichier reçu est vide.";
+        case DownloadError::NotHistory:
+            if (r.notHistory == NotHistoryCause::FutureDraw)
+                return "Le fichier reçu n'est pas un fichier de tirages\u00a0: il contient un tirage daté "
+                       "d'après "
+                       "aujourd'hui, le " +
+                       DrawKeyText(r.badDraw) + ".";
+            if (r.notHistory == NotHistoryCause::OlderThanKnown)
+                return "Le fichier reçu n'est pas un fichier de tirages\u00a0: un tirage nouveau, le " +
+                       DrawKeyText(r.badDraw) + ", est plus ancien que le dernier tirage connu.";
+            return "Le fichier reçu n'est pas un fichier de tirages : aucune de ses lignes n'est un tirage.";
+        case DownloadError::Truncated:
+            return "Le fichier reçu est incomplet : sa dernière ligne est coupée.";
+        case DownloadError::RewritesPast:
+            return "Le fichier reçu ne prolonge pas votre fichier de données\u00a0: " +
+                   GroupThousands(r.differing) + " de ses " + GroupThousands(r.currentDraws) +
+                   "\u00a0tirages connus y diffèrent ou y manquent, le premier étant le "
+                   "tirage n°\u00a0" +
+                   GroupThousands(r.firstDiffering) + " du " + DrawKeyText(r.knownDraw) +
+                   "\u00a0; il ne l'a pas remplacé.";
+    }
+    return {};
+}
+
+bool AskToStorePassword() {
+    return App().messages->MessageBox(
+               "Voulez-vous enregistrer ce mot de passe dans le trousseau de clés de "
+               "votre session ?\nTirelune n'aura plus à vous le demander.",
+               MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void SayPasswordNotStored() {
+    App().messages->MessageBox("Le mot de passe n'a pas pu être enregistré dans le trousseau de clés.",
+                               MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,131 @@
+#include "ui/update/history_source_dlg.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "base/replace_file.h"
+#include "core/update/download.h"
+#include "core/update/import.h"
+#include "ui/framework/dialog.h"
+#include "ui/res/messages.h"
+#include "ui/res/strings.h"
+#include "ui/update/history_lock_dlg.h"
+
+bool ImportArchiveCommand() {
+    const std::string archive =
+        App().files->GetOpenFileName(LoadString(IDS_IMPORT_CAPTION), LoadString(IDS_IMPORT_FILTER));
+    if (archive.empty()) return false;
+    const std::string target = HistoryTargetPath();
+    ImportResult result;
+    {
+        CWaitCursor wait;
+        result = ImportOperatorArchive(archive, target, WindowLockWait());
+    }
+    const std::string name = std::filesystem::path(archive).filename().string();
+    const FileFault fault = result.file.fault;
+    if (fault == FileFault::Cancelled) return false;
+    if (fault == FileFault::Busy) {
+        SayLockFailure(result.file);
+        return false;
+    }
+    if (fault != FileFault::None) {
+        App().messages->MessageBox(
+            FormatString(IDS_IMPORT_FAILED, name.c_str(), FileErrorText(result.file).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!result.ok) {
+        const std::string text =
+            result.lineNumber > 0
+                ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(), result.lineNumber, result.message.c_str())
+                : FormatString(IDS_IMPORT_FAILED, name.c_str(), result.message.c_str());
+        App().messages->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    App().messages->MessageBox(FormatString(IDS_IMPORT_DONE, name.c_str(), result.draws, target.c_str()),
+                               MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+bool ShippedHistoryCommand(const std::string& shippedPath) {
+    if (shippedPath.empty()) {
+        App().messages->MessageBox(LoadString(IDS_SHIPPED_MISSING), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const std::string target = HistoryTargetPath();
+    // The comparison, the question and the replacement under the one lock: no draw typed in
+    // meanwhile can be lost unasked.
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
+    const HistoryComparison compared = CompareWithShipped(target, shippedPath);
+    if (!compared.ok) {
+        // The shipped file unreadable is a broken installation; the user's file unreadable
+        // must not be replaced unseen either.
+        const std::string why =
+            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
+                                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (compared.lacking > 0 &&
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), compared.lacking),
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    Result<void, FileError> replaced;
+    {
+        CWaitCursor wait;
+        replaced = ReplaceWithShipped(shippedPath, target);
+    }
+    if (!replaced) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileErrorText(replaced.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+long CountDraws(const std::string& path) {
+    CDrawReader reader(path, TodayKey() / 10000);
+    long draws = 0;
+    DrawKey draw;
+    while (reader.Next(draw)) ++draws;
+    return draws;
+}
+
+}  // namespace
+
+bool RestorePreviousCommand() {
+    const std::string target = HistoryTargetPath();
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
+    const Result<std::string, FileError> real = ReplacementTarget(target);
+    const std::string file = real ? *real : target;
+    struct stat st {};
+    if (::lstat(PreviousPath(file).c_str(), &st) != 0) {
+        App().messages->MessageBox(FormatString(IDS_RESTORE_NONE, target.c_str()),
+                                   MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const std::string question =
+        FormatString(IDS_RESTORE_ASK, target.c_str(), GroupThousands(CountDraws(file)).c_str(),
+                     GroupThousands(CountDraws(PreviousPath(file))).c_str());
+    if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    if (Result<void, FileError> swapped = SwapWithPrevious(target); !swapped) {
+        App().messages->MessageBox(
+            FormatString(IDS_RESTORE_FAILED, target.c_str(), FileErrorText(swapped.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
