@@ -241,7 +241,7 @@ const std::map<int, std::string>& Table() {
         {197, "Ce nom n'est pas celui d'un fichier ordinaire (tube, périphérique ...)."},
         // One writer at a time, and the past kept.
         {270,
-         "Un autre programme écrit en ce moment le fichier de données «\u00a0%s\u00a0».\nTirelune attend "
+         "Un autre programme écrit en ce moment le fichier de données\n«\u00a0%s\u00a0».\nTirelune attend "
          "qu'il ait fini ..."},
         {271,
          "Le fichier de données «\u00a0%s\u00a0» est resté occupé par un autre programme pendant "

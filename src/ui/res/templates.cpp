@@ -267,10 +267,10 @@ const DialogTemplate kDownloadProgressTemplate{
     }};
 
 const DialogTemplate kLockWaitTemplate{
-    302, "Attente du fichier de données", 220, 64,
+    302, "Attente du fichier de données", 240, 72,
     {
-        {IDC_LOCK_TEXT, Ctl::Static, "", {7, 7, 206, 26}},
-        {IDC_LOCK_BAR, Ctl::Static, "", {7, 34, 206, 8}},
-        {2, Ctl::DefPushButton, "Annuler", {85, 45, 50, 14}, TabStop},
+        {IDC_LOCK_TEXT, Ctl::Static, "", {7, 7, 226, 28}},
+        {IDC_LOCK_BAR, Ctl::Static, "", {7, 39, 226, 8}},
+        {2, Ctl::DefPushButton, "Annuler", {95, 52, 50, 14}, TabStop},
     }};
 // clang-format on

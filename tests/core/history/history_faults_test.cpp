@@ -167,7 +167,7 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if TIRELUNE_LEAK_CHECKED           // the address sanitizer, of GCC or clang (core/history/ref_list.h)
 #define TIRELUNE_NO_MEMORY_LIMIT 1  // the sanitizer reserves terabytes of address space
 #endif
 
