@@ -98,6 +98,8 @@ int RunDownload(CliContext& context) {
     }
     if (!args.empty()) return context.Usage("unexpected argument " + args.front());
     FtpSettings settings = ReadFtpSettings(*App().profile);
+    // Before any password is read in.
+    if (std::getenv("TIRELUNE_FTP_PASSWORD") || !settings.user.empty()) KeepSecretsOutOfCoreFiles();
     // The environment first (scripts), then the keyring the window stores the password in.
     if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
         settings.password = FtpPasswordFromEnvironment();
@@ -107,7 +109,6 @@ int RunDownload(CliContext& context) {
         if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
         WipeSecret(secret);
     }
-    if (!settings.password.empty()) KeepSecretsOutOfCoreFiles();
     const std::string target = HistoryTargetPath();
     DownloadResult result = DownloadHistoryFile(settings, target, allowRewrite, context.LockWaitFor(target));
     WipeSecret(settings.password);

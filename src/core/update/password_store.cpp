@@ -17,17 +17,17 @@ std::optional<std::string> CFtpPasswordSource::Password(const std::string& accou
     bool keyringUsable = true;
     if (!keyringRefused_.count(account)) {
         std::string secret;
+        KeepSecretsOutOfCoreFiles();  // before the secret is read in
         const IKeyring::ReadResult read = keyring_.Read(KeyringKey(account), secret);
         if (read == IKeyring::ReadResult::Found) {
-            KeepSecretsOutOfCoreFiles();
             known_[account] = {secret, false, true};
             return secret;
         }
         keyringUsable = read == IKeyring::ReadResult::Empty;
     }
+    KeepSecretsOutOfCoreFiles();  // from the first key typed
     std::optional<std::string> typed = prompt_.Ask(account);
     if (!typed) return std::nullopt;
-    KeepSecretsOutOfCoreFiles();
     known_[account] = {*typed, true, keyringUsable};
     return typed;
 }
