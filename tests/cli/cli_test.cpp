@@ -207,3 +207,11 @@ TEST_F(Cli, NumericOptionsTakeBlanksOnEitherSideAlike) {
     for (const char* value : {"1 x", " ", "1 1"})
         EXPECT_EQ(Run({"--history", "h", "stats", "--last-draws", value}).exitCode, 2) << '"' << value << '"';
 }
+
+TEST_F(Cli, VersionPrintsTheVersionAndNeedsNoHistory) {
+    const ProcessResult r = Run({"--version"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "tirelune-cli " TIRELUNE_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(Run({"--help"}).out.find("--version"), std::string::npos);
+}

@@ -7,28 +7,67 @@
 #include "base/replace_file.h"
 #include "core/update/download.h"
 #include "core/update/import.h"
+#include "core/update/shipped_history.h"
 #include "ui/framework/dialog.h"
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/update/history_lock_dlg.h"
+
+namespace {
+
+// The archive's history text, or empty when it cannot be read or converted (the import then
+// reports why).
+std::string ConvertedArchive(const std::string& archivePath) {
+    const Result<std::string, FileError> archive = ReadRegularFile(archivePath, kMaxArchiveBytes);
+    std::string history;
+    return !archive || !ConvertOperatorArchive(*archive, history).ok ? std::string() : history;
+}
+
+}  // namespace
 
 bool ImportArchiveCommand() {
     const std::string archive =
         App().files->GetOpenFileName(LoadString(IDS_IMPORT_CAPTION), LoadString(IDS_IMPORT_FILTER));
     if (archive.empty()) return false;
     const std::string target = HistoryTargetPath();
+    const std::string name = std::filesystem::path(archive).filename().string();
+    // The comparison, the question and the replacement under the one lock: no draw typed in
+    // meanwhile is lost unasked.
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
+    // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
+    HistoryComparison compared;
+    bool converted = false;
+    {
+        CWaitCursor wait;
+        const std::string history = ConvertedArchive(archive);
+        converted = !history.empty();
+        if (converted) compared = CompareWithHistoryText(target, history);
+    }
+    // A file that cannot be read is not replaced unseen either.
+    if (converted && !compared.ok) {
+        const std::string why =
+            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
+                                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (converted && compared.lacking > 0 &&
+        App().messages->MessageBox(FormatString(IDS_IMPORT_ASK, target.c_str(),
+                                                GroupThousands(compared.lacking).c_str(), name.c_str()),
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
     ImportResult result;
     {
         CWaitCursor wait;
-        result = ImportOperatorArchive(archive, target, WindowLockWait());
+        LockWait held;  // taken above
+        held.take = [](CHistoryLock&) { return Result<void, FileError>(); };
+        result = ImportOperatorArchive(archive, target, held);
     }
-    const std::string name = std::filesystem::path(archive).filename().string();
     const FileFault fault = result.file.fault;
-    if (fault == FileFault::Cancelled) return false;
-    if (fault == FileFault::Busy) {
-        SayLockFailure(result.file);
-        return false;
-    }
     if (fault != FileFault::None) {
         App().messages->MessageBox(
             FormatString(IDS_IMPORT_FAILED, name.c_str(), FileErrorText(result.file).c_str()),
@@ -38,13 +77,15 @@ bool ImportArchiveCommand() {
     if (!result.ok) {
         const std::string text =
             result.lineNumber > 0
-                ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(), result.lineNumber, result.message.c_str())
+                ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(), GroupThousands(result.lineNumber).c_str(),
+                               result.message.c_str())
                 : FormatString(IDS_IMPORT_FAILED, name.c_str(), result.message.c_str());
         App().messages->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    App().messages->MessageBox(FormatString(IDS_IMPORT_DONE, name.c_str(), result.draws, target.c_str()),
-                               MB_OK | MB_ICONINFORMATION);
+    App().messages->MessageBox(
+        FormatString(IDS_IMPORT_DONE, name.c_str(), GroupThousands(result.draws).c_str(), target.c_str()),
+        MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
@@ -72,8 +113,9 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         return false;
     }
     if (compared.lacking > 0 &&
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), compared.lacking),
-                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared.lacking).c_str()),
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     Result<void, FileError> replaced;
     {
