@@ -383,7 +383,6 @@ bool CDrawReader::Next(DrawKey& draw) {
     }
     DrawLine parsed;
     for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
-        ++lineNumber_;
         if (got == LineReader::kTooLong || !ParseDrawLine(line, currentYear_, parsed, true)) continue;
         draw.date = IntegerValue(parsed.date);
         for (std::size_t k = 0; k < kDrawnNumbers; ++k)

@@ -105,13 +105,10 @@ public:
     bool Failed() const;
     // Once Next gave false: whether the file's last line had its line end.
     bool EndsWithLineEnd() const;
-    // The file's line of the last draw given (the header is line 1).
-    std::int64_t LineNumber() const { return lineNumber_ + 1; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;
     int currentYear_;
-    std::int64_t lineNumber_ = 0;
 };

@@ -13,11 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped history is about 200 KB; a file far larger is no history of this game.
-constexpr std::size_t kMaxHistoryBytes = 64u << 20;
-
 bool ReadWhole(const std::string& path, std::string& content, std::string& error, FileError& file) {
-    Result<std::string, FileError> read = ReadRegularFile(path, kMaxHistoryBytes);
+    Result<std::string, FileError> read = ReadRegularFile(path, kMaxShippedHistoryBytes);
     if (!read) {
         file = read.error();
         error = DescribeFileError(file);

@@ -2,12 +2,17 @@
 // and putting it in place of the history file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/file_exception.h"
 #include "base/result.h"
+
+// The largest shipped history read (it is about 200 KB); the same bound for the file it is
+// compared with.
+inline constexpr std::size_t kMaxShippedHistoryBytes = 64u << 20;
 
 // Where the shipped history may be, in order: beside the installed program
 // (<prefix>/share/tirelune/loto, from the executable's own path, so a moved prefix works), in
