@@ -357,3 +357,28 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
     // (a slow download may have shown its progress window, 301, too)
     EXPECT_EQ(std::count(modal.opened.begin(), modal.opened.end(), 141), 2);
 }
+
+// Another program holds the history's lock when the file has arrived: the chooser waits in a
+// window of its own, then reads the file again and replaces it.
+TEST_F(Chooser, ADownloadWaitsForAnotherWriterInAWindow) {
+    REQUIRE_FTP_SERVER();
+    FtpServer server(served.path(), {"--anonymous"});
+    ASSERT_TRUE(server.Started());
+    UseServer(server.Host(), "");
+    LockHolder writer(local);
+    ASSERT_TRUE(writer.Holding());
+    ScriptedModal modal([&](CDialog& shown) {
+        if (shown.Template().id == 302) writer.Release();
+        // Both the progress and the wait end by themselves.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.result() == IDOK; }, 10000)) << shown.Template().id;
+        return 0;
+    });
+    CUpdateDlg dlg;
+    dlg.Create();
+    Press(dlg, IDC_DOWNLOAD);
+    EXPECT_EQ(std::count(modal.opened.begin(), modal.opened.end(), 302), 1);
+    EXPECT_TRUE(NoneShown(env.messages));
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_TRUE(ReadFile(local) == remote);
+    EXPECT_TRUE(ReadFile(local + ".bak") == kOldHistory);
+}
