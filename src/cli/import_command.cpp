@@ -11,12 +11,9 @@ namespace {
 // The companion's words for a failed import, without the line.
 std::string ImportFailureReason(const ImportError& e) {
     const std::string quoted = "\"" + e.value + "\"";
-    const std::string system = e.osError ? std::string(": ") + std::strerror(e.osError) : std::string();
     switch (e.kind) {
-        case ImportFailure::CannotOpen:
-            return e.file + ": cannot open" + system;
-        case ImportFailure::CannotRead:
-            return e.file + ": cannot read";
+        case ImportFailure::File:
+            return DescribeFileError(e.fileError);
         case ImportFailure::Empty:
             return "the archive is empty";
         case ImportFailure::NoColumn:
@@ -37,14 +34,6 @@ std::string ImportFailureReason(const ImportError& e) {
             return "the archive holds no draw";
         case ImportFailure::DrawTwice:
             return "a second row for draw " + std::to_string(e.count) + " of " + e.value;
-        case ImportFailure::CannotCreate:
-            return e.file + ": cannot create a temporary file" + system;
-        case ImportFailure::CannotSetPermissions:
-            return e.file + ": cannot set permissions" + system;
-        case ImportFailure::CannotWrite:
-            return e.file + ": cannot write" + system;
-        case ImportFailure::CannotReplace:
-            return e.file + ": cannot replace" + system;
     }
     return {};
 }
@@ -53,14 +42,15 @@ int RunImport(CliContext& context, const CliArgs& args) {
     std::string output = args.Text("--output").value_or("");
     if (output.empty()) output = AbsolutePath(context.HistoryName());
     const std::string& archive = args.operands.front();
-    const ImportResult result = ImportOperatorArchive(*context.game, archive, output);
+    const ImportResult result =
+        ImportOperatorArchive(*context.game, archive, output, context.LockWaitFor(output));
     if (!result) {
-        *context.err << "tirelune-cli import: " << archive;
+        *context.err << "tirelune-cli import: " << PrintableText(archive);
         if (result.error().line > 0) *context.err << ", line " << result.error().line;
         *context.err << ": " << PrintableText(ImportFailureReason(result.error())) << "; nothing written\n";
         return kCliFailure;
     }
-    *context.out << *result << " draws written to " << output << '\n';
+    *context.out << *result << " draws written to " << PrintableText(output) << '\n';
     return kCliOk;
 }
 

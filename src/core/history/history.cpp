@@ -26,7 +26,7 @@ namespace {
 // Why a history file could not be read at all.
 enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
 
-LoadError Failed(LoadFailure kind, std::string file, int osError = 0) {
+LoadError LoadErrorOf(LoadFailure kind, std::string file, int osError = 0) {
     LoadError error;
     error.kind = kind;
     error.file = std::move(file);
@@ -120,6 +120,8 @@ public:
     bool Failed() const { return failed_; }
     int OsError() const { return osError_; }
     std::size_t FileSize() const { return fileSize_; }
+    // Whether the last line handed out had its line end.
+    bool LastLineEnded() const { return lastEnded_; }
 
     // kLine with the line; kTooLong for a line of more than kLongestLine bytes (line is
     // then empty); kEnd at the end of the file.
@@ -135,6 +137,7 @@ public:
             const std::size_t available = end_ - begin_;
             const std::size_t stop = FindLineEnd(start, available);
             if (stop < available) {
+                lastEnded_ = true;
                 begin_ += stop + 1;
                 if (start[stop] == '\r') {
                     if (stop + 1 < available) {
@@ -147,6 +150,7 @@ public:
             }
             if (atEnd_) {
                 if (available == 0 && !tooLong) return kEnd;
+                lastEnded_ = false;
                 begin_ = end_;
                 return Finish(start, available, tooLong, line);
             }
@@ -212,6 +216,7 @@ private:
     bool atEnd_ = false;
     bool failed_ = false;
     bool pendingLf_ = false;
+    bool lastEnded_ = true;
 };
 
 // IntegerValue, with the one- and two-digit fields of a history line taken at once (and
@@ -368,6 +373,53 @@ bool ParseDrawLine(std::string_view line, const LineRules& rules, DrawLine& out,
 
 }  // namespace
 
+struct CDrawReader::Impl {
+    explicit Impl(const std::string& path) : reader(path) {}
+    LineReader reader;
+    bool headerRead = false;
+};
+
+CDrawReader::CDrawReader(const Game& game, const std::string& path, int currentYear)
+    : impl_(std::make_unique<Impl>(path)), game_(game), path_(path), currentYear_(currentYear) {}
+
+CDrawReader::~CDrawReader() = default;
+
+bool CDrawReader::IsOpen() const {
+    return impl_->reader.IsOpen();
+}
+
+LoadError CDrawReader::Problem() const {
+    return LoadErrorOf(KindOf(impl_->reader.Problem()), path_, impl_->reader.OsError());
+}
+
+bool CDrawReader::Failed() const {
+    return impl_->reader.Failed();
+}
+
+bool CDrawReader::EndsWithLineEnd() const {
+    return impl_->reader.LastLineEnded();
+}
+
+bool CDrawReader::Next(DrawKey& draw) {
+    LineReader& reader = impl_->reader;
+    if (!reader.IsOpen()) return false;
+    std::string_view line;
+    if (!impl_->headerRead) {
+        impl_->headerRead = true;
+        if (reader.Next(line) == LineReader::kEnd) return false;
+    }
+    if (static_cast<std::size_t>(game_.BallsFromMainRange()) != kBalls) return false;
+    const LineRules rules(game_, currentYear_);
+    DrawLine parsed;
+    for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
+        if (got == LineReader::kTooLong || !ParseDrawLine(line, rules, parsed, true)) continue;
+        draw.date = IntegerValue(parsed.date);
+        for (std::size_t k = 0; k < kBalls; ++k) draw.numbers[k] = static_cast<std::int8_t>(parsed.values[k]);
+        return true;
+    }
+    return false;
+}
+
 bool IsValidDrawLine(const Game& game, std::string_view line, int currentYear) {
     if (static_cast<std::size_t>(game.BallsFromMainRange()) != kBalls) return false;
     DrawLine parsed;
@@ -439,9 +491,9 @@ LoadResult CHistory::LoadHistory(const std::string& path) {
         for (CDrawYear* year : yearList) year->draws.RemoveAll();
         drawList.DeleteAll();
         try {
-            return Fail(Failed(LoadFailure::OutOfMemory, path));
+            return Fail(LoadErrorOf(LoadFailure::OutOfMemory, path));
         } catch (const std::bad_alloc&) {
-            return Fail(Failed(LoadFailure::OutOfMemory, {}));
+            return Fail(LoadErrorOf(LoadFailure::OutOfMemory, {}));
         }
     }
 }
@@ -511,7 +563,7 @@ LoadResult CHistory::ReadHistoryFile(const std::string& name) {
 
     std::string_view line;
     LineReader reader(name);
-    if (!reader.IsOpen()) return Fail(Failed(KindOf(reader.Problem()), name, reader.OsError()));
+    if (!reader.IsOpen()) return Fail(LoadErrorOf(KindOf(reader.Problem()), name, reader.OsError()));
     reader.Next(line);  // the header, whatever it holds
     ReserveFor(reader.FileSize());
 
@@ -559,7 +611,7 @@ LoadResult CHistory::ReadHistoryFile(const std::string& name) {
     }
     for (int n = game.numbers.lowest; n <= game.numbers.highest; ++n)
         byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n], newest[n]);
-    if (reader.Failed()) return Fail(Failed(LoadFailure::ReadFailed, name, reader.OsError()));
+    if (reader.Failed()) return Fail(LoadErrorOf(LoadFailure::ReadFailed, name, reader.OsError()));
     // The option leaves out the last two draws of the file, whatever lines follow them.
     if (ignoreLastTwo != 0)
         for (int k = 0; k < 2 && drawList.Count() > drawsBefore; ++k) DropNewestDraw();
