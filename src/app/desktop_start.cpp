@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/game2008.h"
-#include "history/history.h"
-#include "update/shipped_history.h"
+#include "core/history/history.h"
+#include "core/update/shipped_history.h"
 
 namespace fs = std::filesystem;
 

@@ -2,14 +2,14 @@
 // commands, over its five numbers of 1..49 and, apart, its chance number of 1..10.
 #include <ostream>
 
-#include "analysis/analysis2008.h"
+#include "core/analysis/analysis2008.h"
 #include "base/game2008.h"
 #include "base/services.h"
 #include "cli/cli.h"
-#include "pickers/flash_pick.h"
-#include "pickers/pick2008.h"
-#include "pickers/prognostic_pick.h"
-#include "stats/stats2008.h"
+#include "core/pickers/flash_pick.h"
+#include "core/pickers/pick2008.h"
+#include "core/pickers/prognostic_pick.h"
+#include "core/stats/stats2008.h"
 
 namespace {
 
