@@ -2,10 +2,10 @@
 // commands, over its five numbers of 1..49 and, apart, its chance number of 1..10.
 #include <ostream>
 
-#include "core/analysis/analysis2008.h"
 #include "base/game2008.h"
 #include "base/services.h"
 #include "cli/cli.h"
+#include "core/analysis/analysis2008.h"
 #include "core/pickers/flash_pick.h"
 #include "core/pickers/pick2008.h"
 #include "core/pickers/prognostic_pick.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/test_support.h"
 #include "core/update/archive_import.h"
+#include "support/test_support.h"
 
 namespace {
 
