@@ -434,7 +434,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             w = MakeEdit(c, readOnlyEdits_.contains(c.id), client_);
             break;
         case Ctl::Static:
-            w = MakeStatic(c, text, this);
+            w = MakeStatic(c, text, client_);
             break;
         case Ctl::GroupBox:
             w = MakeGroupBox(c, text, client_);

@@ -47,6 +47,8 @@ QTableWidget* FigureTable(const QStringList& titles, QWidget* parent) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     return view;
 }
 
@@ -62,6 +64,7 @@ void FillFigures(QTableWidget* view, const NumberFigure* figures, int count) {
         view->setItem(r, 5, NumericCell(QString::fromStdString(GroupThousands(f.maxGap)), f.maxGap));
     }
     view->setSortingEnabled(true);
+    view->sortItems(0, Qt::AscendingOrder);
 }
 
 }  // namespace
@@ -69,7 +72,9 @@ void FillFigures(QTableWidget* view, const NumberFigure* figures, int count) {
 QString FairnessWords(const FairnessTest& test, const QString& what) {
     if (!test.valid) return QString::fromStdString(LoadString(IDS_G8_ANALYSIS_EMPTY));
     const std::string p = FrenchNumber(FormatProbability(test.pValue)).toStdString();
-    const int id = test.pValue >= 0.05 ? IDS_G8_FAIR_OK : test.pValue >= 0.01 ? IDS_G8_FAIR_SOME : IDS_G8_FAIR_FAR;
+    const int id = test.pValue >= 0.05   ? IDS_G8_FAIR_OK
+                   : test.pValue >= 0.01 ? IDS_G8_FAIR_SOME
+                                         : IDS_G8_FAIR_FAR;
     return QString::fromStdString(FormatString(id, what.toStdString().c_str(), p.c_str(),
                                                Fixed(test.statistic, 1).toStdString().c_str(), test.df));
 }
@@ -98,11 +103,13 @@ bool CAnalysis2008Dlg::OnInitDialog() {
     pairView->setRowCount(static_cast<int>(figures_.pairs.size()));
     for (int r = 0; r < static_cast<int>(figures_.pairs.size()); ++r) {
         const PairFigure& p = figures_.pairs[static_cast<std::size_t>(r)];
-        pairView->setItem(r, 0, NumericCell(QString("%1 - %2").arg(p.first).arg(p.second), p.first * 100 + p.second));
+        pairView->setItem(
+            r, 0, NumericCell(QString("%1 - %2").arg(p.first).arg(p.second), p.first * 100 + p.second));
         pairView->setItem(r, 1, NumericCell(QString::fromStdString(GroupThousands(p.count)), p.count));
         pairView->setItem(r, 2, NumericCell(Fixed(figures_.pairExpected, 1), figures_.pairExpected));
     }
     pairView->setSortingEnabled(true);
+    pairView->sortItems(1, Qt::DescendingOrder);
     pages->addTab(numberView, QStringLiteral("&Numéros"));
     pages->addTab(chanceView, QStringLiteral("Numéros &chance"));
     pages->addTab(pairView, QStringLiteral("&Paires"));

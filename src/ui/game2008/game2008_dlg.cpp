@@ -39,8 +39,8 @@ int RankOf(std::span<const PrizeRank> ranks, int m, int chance) {
     for (std::size_t i = 0; i < ranks.size(); ++i) {
         const PrizeRank& r = ranks[i];
         const bool count = r.fewestMatches >= 0 ? m >= r.fewestMatches && m <= r.matches : m == r.matches;
-        const bool extra = r.extra == PrizeRank::Extra::Any ||
-                           (r.extra == PrizeRank::Extra::With) == (chance == 1);
+        const bool extra =
+            r.extra == PrizeRank::Extra::Any || (r.extra == PrizeRank::Extra::With) == (chance == 1);
         if (count && extra) return static_cast<int>(i) + 1;
     }
     return 0;
@@ -58,23 +58,28 @@ long long Combinations(int numbers, int chances) {
 
 }  // namespace
 
-bool ParseNumbers2008(const std::string& text, int highest, int fewest, int most, NumberSet& out) {
+bool ParseNumbers2008(const std::string& text, int highest, int fewest, int most, NumberSet& out,
+                      std::vector<int>* order) {
     std::string spaced = text;
     for (char& c : spaced)
         if (c == ',' || c == ';' || c == '-') c = ' ';
     std::istringstream in(spaced);
     NumberSet set;
+    std::vector<int> typed;
     int count = 0;
     std::string word;
     while (in >> word) {
-        if (word.size() > 2 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (word.size() > 2 ||
+            !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return false;
         const int n = std::stoi(word);
         if (n < 1 || n > highest || !set.Insert(n)) return false;
+        typed.push_back(n);
         ++count;
     }
     if (count < fewest || count > most) return false;
     out = set;
+    if (order) *order = std::move(typed);
     return true;
 }
 
@@ -140,26 +145,27 @@ bool CGame2008Dlg::OnInitDialog() {
             ++c;
         }
     };
-    columns(numberTable, {{IDS_G8_COL_NUMBER, 36}, {IDS_G8_COL_COUNT, 34}, {IDS_G8_COL_LAST, 48}});
+    columns(numberTable, {{IDS_G8_COL_NUMBER, 34}, {IDS_G8_COL_COUNT, 30}, {IDS_G8_COL_LAST, 46}});
     columns(chanceTable, {{IDS_G8_COL_CHANCE, 30}, {IDS_G8_COL_COUNT, 28}, {IDS_G8_COL_LAST, 45}});
-    columns(combinationTable, {{IDS_G8_COL_COMBINATION, 58}, {IDS_G8_COL_DRAWS, 34}, {IDS_G8_COL_LAST, 48},
-                               {IDS_G8_COL_RANK, 52}});
-    columns(secondTable, {{IDS_G8_COL_GOOD, 40}, {IDS_G8_COL_DRAWS, 25}, {IDS_G8_COL_LAST, 40}});
+    columns(
+        combinationTable,
+        {{IDS_G8_COL_COMBINATION, 58}, {IDS_G8_COL_DRAWS, 34}, {IDS_G8_COL_LAST, 48}, {IDS_G8_COL_RANK, 40}});
+    columns(secondTable, {{IDS_G8_COL_GOOD, 46}, {IDS_G8_COL_DRAWS, 24}, {IDS_G8_COL_LAST, 38}});
     AttachTableExport(numberTable, "numeros-2008");
     AttachTableExport(chanceTable, "numeros-chance-2008");
     AttachTableExport(combinationTable, "verification-2008");
     AttachTableExport(secondTable, "second-tirage-2008");
 
     const std::pair<int, int> tips[] = {
-        {IDC_G8_WHOLE, IDS_G8_TIP_WHOLE},        {IDC_G8_LAST_DRAWS, IDS_G8_TIP_LAST_DRAWS},
+        {IDC_G8_WHOLE, IDS_G8_TIP_WHOLE},           {IDC_G8_LAST_DRAWS, IDS_G8_TIP_LAST_DRAWS},
         {IDC_G8_LAST_YEARS, IDS_G8_TIP_LAST_YEARS}, {IDC_G8_ONE_YEAR, IDS_G8_TIP_ONE_YEAR},
-        {IDC_G8_APPLY, IDS_G8_TIP_APPLY},        {IDC_G8_NUMBERS, IDS_G8_TIP_NUMBERS},
-        {IDC_G8_CHANCES, IDS_G8_TIP_CHANCES},    {IDC_G8_CHECK, IDS_G8_TIP_CHECK},
-        {IDC_G8_CLEAR, IDS_G8_TIP_CLEAR},        {IDC_G8_FLASH, IDS_G8_TIP_FLASH},
+        {IDC_G8_APPLY, IDS_G8_TIP_APPLY},           {IDC_G8_NUMBERS, IDS_G8_TIP_NUMBERS},
+        {IDC_G8_CHANCES, IDS_G8_TIP_CHANCES},       {IDC_G8_CHECK, IDS_G8_TIP_CHECK},
+        {IDC_G8_CLEAR, IDS_G8_TIP_CLEAR},           {IDC_G8_FLASH, IDS_G8_TIP_FLASH},
         {IDC_G8_PROGNOSTIC, IDS_G8_TIP_PROGNOSTIC}, {IDC_G8_COMBINATIONS, IDS_G8_TIP_COMBINATIONS},
-        {IDC_G8_SECOND, IDS_G8_TIP_SECOND},      {IDC_G8_UPDATE, IDS_G8_TIP_UPDATE},
-        {IDC_G8_DRAW_LIST, IDS_G8_TIP_DRAW_LIST}, {IDC_G8_MOST, IDS_G8_TIP_MOST},
-        {IDC_G8_LEAST, IDS_G8_TIP_LEAST},        {IDC_G8_RECENT, IDS_G8_TIP_RECENT},
+        {IDC_G8_SECOND, IDS_G8_TIP_SECOND},         {IDC_G8_UPDATE, IDS_G8_TIP_UPDATE},
+        {IDC_G8_DRAW_LIST, IDS_G8_TIP_DRAW_LIST},   {IDC_G8_MOST, IDS_G8_TIP_MOST},
+        {IDC_G8_LEAST, IDS_G8_TIP_LEAST},           {IDC_G8_RECENT, IDS_G8_TIP_RECENT},
         {IDC_G8_OLDEST, IDS_G8_TIP_OLDEST},
     };
     for (auto [id, tip] : tips) GetDlgItem(id)->setToolTip(Q(LoadString(tip)));
@@ -205,12 +211,13 @@ bool CGame2008Dlg::ReloadHistory() {
     auto loaded = LoadHistory2008(HistoryPath());
     loaded_ = loaded.has_value();
     history_ = loaded_ ? std::move(loaded.value()) : History2008{};
-    if (!loaded_) ShowLoadFailure(loaded.error());
+    if (!loaded_)
+        ShowLoadFailure(loaded.error());
     else if (history_.skippedLines > 0)
-        App().messages->MessageBox(FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history_.skippedLines),
-                                                HistoryPath().c_str(),
-                                                static_cast<long long>(history_.firstSkippedLine)),
-                                   MB_OK | MB_ICONINFORMATION);
+        App().messages->MessageBox(
+            FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history_.skippedLines),
+                         HistoryPath().c_str(), static_cast<long long>(history_.firstSkippedLine)),
+            MB_OK | MB_ICONINFORMATION);
 
     auto* combo = control<QComboBox>(IDC_G8_YEAR_COMBO);
     combo->clear();
@@ -279,13 +286,19 @@ QString CGame2008Dlg::PeriodText() const {
     const std::size_t n = period_.size();
     std::string which;
     switch (periodMode) {
-        case 0: which = LoadString(IDS_G8_PERIOD_WHOLE); break;
-        case 1: which = FormatString(IDS_G8_PERIOD_DRAWS, GroupThousands(periodDraws).c_str()); break;
+        case 0:
+            which = LoadString(IDS_G8_PERIOD_WHOLE);
+            break;
+        case 1:
+            which = FormatString(IDS_G8_PERIOD_DRAWS, GroupThousands(periodDraws).c_str());
+            break;
         case 2:
             which = periodYears == 1 ? LoadString(IDS_G8_PERIOD_YEAR1)
                                      : FormatString(IDS_G8_PERIOD_YEARS, periodYears);
             break;
-        default: which = FormatString(IDS_G8_PERIOD_ONE_YEAR, periodYear); break;
+        default:
+            which = FormatString(IDS_G8_PERIOD_ONE_YEAR, periodYear);
+            break;
     }
     if (n == 0) return Q(which + LoadString(IDS_G8_PERIOD_EMPTY));
     const Draw2008* first = nullptr;
@@ -294,8 +307,9 @@ QString CGame2008Dlg::PeriodText() const {
         if (!first) first = &d;
         last = &d;
     });
-    return Q(FormatString(IDS_G8_PERIOD_LINE, which.c_str(), GroupThousands(static_cast<long long>(n)).c_str(),
-                          n > 1 ? "s" : "", FormatDate(first->date).c_str(), FormatDate(last->date).c_str()));
+    return Q(FormatString(IDS_G8_PERIOD_LINE, which.c_str(),
+                          GroupThousands(static_cast<long long>(n)).c_str(), n > 1 ? "s" : "",
+                          FormatDate(first->date).c_str(), FormatDate(last->date).c_str()));
 }
 
 void CGame2008Dlg::ShowFigures() {
@@ -333,7 +347,8 @@ void CGame2008Dlg::FillCountTable(CListCtrl* table, const Count2008* counts, int
         table->SetItemText(r, 0, std::to_string(n));
         table->SetItemText(r, 1, GroupThousands(counts[n].count));
         table->SetItemText(r, 2, DateOrEmpty(counts[n].lastDate));
-        if (!selected.isEmpty() && selected == QString::number(n)) table->setCurrentItem(table->topLevelItem(r));
+        if (!selected.isEmpty() && selected == QString::number(n))
+            table->setCurrentItem(table->topLevelItem(r));
     }
 }
 
@@ -367,11 +382,14 @@ void CGame2008Dlg::ShowTopTens() {
     auto show = [&](int id, const std::string& text) { control<QLineEdit>(id)->setText(Q(any ? text : "")); };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return count(a) > count(b); });
     show(IDC_G8_MOST, join());
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return count(a) < count(b) || (count(a) == count(b) && a < b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return count(a) < count(b) || (count(a) == count(b) && a < b); });
     show(IDC_G8_LEAST, join());
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return date(a) > date(b) || (date(a) == date(b) && a < b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return date(a) > date(b) || (date(a) == date(b) && a < b); });
     show(IDC_G8_RECENT, join());
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return date(a) < date(b) || (date(a) == date(b) && a < b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return date(a) < date(b) || (date(a) == date(b) && a < b); });
     show(IDC_G8_OLDEST, join());
 }
 
@@ -390,8 +408,10 @@ NumberSet CGame2008Dlg::Chances() const {
 }
 
 void CGame2008Dlg::SetGrid(NumberSet numbers, NumberSet chances) {
-    for (int k = 1; k <= g::kHighestNumber; ++k) control<QAbstractButton>(Grid2008BoxId(k))->setChecked(numbers.Contains(k));
-    for (int c = 1; c <= g::kHighestChance; ++c) control<QAbstractButton>(Chance2008BoxId(c))->setChecked(chances.Contains(c));
+    for (int k = 1; k <= g::kHighestNumber; ++k)
+        control<QAbstractButton>(Grid2008BoxId(k))->setChecked(numbers.Contains(k));
+    for (int c = 1; c <= g::kHighestChance; ++c)
+        control<QAbstractButton>(Chance2008BoxId(c))->setChecked(chances.Contains(c));
 }
 
 void CGame2008Dlg::ClearGrid() {
@@ -434,8 +454,9 @@ bool CGame2008Dlg::CheckGrid() {
     const auto second = CheckSecondDraws2008(period_, grid);
     secondTable->DeleteAllItems();
     for (std::size_t i = 0; i < second.size(); ++i) {
-        const int r = secondTable->InsertItem(secondTable->GetItemCount(),
-                                              FormatString(IDS_G8_SECOND_ROW, second[i].matches, static_cast<int>(i) + 1), 0);
+        const int r = secondTable->InsertItem(
+            secondTable->GetItemCount(),
+            FormatString(IDS_G8_SECOND_ROW, second[i].matches, static_cast<int>(i) + 1), 0);
         secondTable->SetItemText(r, 1, GroupThousands(second[i].draws));
         secondTable->SetItemText(r, 2, DateOrEmpty(second[i].lastDate));
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "base/number_set.h"
 #include "core/history/history2008.h"
@@ -92,6 +93,8 @@ private:
 };
 
 // "3 12 25 31 33", "3,12,25": distinct numbers of lowest..highest, between fewest and most.
-bool ParseNumbers2008(const std::string& text, int highest, int fewest, int most, NumberSet& out);
+// order, when given, gets them in the order typed.
+bool ParseNumbers2008(const std::string& text, int highest, int fewest, int most, NumberSet& out,
+                      std::vector<int>* order = nullptr);
 // "3 - 12 - 25": the numbers of a set, ascending.
 std::string NumbersText(NumberSet numbers);

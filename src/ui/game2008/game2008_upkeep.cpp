@@ -39,17 +39,30 @@ std::string ImportFailureText(const ImportError& e) {
     switch (e.kind) {
         case Kind::CannotOpen:
         case Kind::CannotRead:
-            why = LoadString(IDS_G8_IMPORT_UNREADABLE) + (e.osError ? std::string(" (") + std::strerror(e.osError) + ")" : "");
+            why = LoadString(IDS_G8_IMPORT_UNREADABLE) +
+                  (e.osError ? std::string(" (") + std::strerror(e.osError) + ")" : "");
             break;
-        case Kind::Empty: why = LoadString(IDS_G8_IMPORT_EMPTY); break;
-        case Kind::UnknownHeader: why = LoadString(IDS_G8_IMPORT_HEADER); break;
-        case Kind::OtherGame: why = LoadString(IDS_G8_IMPORT_OTHER_GAME); break;
+        case Kind::Empty:
+            why = LoadString(IDS_G8_IMPORT_EMPTY);
+            break;
+        case Kind::UnknownHeader:
+            why = LoadString(IDS_G8_IMPORT_HEADER);
+            break;
+        case Kind::OtherGame:
+            why = LoadString(IDS_G8_IMPORT_OTHER_GAME);
+            break;
         case Kind::Conflict:
             why = FormatString(IDS_G8_IMPORT_CONFLICT, e.otherFile.c_str(), e.otherLine);
             break;
-        case Kind::NoDraw: why = LoadString(IDS_G8_IMPORT_NO_DRAW); break;
-        case Kind::CannotWrite: why = FormatString(IDS_G8_IMPORT_WRITE, e.value.c_str()); break;
-        default: why = FormatString(IDS_G8_IMPORT_BAD_VALUE, e.value.c_str()); break;
+        case Kind::NoDraw:
+            why = LoadString(IDS_G8_IMPORT_NO_DRAW);
+            break;
+        case Kind::CannotWrite:
+            why = FormatString(IDS_G8_IMPORT_WRITE, e.value.c_str());
+            break;
+        default:
+            why = FormatString(IDS_G8_IMPORT_BAD_VALUE, e.value.c_str());
+            break;
     }
     return where.empty() ? why : where + "\u00a0: " + why;
 }
@@ -68,6 +81,13 @@ std::vector<FullDraw2008> FullDraws(const History2008& history) {
 }
 
 }  // namespace
+
+void SetBuddy(CDialog& dialog, int labelId, int fieldId) {
+    auto* label = dialog.control<QLabel>(labelId);
+    label->setTextFormat(Qt::AutoText);
+    label->setText(label->text());
+    label->setBuddy(dialog.GetDlgItem(fieldId));
+}
 
 void RunOffThread(const std::function<void()>& work) {
     CWaitCursor wait;
@@ -99,8 +119,9 @@ bool CUpdate2008Dlg::OnInitDialog() {
                                         {IDC_U8_LIST, IDS_G8_TIP_DRAW_LIST},
                                         {IDC_U8_DOWNLOAD, IDS_G8_TIP_DOWNLOAD}};
     for (auto [id, tip] : tips) GetDlgItem(id)->setToolTip(Q(LoadString(tip)));
-    control<QLabel>(IDC_U8_STATUS)->setText(Q(FormatString(IDS_G8_FILE_STATUS, CGame2008Dlg::HistoryPath().c_str(),
-                                                           GroupThousands(static_cast<long long>(history_.draws.size())).c_str())));
+    control<QLabel>(IDC_U8_STATUS)
+        ->setText(Q(FormatString(IDS_G8_FILE_STATUS, CGame2008Dlg::HistoryPath().c_str(),
+                                 GroupThousands(static_cast<long long>(history_.draws.size())).c_str())));
     return true;
 }
 
@@ -117,8 +138,9 @@ bool CUpdate2008Dlg::ImportArchiveFiles(const std::vector<std::string>& paths) {
     std::optional<Result<MergedHistory, ImportError>> imported;
     RunOffThread([&] { imported.emplace(ImportOperatorArchives(paths, target, &wanted)); });
     if (!imported->has_value()) {
-        App().messages->MessageBox(LoadString(IDS_G8_IMPORT_FAILED) + "\n" + ImportFailureText(imported->error()) +
-                                       "\n\n" + LoadString(IDS_G8_FILE_UNCHANGED),
+        App().messages->MessageBox(LoadString(IDS_G8_IMPORT_FAILED) + "\n" +
+                                       ImportFailureText(imported->error()) + "\n\n" +
+                                       LoadString(IDS_G8_FILE_UNCHANGED),
                                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -186,6 +208,9 @@ bool CManualEntry2008Dlg::OnInitDialog() {
     GetDlgItem(IDC_M8_NUMBERS)->setToolTip(Q(LoadString(IDS_G8_TIP_ENTRY_NUMBERS)));
     GetDlgItem(IDC_M8_SECOND)->setToolTip(Q(LoadString(IDS_G8_TIP_ENTRY_SECOND)));
     control<QLabel>(IDC_M8_SECOND_LABEL)->setWordWrap(true);
+    SetBuddy(*this, IDC_M8_NUMBERS_LABEL, IDC_M8_NUMBERS);
+    SetBuddy(*this, IDC_M8_CHANCE_LABEL, IDC_M8_CHANCE);
+    SetBuddy(*this, IDC_M8_SECOND_LABEL, IDC_M8_SECOND);
     FollowDate();
     return true;
 }
@@ -221,21 +246,24 @@ bool CManualEntry2008Dlg::SaveDraw() {
     const QDate date = control<QCalendarWidget>(IDC_M8_CALENDAR)->selectedDate();
     const DayNumber day = date.year() * 10000 + date.month() * 100 + date.day();
     NumberSet numbers, second;
+    std::vector<int> numbersOrder, secondOrder;
     const std::string numbersText = control<QLineEdit>(IDC_M8_NUMBERS)->text().toStdString();
-    if (!ParseNumbers2008(numbersText, g::kHighestNumber, g::kDrawnNumbers, g::kDrawnNumbers, numbers))
+    if (!ParseNumbers2008(numbersText, g::kHighestNumber, g::kDrawnNumbers, g::kDrawnNumbers, numbers,
+                          &numbersOrder))
         return refuse(IDS_G8_ENTRY_NUMBERS, IDC_M8_NUMBERS);
     const std::string chanceText = control<QLineEdit>(IDC_M8_CHANCE)->text().toStdString();
     const int chance = chanceText.empty() ? 0 : IntegerValue(chanceText);
     if (!g::IsChance(chance)) return refuse(IDS_G8_ENTRY_CHANCE, IDC_M8_CHANCE);
     const std::string secondText = control<QLineEdit>(IDC_M8_SECOND)->text().toStdString();
     const bool hasSecond = day >= g::kFirstSecondDraw && !secondText.empty();
-    if (hasSecond && !ParseNumbers2008(secondText, g::kHighestNumber, g::kDrawnNumbers, g::kDrawnNumbers, second))
+    if (hasSecond && !ParseNumbers2008(secondText, g::kHighestNumber, g::kDrawnNumbers, g::kDrawnNumbers,
+                                       second, &secondOrder))
         return refuse(IDS_G8_ENTRY_SECOND, IDC_M8_SECOND);
     // The game is drawn on Mondays, Wednesdays and Saturdays.
     const int weekday = date.dayOfWeek();
     if (weekday != 1 && weekday != 3 && weekday != 6 &&
-        App().messages->MessageBox(LoadString(IDS_G8_ENTRY_NOT_DRAW_DAY), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
-            IDYES)
+        App().messages->MessageBox(LoadString(IDS_G8_ENTRY_NOT_DRAW_DAY),
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
 
     const std::string path = CGame2008Dlg::HistoryPath();
@@ -247,8 +275,10 @@ bool CManualEntry2008Dlg::SaveDraw() {
     std::vector<FullDraw2008> all = FullDraws(*loaded);
     // One draw a day in this game: a second one of the same day would be a mistake.
     if (std::any_of(all.begin(), all.end(), [&](const FullDraw2008& d) { return d.draw.day == day; })) {
-        App().messages->MessageBox(FormatString(IDS_G8_ENTRY_DUPLICATE, FormatDate(MakeDrawDate(date.year(), date.month(), date.day())).c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+        App().messages->MessageBox(
+            FormatString(IDS_G8_ENTRY_DUPLICATE,
+                         FormatDate(MakeDrawDate(date.year(), date.month(), date.day())).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (!all.empty() && day < all.back().draw.day &&
@@ -259,11 +289,13 @@ bool CManualEntry2008Dlg::SaveDraw() {
     entry.draw.day = day;
     entry.draw.date = MakeDrawDate(date.year(), date.month(), date.day());
     int k = 0;
-    for (int n : numbers) entry.draw.numbers[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
+    for (int n : numbersOrder)
+        entry.draw.numbers[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
     entry.draw.chance = static_cast<std::uint8_t>(chance);
     if (hasSecond) {
         k = 0;
-        for (int n : second) entry.draw.second[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
+        for (int n : secondOrder)
+            entry.draw.second[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
         entry.draw.hasSecond = 1;
     }
     // At its place in date order, as the file keeps its draws.
@@ -295,6 +327,7 @@ bool CDrawList2008Dlg::OnInitDialog() {
         list->SetItemText(row, 3, it->hasSecond ? NumbersText2008(it->second) : std::string());
     }
     AttachTableExport(list, "tirages-2008");
-    setWindowTitle(Q(FormatString(IDS_G8_LIST_CAPTION, GroupThousands(static_cast<long long>(history_.draws.size())).c_str())));
+    setWindowTitle(Q(FormatString(IDS_G8_LIST_CAPTION,
+                                  GroupThousands(static_cast<long long>(history_.draws.size())).c_str())));
     return true;
 }

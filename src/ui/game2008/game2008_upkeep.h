@@ -68,6 +68,9 @@ private:
     const History2008& history_;
 };
 
+// A label's "&" names the key that takes the focus to its field.
+void SetBuddy(CDialog& dialog, int labelId, int fieldId);
+
 // Runs work away from the window's thread; the window keeps painting meanwhile, a wait cursor
 // shown, and input to it is held until the work ends.
 void RunOffThread(const std::function<void()>& work);

@@ -10,6 +10,7 @@
 #include "core/pickers/prognostic_pick.h"
 #include "core/pickers/random.h"
 #include "ui/game2008/game2008_dlg.h"
+#include "ui/game2008/game2008_upkeep.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
 
@@ -26,13 +27,16 @@ void CPick2008Dlg::BuildMessageMap(MessageMap& map) {
 bool CPick2008Dlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const bool flash = kind_ == Kind::Flash;
-    setWindowTitle(QString::fromStdString(LoadString(flash ? IDS_G8_FLASH_CAPTION : IDS_G8_PROGNOSTIC_CAPTION)));
+    setWindowTitle(
+        QString::fromStdString(LoadString(flash ? IDS_G8_FLASH_CAPTION : IDS_G8_PROGNOSTIC_CAPTION)));
     auto* note = control<QLabel>(IDC_P8_NOTE);
     note->setWordWrap(true);
     note->setText(QString::fromStdString(LoadString(flash ? IDS_G8_FLASH_NOTE : IDS_G8_PROGNOSTIC_NOTE)));
     control<QLineEdit>(IDC_P8_COUNT)->setText(QString::number(count));
     control<QLineEdit>(IDC_P8_CHANCES)->setText(QString::number(chanceCount));
     control<QLineEdit>(IDC_P8_RESULT)->setReadOnly(true);
+    SetBuddy(*this, IDC_P8_COUNT_LABEL, IDC_P8_COUNT);
+    SetBuddy(*this, IDC_P8_CHANCES_LABEL, IDC_P8_CHANCES);
     GetDlgItem(IDC_P8_TO_GRID)->setToolTip(QString::fromStdString(LoadString(IDS_G8_TIP_TO_GRID)));
     return true;
 }
@@ -65,8 +69,8 @@ bool CPick2008Dlg::OnCalculate() {
         chances = PrognosticPick(random, ChancePool2008(history_.draws), c);
     }
     control<QLineEdit>(IDC_P8_RESULT)
-        ->setText(QString::fromStdString(FormatString(IDS_G8_PICK_RESULT, NumbersText(numbers).c_str(),
-                                                      NumbersText(chances).c_str())));
+        ->setText(QString::fromStdString(
+            FormatString(IDS_G8_PICK_RESULT, NumbersText(numbers).c_str(), NumbersText(chances).c_str())));
     EnableControl(IDC_P8_TO_GRID, true);
     return true;
 }

@@ -152,15 +152,15 @@ std::vector<ControlTemplate> Game2008Controls() {
         c.push_back({Grid2008BoxId(k), Ctl::AutoCheckBox, NumberText(k),
                      {277 + 14 * ((k - 1) / 10), 90 + 14 * ((k - 1) % 10), 14, 14},
                      PushLike | TabStop | (k == 1 ? Group : None)});
-    c.push_back({kNoId, Ctl::Static, "Chance", {277, 234, 70, 8}});
+    c.push_back({kNoId, Ctl::Static, "Chance", {353, 90, 34, 8}, Center});
     for (int n = 1; n <= 10; ++n)
         c.push_back({Chance2008BoxId(n), Ctl::AutoCheckBox, NumberText(n),
-                     {277 + 14 * ((n - 1) % 5), 244 + 14 * ((n - 1) / 5), 14, 14},
+                     {356 + 14 * ((n - 1) / 5), 100 + 14 * ((n - 1) % 5), 14, 14},
                      PushLike | TabStop | (n == 1 ? Group : None)});
     std::vector<ControlTemplate> rest = {
         {IDC_G8_GRID_TEXT, Ctl::Static,
          "Cochez de 5 à 9 numéros et de 1 à 10 numéros chance, puis «\u00a0Vérifier\u00a0».",
-         {277, 276, 105, 36}},
+         {277, 236, 105, 60}},
         {IDC_G8_CHECK, Ctl::DefPushButton, "&Vérifier", {390, 90, 98, 14}, TabStop | Group},
         {IDC_G8_CLEAR, Ctl::PushButton, "E&ffacer", {492, 90, 98, 14}, TabStop},
         {IDC_G8_FLASH, Ctl::PushButton, "Système F&lash\u00a0!", {390, 107, 98, 14}, TabStop},
@@ -182,9 +182,9 @@ const DialogTemplate kPick2008Template{
     401, "", 200, 120,
     {
         {IDC_P8_NOTE, Ctl::Static, "", {7, 5, 186, 26}},
-        {kNoId, Ctl::Static, "&Nombre de numéros (de 5 à 9)\u00a0:", {7, 37, 130, 8}},
+        {IDC_P8_COUNT_LABEL, Ctl::Static, "&Nombre de numéros (de 5 à 9)\u00a0:", {7, 37, 130, 8}},
         {IDC_P8_COUNT, Ctl::Edit, "", {150, 35, 40, 12}, Border | TabStop | Number | AutoHScroll},
-        {kNoId, Ctl::Static, "Nombre de numéros &chance (de 1 à 10)\u00a0:", {7, 53, 140, 8}},
+        {IDC_P8_CHANCES_LABEL, Ctl::Static, "Nombre de numéros &chance (de 1 à 10)\u00a0:", {7, 53, 140, 8}},
         {IDC_P8_CHANCES, Ctl::Edit, "", {150, 51, 40, 12}, Border | TabStop | Number | AutoHScroll},
         {IDC_CALCULATE, Ctl::DefPushButton, "C&alculer", {7, 69, 60, 14}, TabStop},
         {IDC_P8_RESULT, Ctl::Edit, "", {7, 87, 183, 12}, Border | Center | AutoHScroll},
@@ -221,9 +221,9 @@ const DialogTemplate kManualEntry2008Template{
         {kNoId, Ctl::GroupBox, "Date du tirage", {5, 3, 135, 110}},
         {IDC_M8_CALENDAR, Ctl::MonthCalendar, "", {9, 14, 127, 95}, TabStop | Group | NoToday},
         {kNoId, Ctl::GroupBox, "Les numéros tirés", {145, 3, 110, 110}},
-        {kNoId, Ctl::Static, "Les &5 numéros\u00a0:", {150, 15, 100, 8}},
+        {IDC_M8_NUMBERS_LABEL, Ctl::Static, "Les &5 numéros\u00a0:", {150, 15, 100, 8}},
         {IDC_M8_NUMBERS, Ctl::Edit, "", {150, 25, 100, 12}, Border | TabStop | AutoHScroll},
-        {kNoId, Ctl::Static, "Le numéro &chance\u00a0:", {150, 43, 100, 8}},
+        {IDC_M8_CHANCE_LABEL, Ctl::Static, "Le numéro &chance\u00a0:", {150, 43, 100, 8}},
         {IDC_M8_CHANCE, Ctl::Edit, "", {150, 53, 30, 12}, Border | TabStop | Number | AutoHScroll},
         {IDC_M8_SECOND_LABEL, Ctl::Static, "Le &second tirage (depuis le 04/11/2019)\u00a0:", {150, 71, 100, 16}},
         {IDC_M8_SECOND, Ctl::Edit, "", {150, 89, 100, 12}, Border | TabStop | AutoHScroll},

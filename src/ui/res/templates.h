@@ -170,6 +170,8 @@ enum : int {
     IDC_P8_RESULT = 4032,
     IDC_P8_TO_GRID = 4033,
     IDC_P8_NOTE = 4034,
+    IDC_P8_COUNT_LABEL = 4035,
+    IDC_P8_CHANCES_LABEL = 4036,
 };
 
 // Upkeep of the game since 2008, 402.
@@ -189,6 +191,8 @@ enum : int {
     IDC_M8_CHANCE = 4052,
     IDC_M8_SECOND = 4053,
     IDC_M8_SECOND_LABEL = 4054,
+    IDC_M8_NUMBERS_LABEL = 4055,
+    IDC_M8_CHANCE_LABEL = 4056,
 };
 
 // Analysis of the game since 2008, 405.
