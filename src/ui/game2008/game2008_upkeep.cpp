@@ -30,8 +30,8 @@ QString Q(const std::string& text) {
 }
 
 // The window's words for an import that failed: where, and why.
-std::string ImportFailureText(const ImportError& e) {
-    using Kind = ImportError::Kind;
+std::string ArchiveFailureText(const ArchiveError& e) {
+    using Kind = ArchiveError::Kind;
     std::string where = e.file;
     if (e.line > 0) where += FormatString(IDS_G8_AT_LINE, e.line);
     if (e.column > 0) where += FormatString(IDS_G8_AT_COLUMN, e.column, e.columnName.c_str());
@@ -135,11 +135,11 @@ bool CUpdate2008Dlg::ImportArchives(QWidget*) {
 bool CUpdate2008Dlg::ImportArchiveFiles(const std::vector<std::string>& paths) {
     const std::string target = CGame2008Dlg::HistoryPath();
     const LotoGame wanted = LotoGame::Game2008;
-    std::optional<Result<MergedHistory, ImportError>> imported;
+    std::optional<Result<MergedHistory, ArchiveError>> imported;
     RunOffThread([&] { imported.emplace(ImportOperatorArchives(paths, target, &wanted)); });
     if (!imported->has_value()) {
         App().messages->MessageBox(LoadString(IDS_G8_IMPORT_FAILED) + "\n" +
-                                       ImportFailureText(imported->error()) + "\n\n" +
+                                       ArchiveFailureText(imported->error()) + "\n\n" +
                                        LoadString(IDS_G8_FILE_UNCHANGED),
                                    MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -159,17 +159,25 @@ bool CUpdate2008Dlg::PutBackShippedHistory() {
         return false;
     }
     const std::string target = CGame2008Dlg::HistoryPath();
-    HistoryComparison comparison;
-    RunOffThread([&] { comparison = CompareWithShipped(target, shipped); });
-    if (comparison.ok && comparison.lacking > 0 &&
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), comparison.lacking),
+    std::optional<Result<HistoryComparison, FileError>> compared;
+    RunOffThread([&] { compared.emplace(CompareWithShipped(target, shipped)); });
+    // A file that cannot be read is not replaced unseen.
+    if (!*compared) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(compared->error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if ((*compared)->lacking > 0 &&
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), (*compared)->lacking),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    std::string error;
-    RunOffThread([&] { error = ReplaceWithShipped(shipped, target); });
-    if (!error.empty()) {
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), error.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+    std::optional<Result<void, FileError>> replaced;
+    RunOffThread([&] { replaced.emplace(ReplaceWithShipped(shipped, target)); });
+    if (!*replaced) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(replaced->error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -61,12 +61,12 @@ bool CPick2008Dlg::OnCalculate() {
     CSharedRandom& random = SharedRandom();
     if (kind_ == Kind::Flash) {
         random.Seed(FlashSeed(App().clock->Now(), ++clicks_));
-        numbers = FlashPickIn(random, n, g::kHighestNumber);
-        chances = FlashPickIn(random, c, g::kHighestChance);
+        numbers = FlashPick(kLoto2008.numbers, random, n);
+        chances = FlashPick(kLoto2008.extra.range, random, c);
     } else {
         if (!random.Seeded()) random.Seed(static_cast<std::uint32_t>(App().clock->Now()));
-        numbers = PrognosticPick(random, NumberPool2008(history_.draws), n);
-        chances = PrognosticPick(random, ChancePool2008(history_.draws), c);
+        numbers = PrognosticPick(kLoto2008.numbers, random, NumberPool2008(history_.draws), n);
+        chances = PrognosticPick(kLoto2008.extra.range, random, ChancePool2008(history_.draws), c);
     }
     control<QLineEdit>(IDC_P8_RESULT)
         ->setText(QString::fromStdString(

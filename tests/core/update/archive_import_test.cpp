@@ -84,7 +84,7 @@ TEST(ArchiveImport, EveryLayoutOfTheRealArchives) {
     EXPECT_EQ(d->draw.second[0], 13);
     EXPECT_EQ(d->draw.second[4], 45);
     EXPECT_EQ(d->prizes.secondRanks,
-              (std::vector<RankPrize>{{0, std::nullopt}, {288, 49400}, {12379, 2950}, {184289, 300}}));
+              (RankList<4>{{0, std::nullopt}, {288, 49400}, {12379, 2950}, {184289, 300}}));
     int sevenDigits = 0;
     for (const FullDraw2008& x : last->draws2008)
         if (x.draw.id < 10000000u) {
@@ -152,7 +152,7 @@ struct MergeCase {
     bool ok;
     int draws;
     int repeated;
-    ImportError::Kind kind;
+    ArchiveError::Kind kind;
     std::string file;
     int line, column;
     std::string value;
@@ -172,7 +172,7 @@ TEST(ArchiveImport, MergesAndRefusesWithTheCause) {
     auto changed = [](std::string row, const std::string& from, const std::string& to) {
         return row.replace(row.find(from), from.size(), to);
     };
-    using K = ImportError::Kind;
+    using K = ArchiveError::Kind;
     const MergeCase cases[] = {
         {"two archives merge by date", {h + kOct8, h + kOct6}, true, 2, 0, K::NoDraw, "", 0, 0, ""},
         {"a draw given twice alike is kept once",
@@ -350,7 +350,7 @@ TEST(ArchiveImport, MergesAndRefusesWithTheCause) {
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<OperatorArchive> archives;
-        std::optional<ImportError> failed;
+        std::optional<ArchiveError> failed;
         for (std::size_t i = 0; i < c.archives.size() && !failed; ++i) {
             auto read = ReadOperatorArchive(c.archives[i], std::string(1, char('a' + i)) + ".csv");
             if (read)
@@ -389,7 +389,7 @@ TEST(ArchiveImport, OneGameAskedRefusesTheOther) {
     const LotoGame wanted = LotoGame::Game1976;
     auto merged = MergeArchives({*archive}, &wanted);
     ASSERT_FALSE(merged);
-    EXPECT_EQ(merged.error().kind, ImportError::Kind::OtherGame);
+    EXPECT_EQ(merged.error().kind, ArchiveError::Kind::OtherGame);
     EXPECT_EQ(merged.error().game, LotoGame::Game2008);
     // Nothing written on a refusal.
     auto imported =

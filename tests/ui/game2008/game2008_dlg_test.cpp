@@ -48,7 +48,8 @@ std::vector<std::string> Rows(const CListCtrl* table, std::initializer_list<int>
     std::vector<std::string> rows;
     for (int r = 0; r < table->GetItemCount(); ++r) {
         std::string line;
-        for (int c : columns) line += (line.empty() && c == *columns.begin() ? "" : ";") + Plain(table->GetItemText(r, c));
+        for (int c : columns)
+            line += (line.empty() && c == *columns.begin() ? "" : ";") + Plain(table->GetItemText(r, c));
         rows.push_back(line);
     }
     return rows;
@@ -119,7 +120,8 @@ TEST_F(Game2008Window, NumbersChanceNumbersAndTopTensEqualTheCompanionsOverEachP
         EXPECT_NE(text.find(": " + std::to_string(total / 5) + " tirage"), std::string::npos) << text;
         std::sort(counts.begin(), counts.end());
         std::string most;
-        for (int i = 0; i < 10; ++i) most += (i ? " - " : "") + std::to_string(counts[static_cast<std::size_t>(i)].second);
+        for (int i = 0; i < 10; ++i)
+            most += (i ? " - " : "") + std::to_string(counts[static_cast<std::size_t>(i)].second);
         EXPECT_EQ(dlg.control<QLineEdit>(IDC_G8_MOST)->text().toStdString(), most);
     }
     // The year 2019 is said as such.
@@ -144,7 +146,8 @@ TEST_F(Game2008Window, ColumnsSortAndASecondClickReverses) {
 struct GridCase {
     std::vector<int> numbers, chances;
 };
-const GridCase kGrids[] = {{{4, 7, 16, 34, 45}, {3}}, {{1, 9, 13, 22, 27, 41, 49}, {2, 10}},
+const GridCase kGrids[] = {{{4, 7, 16, 34, 45}, {3}},
+                           {{1, 9, 13, 22, 27, 41, 49}, {2, 10}},
                            {{2, 5, 11, 18, 23, 30, 36, 40, 44}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
 
 std::string Joined(const std::vector<int>& v) {
@@ -160,13 +163,15 @@ TEST_F(Game2008Window, CheckOfTheGridEqualsTheCompanionsOverEachPeriod) {
     for (const auto& period : kPeriods) {
         ChoosePeriod(dlg, period);
         for (const GridCase& grid : kGrids) {
-            SCOPED_TRACE(Joined(grid.numbers) + " + " + Joined(grid.chances) + (period.empty() ? "" : " " + period[0]));
+            SCOPED_TRACE(Joined(grid.numbers) + " + " + Joined(grid.chances) +
+                         (period.empty() ? "" : " " + period[0]));
             NumberSet numbers, chances;
             for (int n : grid.numbers) numbers.Insert(n);
             for (int c : grid.chances) chances.Insert(c);
             dlg.SetGrid(numbers, chances);
             ASSERT_TRUE(dlg.CheckGrid());
-            std::vector<std::string> check = {"check", "--grid", Joined(grid.numbers), "--chance", Joined(grid.chances)};
+            std::vector<std::string> check = {"check", "--grid", Joined(grid.numbers), "--chance",
+                                              Joined(grid.chances)};
             check.insert(check.end(), period.begin(), period.end());
             std::vector<std::string> expected;
             for (const std::string& line : Cli(check)) {
@@ -180,7 +185,8 @@ TEST_F(Game2008Window, CheckOfTheGridEqualsTheCompanionsOverEachPeriod) {
             std::vector<std::string> second;
             int rank = 1;
             for (const std::string& line : Cli(secondCheck))
-                second.push_back(line.substr(0, 1) + " (rang " + std::to_string(rank++) + ")" + line.substr(1));
+                second.push_back(line.substr(0, 1) + " (rang " + std::to_string(rank++) + ")" +
+                                 line.substr(1));
             EXPECT_EQ(Rows(dlg.secondTable, {0, 1, 2}), second);
         }
     }
@@ -196,9 +202,12 @@ TEST_F(Game2008Window, RanksFollowTheRulesOfThePeriod) {
     dlg.SetGrid(numbers, chances);
     ASSERT_TRUE(dlg.CheckGrid());
     const std::string none = "\u2014";
-    const std::vector<std::string> both = {"1 / 1", "2 / 2", "3 / 3", "3 / 4", "4 / 5", "4 / 6",
-                                           "5 / 7", "5 / 8", "6 / 9", none + " / " + none, "6 / 9",
-                                           none + " / " + none};
+    const std::vector<std::string> both = {"1 / 1", "2 / 2",
+                                           "3 / 3", "3 / 4",
+                                           "4 / 5", "4 / 6",
+                                           "5 / 7", "5 / 8",
+                                           "6 / 9", none + " / " + none,
+                                           "6 / 9", none + " / " + none};
     std::vector<std::string> shown;
     for (int r = 0; r < 12; ++r) shown.push_back(dlg.combinationTable->GetItemText(r, 3));
     EXPECT_EQ(shown, both);

@@ -16,7 +16,8 @@ namespace {
 // The window of the game since 2008 on the shipped history, a grid of six numbers and two
 // chance numbers checked over the last 300 draws; then its dialogs.
 const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
-    App().profile->WriteProfileString(kGame2008Section, "SOURCE", TIRELUNE_TEST_SOURCE_DIR "/../data/loto2008");
+    App().profile->WriteProfileString(kGame2008Section, "SOURCE",
+                                      TIRELUNE_TEST_SOURCE_DIR "/../data/loto2008");
     CGame2008Dlg dlg;
     dlg.Create();
     dlg.show();
@@ -45,7 +46,9 @@ const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
                 SaveScreenshot(dialog, context.File("game2008-pick"));
                 break;
             }
-            case 402: SaveScreenshot(dialog, context.File("game2008-update")); break;
+            case 402:
+                SaveScreenshot(dialog, context.File("game2008-update"));
+                break;
             case 403: {
                 auto& entry = static_cast<CManualEntry2008Dlg&>(dialog);
                 entry.SetDate(2024, 7, 27);
@@ -56,7 +59,9 @@ const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
                 SaveScreenshot(dialog, context.File("game2008-entry"));
                 break;
             }
-            case 404: SaveScreenshot(dialog, context.File("game2008-draws")); break;
+            case 404:
+                SaveScreenshot(dialog, context.File("game2008-draws"));
+                break;
             case 405: {
                 auto& analysis = static_cast<CAnalysis2008Dlg&>(dialog);
                 SaveScreenshot(dialog, context.File("game2008-analysis"));
