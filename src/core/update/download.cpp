@@ -14,9 +14,11 @@
 #include <type_traits>
 
 #include "base/dates.h"
+#include "base/game2008.h"
 #include "base/replace_file.h"
 #include "base/services.h"
 #include "core/history/history.h"
+#include "core/history/history2008.h"
 #include "core/update/draw_line.h"
 
 namespace {
@@ -307,7 +309,7 @@ DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
 
     // The URL holds no account: user and password go to curl apart, so no text of theirs can
     // change the address.
-    const std::string url = "ftp://" + settings_.host + "/%2FLOTO";
+    const std::string url = "ftp://" + settings_.host + "/%2F" + RemoteHistoryName(game_);
     InitCurlOnce();
     EasyHandle easy;
     if (!easy.curl) return GiveUp(DownloadError::Broken);
@@ -362,21 +364,35 @@ DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings
     return result;
 }
 
+std::string RemoteHistoryName(const Game& game) {
+    std::string name(game.defaultHistoryName);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 HistoryCount CountHistoryDraws(const Game& game, const std::string& path, int currentYear) {
     HistoryCount count;
     std::ifstream in(path, std::ios::binary);
     if (!in) return count;
+    // The game since 2008 has a file of its own: its header first, and its own lines.
+    const bool since2008 = game.name == kLoto2008.name;
+    bool headerOk = !since2008;
     std::string line;
     bool header = true;
     char last = '\0';
+    DayDateCache cache;
     while (std::getline(in, line)) {
         last = in.eof() ? (line.empty() ? last : line.back()) : '\n';
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (header) {
             header = false;
+            headerOk = headerOk || line == game.historyHeader;
             continue;
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (IsValidDrawLine(game, line, currentYear)) ++count.draws;
+        if (!headerOk) continue;
+        if (since2008 ? ParseDraw2008Line(line, currentYear, &cache).has_value()
+                      : IsValidDrawLine(game, line, currentYear))
+            ++count.draws;
     }
     count.readable = !in.bad();
     count.endsWithLineEnd = last == '\n';

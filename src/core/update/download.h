@@ -129,6 +129,8 @@ struct HistoryCount {
 };
 // Counts the draws of a history file as the loader reads them.
 HistoryCount CountHistoryDraws(const Game& game, const std::string& path, int currentYear);
+// The file a download fetches from the server's root: "LOTO", "LOTO2008".
+std::string RemoteHistoryName(const Game& game);
 
 // Section FTP: FtpHost, FtpUser, FtpTls ("try", the default, "require" or "off"; any other
 // text counts as "require"), FtpCaFile, and the bounds FtpMaxBytes, FtpLowSpeedSeconds and

@@ -20,6 +20,7 @@
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
+#include "ui/update/ftp_settings_dlg.h"
 
 namespace g = game2008;
 
@@ -124,6 +125,10 @@ void CGame2008Dlg::BuildMenuBar(MenuBarBuilder& menus) {
         LoadString(IDS_G8_MENU_CLOSE), [this] { OnCancel(); }, QKeySequence(Qt::CTRL | Qt::Key_W));
     menus.Menu(LoadString(IDS_MENU_TOOLS));
     menus.Item(LoadString(IDS_MENU_ANALYSIS), [this] { OnAnalysis(); });
+    menus.Item(LoadString(IDS_MENU_FTP), [this] {
+        CFtpSettingsDlg dlg(this);
+        dlg.DoModal();
+    });
 }
 
 bool CGame2008Dlg::OnInitDialog() {

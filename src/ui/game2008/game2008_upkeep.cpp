@@ -20,6 +20,7 @@
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
+#include "ui/update/update_dlg.h"
 
 namespace g = game2008;
 
@@ -195,8 +196,7 @@ void CUpdate2008Dlg::OnDrawList() {
 }
 
 bool CUpdate2008Dlg::OnDownload() {
-    App().messages->MessageBox(LoadString(IDS_G8_DOWNLOAD_NONE), MB_OK | MB_ICONINFORMATION);
-    return false;
+    return DownloadHistoryCommand(kLoto2008, CGame2008Dlg::HistoryPath(), this);
 }
 
 CManualEntry2008Dlg::CManualEntry2008Dlg(QWidget* parent) : CDialog(kManualEntry2008Template, parent) {}

@@ -59,14 +59,14 @@ bool CUpdateDlg::OnInitDialog() {
     return true;
 }
 
-void CUpdateDlg::OnDownload() {
+bool DownloadHistoryCommand(const Game& game, const std::string& target, QWidget* parent) {
     FtpSettings settings = ReadFtpSettings(*App().profile);
     // Asked before the wait cursor: the user may have to type it.
     IFtpPasswordSource& passwords = *FtpPasswordSource();
     const std::string account = FtpAccount(settings.user, settings.host);
     if (!account.empty()) {
         std::optional<std::string> password = passwords.Password(account);
-        if (!password) return;  // cancelled: nothing downloaded, the chooser stays
+        if (!password) return false;  // cancelled: nothing downloaded, the chooser stays
         settings.password = std::move(*password);
     }
 
@@ -75,8 +75,7 @@ void CUpdateDlg::OnDownload() {
     std::tm local{};
     localtime_r(&now, &local);
     const std::string host = settings.host;
-    CHistoryDownload download(kLoto1976, std::move(settings), HistoryTargetPath(*App().profile, kLoto1976),
-                              local.tm_year + 1900);
+    CHistoryDownload download(game, std::move(settings), target, local.tm_year + 1900);
     DownloadProgress progress;
     std::future<DownloadResult> transfer =
         std::async(std::launch::async, [&download, &progress] { return download.Fetch(&progress); });
@@ -88,7 +87,7 @@ void CUpdateDlg::OnDownload() {
         return transfer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
     if (!done()) {
-        CDownloadProgressDlg progressDlg(progress, done, host, this);
+        CDownloadProgressDlg progressDlg(progress, done, host, parent);
         progressDlg.DoModal();
     }
     DownloadResult result;
@@ -97,11 +96,12 @@ void CUpdateDlg::OnDownload() {
         CWaitCursor wait;
         result = transfer.get();
     }
-    if (result.error == DownloadError::Cancelled) return;
+    if (result.error == DownloadError::Cancelled) return false;
     if (result.error == DownloadError::FewerDraws) {
         const std::string question = FormatString(IDS_FEWER_DRAWS, GroupThousands(result.draws).c_str(),
                                                   GroupThousands(result.currentDraws).c_str());
-        if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+        if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return false;
     }
     if (result.ok || result.error == DownloadError::FewerDraws) {
         CWaitCursor wait;
@@ -111,11 +111,16 @@ void CUpdateDlg::OnDownload() {
         if (!account.empty() && result.error == DownloadError::LoginRefused) passwords.Rejected(account);
         App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED) + "\n\n" + DownloadFailureCause(result),
                                    MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
     // May offer to keep a typed password in the keyring: only one that went out encrypted.
     if (!account.empty() && result.usedTls) passwords.Accepted(account);
-    EndDialog(IDOK);
+    return true;
+}
+
+void CUpdateDlg::OnDownload() {
+    if (DownloadHistoryCommand(kLoto1976, HistoryTargetPath(*App().profile, kLoto1976), this))
+        EndDialog(IDOK);
 }
 
 void CUpdateDlg::OnManualEntry() {

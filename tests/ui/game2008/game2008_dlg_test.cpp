@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "core/history/history2008.h"
+#include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "ui/game2008/game2008_analysis.h"
@@ -410,6 +411,36 @@ TEST_F(Game2008Window, ManualEntryWithAndWithoutTheSecondDraw) {
     EXPECT_FALSE(enter(2019, 11, 5, "1 2 3 4 5", "1", "").first);
     EXPECT_TRUE(ShownWith(env.messages, {"ni un lundi, ni un mercredi, ni un samedi"}));
     EXPECT_EQ(ReadFile(target), kept);
+}
+
+// The FTP download of this game's file, "/LOTO2008", under the 6/49 download's rules: a file of
+// the other game is no history of this one and leaves the file as it was.
+TEST_F(Game2008Window, DownloadOverFtpTakesThisGamesFile) {
+    REQUIRE_FTP_SERVER();
+    std::string text = ReadFile(kShipped);
+    text = text.substr(0, text.find("2019131;20191102"));
+    const std::string target = env.dir.Write("loto2008", text);
+    UseHistory(target);
+    TempDir served;
+    served.Write("LOTO2008", ReadFile(kShipped));
+    FtpServer server(served.path(), {"--anonymous"});
+    ASSERT_TRUE(server.Started());
+    env.profile.WriteProfileString("FTP", "FtpHost", server.Host());
+    CGame2008Dlg dlg;
+    dlg.Create();
+    ScriptedModal modal([&](CDialog& d) {
+        if (d.Template().id == kUpdate2008Template.id) d.control<QPushButton>(IDC_U8_DOWNLOAD)->click();
+        return IDCANCEL;
+    });
+    dlg.OnUpdate();
+    EXPECT_TRUE(NoneShown(env.messages));
+    EXPECT_EQ(ReadFile(target), ReadFile(kShipped));
+    EXPECT_EQ(dlg.History().draws.size(), 2474u);
+
+    served.Write("LOTO2008", ReadFile(RealHistoryPath()));
+    dlg.OnUpdate();
+    EXPECT_TRUE(ShownWith(env.messages, {LoadString(IDS_DOWNLOAD_FAILED)}));
+    EXPECT_EQ(ReadFile(target), ReadFile(kShipped));
 }
 
 // The list of all draws, newest first, with the second draw.
