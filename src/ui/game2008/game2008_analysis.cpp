@@ -130,22 +130,30 @@ bool CAnalysis2008Dlg::OnInitDialog() {
     auto* bars = new QBarSeries;
     bars->append(set);
     chart->addSeries(bars);
-    expected->append(-0.5, figures_.numbers[0].expected);
-    expected->append(static_cast<double>(figures_.numbers.size()) - 0.5, figures_.numbers[0].expected);
+    const double highest = static_cast<double>(figures_.numbers.size());
+    expected->append(0.5, figures_.numbers[0].expected);
+    expected->append(highest + 0.5, figures_.numbers[0].expected);
     chart->addSeries(expected);
+    // The bars on a category axis kept hidden; below them the numbers every fifth, which 49
+    // category labels would not leave room for.
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    x->setLabelsAngle(-90);
+    x->setVisible(false);
+    auto* numbersAxis = new QValueAxis;
+    numbersAxis->setRange(0.5, highest + 0.5);
+    numbersAxis->setTickType(QValueAxis::TicksDynamic);
+    numbersAxis->setTickAnchor(0);
+    numbersAxis->setTickInterval(5);
+    numbersAxis->setLabelFormat("%d");
+    numbersAxis->setGridLineVisible(false);
     auto* y = new QValueAxis;
+    y->setLabelFormat("%d");
     chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(numbersAxis, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
     bars->attachAxis(y);
-    auto* lineX = new QValueAxis;
-    lineX->setRange(-0.5, static_cast<double>(figures_.numbers.size()) - 0.5);
-    lineX->hide();
-    chart->addAxis(lineX, Qt::AlignTop);
-    expected->attachAxis(lineX);
+    expected->attachAxis(numbersAxis);
     expected->attachAxis(y);
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto* view = new QChartView(chart, pages);
