@@ -169,6 +169,7 @@ DrawFileScan ScanDrawFile(const Game& game, const std::string& fileName, int dat
             int lineDate = 0;
             char lineDraw = 0;
             if (DrawKey(game, line, currentYear, lineDate, lineDraw)) {
+                ++scan.draws;
                 if (lineDate == date && lineDraw == wanted) scan.duplicate = true;
                 if (lineDate > scan.newestDate) scan.newestDate = lineDate;
             }

@@ -65,16 +65,22 @@ std::string ShippedHistoryPath(std::string_view name) {
 
 Result<HistoryComparison, FileError> CompareWithShipped(const std::string& currentPath,
                                                         const std::string& shippedPath) {
-    HistoryComparison result;
-    std::string shipped, current;
+    std::string shipped;
     if (auto read = ReadWhole(shippedPath, shipped); !read) return Fail(read.error());
+    return CompareWithHistoryText(currentPath, shipped);
+}
+
+Result<HistoryComparison, FileError> CompareWithHistoryText(const std::string& currentPath,
+                                                            std::string_view replacement) {
+    HistoryComparison result;
+    std::string current;
     std::error_code ec;
     result.exists = fs::exists(fs::symlink_status(currentPath, ec));
     if (result.exists)
         if (auto read = ReadWhole(currentPath, current); !read) return Fail(read.error());
 
     std::unordered_map<std::string_view, int> available;
-    ForEachLineAfterHeader(shipped, [&](std::string_view line) {
+    ForEachLineAfterHeader(replacement, [&](std::string_view line) {
         ++available[line];
         ++result.shippedLines;
     });

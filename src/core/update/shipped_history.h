@@ -33,6 +33,9 @@ struct HistoryComparison {
 // A file that cannot be read gives its error.
 Result<HistoryComparison, FileError> CompareWithShipped(const std::string& currentPath,
                                                         const std::string& shippedPath);
+// The same comparison with the text of a history about to replace the file (an import).
+Result<HistoryComparison, FileError> CompareWithHistoryText(const std::string& currentPath,
+                                                            std::string_view replacement);
 
 // Puts a copy of the shipped history in place of targetPath, atomically.
 Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);

@@ -1,29 +1,68 @@
 #include "ui/update/history_source_dlg.h"
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "core/update/download.h"
 #include "core/update/import.h"
+#include "core/update/shipped_history.h"
 #include "ui/framework/dialog.h"
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
+
+namespace {
+
+// The archive's history text, or empty when it cannot be read or converted (the import then
+// reports why).
+std::string ConvertedArchive(const std::string& archivePath) {
+    std::ifstream in(archivePath, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream archive;
+    archive << in.rdbuf();
+    std::string history;
+    return in.bad() || !ConvertOperatorArchive(kLoto1976, archive.str(), history) ? std::string() : history;
+}
+
+}  // namespace
 
 bool ImportArchiveCommand() {
     const std::string archive =
         App().files->GetOpenFileName(LoadString(IDS_IMPORT_CAPTION), LoadString(IDS_IMPORT_FILTER));
     if (archive.empty()) return false;
     const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
+    const std::string name = std::filesystem::path(archive).filename().string();
+    // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
+    std::optional<Result<HistoryComparison, FileError>> compared;
+    {
+        CWaitCursor wait;
+        const std::string history = ConvertedArchive(archive);
+        if (!history.empty()) compared = CompareWithHistoryText(target, history);
+    }
+    // A file that cannot be read is not replaced unseen either.
+    if (compared && !*compared) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(compared->error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (compared && (*compared)->lacking > 0 &&
+        App().messages->MessageBox(FormatString(IDS_IMPORT_ASK, target.c_str(),
+                                                GroupThousands((*compared)->lacking).c_str(), name.c_str()),
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
     const ImportResult result = [&] {
         CWaitCursor wait;
         return ImportOperatorArchive(kLoto1976, archive, target);
     }();
-    const std::string name = std::filesystem::path(archive).filename().string();
     if (!result) {
         App().messages->MessageBox(ImportFailureText(name, result.error()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    App().messages->MessageBox(FormatString(IDS_IMPORT_DONE, name.c_str(), *result, target.c_str()),
-                               MB_OK | MB_ICONINFORMATION);
+    App().messages->MessageBox(
+        FormatString(IDS_IMPORT_DONE, name.c_str(), GroupThousands(*result).c_str(), target.c_str()),
+        MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
@@ -43,8 +82,9 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         return false;
     }
     if (compared->lacking > 0 &&
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), compared->lacking),
-                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared->lacking).c_str()),
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     const Result<void, FileError> replaced = [&] {
         CWaitCursor wait;

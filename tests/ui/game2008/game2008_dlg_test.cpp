@@ -244,7 +244,7 @@ TEST_F(Game2008Window, PeriodOutsideItsBoundsIsRefused) {
     dlg.SetRadio(IDC_G8_LAST_DRAWS, true);
     dlg.control<QLineEdit>(IDC_G8_DRAWS_EDIT)->setText("5000");
     EXPECT_FALSE(dlg.ApplyPeriod());
-    EXPECT_TRUE(ShownWith(env.messages, {"2474"}));
+    EXPECT_TRUE(ShownWith(env.messages, {"2\u00a0474"}));
     EXPECT_EQ(dlg.periodLabel->text(), before);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "support/test_support.h"
@@ -18,17 +19,21 @@ TEST(ErrorWords, RefusedPeriodsAndLimits) {
         const char* words;
     };
     const Case cases[] = {
-        {PeriodMode::LastDraws, {1, 4858}, "Le nombre de tirages doit être compris entre 1 et 4858 !"},
-        {PeriodMode::LastDraws, {1, 0}, "Le nombre de tirages doit être compris entre 1 et 0 !"},
-        {PeriodMode::Whole, {1, 5}, "Le nombre de tirages doit être compris entre 1 et 5 !"},
-        {PeriodMode::LastYears, {1, 25}, "Le nombre d'années doit être compris entre 1 et 25 !"},
-        {PeriodMode::OneYear, {1976, 2001}, "Le numéro de l'année doit être compris entre 1976 et 2001 !"},
+        {PeriodMode::LastDraws,
+         {1, 4858},
+         "Le nombre de tirages doit être compris entre 1 et 4\u00a0858\u00a0!"},
+        {PeriodMode::LastDraws, {1, 0}, "Le nombre de tirages doit être compris entre 1 et 0\u00a0!"},
+        {PeriodMode::Whole, {1, 5}, "Le nombre de tirages doit être compris entre 1 et 5\u00a0!"},
+        {PeriodMode::LastYears, {1, 25}, "Le nombre d'années doit être compris entre 1 et 25\u00a0!"},
+        {PeriodMode::OneYear,
+         {1976, 2001},
+         "Le numéro de l'année doit être compris entre 1976 et 2001\u00a0!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
         EXPECT_EQ(PeriodRefusalText(c.mode, c.range), c.words);
     }
-    EXPECT_EQ(DrawsRangeText({1, 4}), FormatString(IDS_DRAWS_RANGE, 4));
+    EXPECT_EQ(DrawsRangeText({1, 4}), FormatString(IDS_DRAWS_RANGE, "4"));
     EXPECT_EQ(YearsRangeText({1, 25}), FormatString(IDS_YEARS_RANGE, 25));
     EXPECT_EQ(YearRangeText({1976, 2001}), FormatString(IDS_YEAR_RANGE, 1976, 2001));
 }
@@ -41,7 +46,8 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
         std::string words;
         unsigned type;
     };
-    const std::string notFound = FormatString(IDS_FILE_NOT_FOUND, "loto");
+    // Where the file was looked for, in full.
+    const std::string notFound = FormatString(IDS_FILE_NOT_FOUND, FullFileName("loto").c_str());
     const Case cases[] = {
         {{.kind = LoadFailure::CannotOpen, .file = "loto", .osError = 2},
          notFound,
@@ -59,13 +65,16 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
          FormatString(IDS_OUT_OF_MEMORY, "/tmp/big"),
          MB_OK | MB_ICONEXCLAMATION},
         {{LoadError::Kind::OtherGame, "loto2008"},
-         FormatString(IDS_FILE_NOT_FOUND, "loto2008") + "\n\n" + LoadString(IDS_SOURCE_OTHER_GAME),
+         FormatString(IDS_FILE_NOT_FOUND, FullFileName("loto2008").c_str()) + "\n\n" +
+             LoadString(IDS_SOURCE_OTHER_GAME),
          MB_OK | MB_ICONINFORMATION},
         {{LoadError::Kind::NotHistory, "notes"},
-         FormatString(IDS_FILE_NOT_FOUND, "notes") + "\n\n" + LoadString(IDS_SOURCE_NOT_HISTORY),
+         FormatString(IDS_FILE_NOT_FOUND, FullFileName("notes").c_str()) + "\n\n" +
+             LoadString(IDS_SOURCE_NOT_HISTORY),
          MB_OK | MB_ICONINFORMATION},
     };
-    EXPECT_NE(notFound.find("\"loto\""), std::string::npos);
+    EXPECT_EQ(FullFileName("loto"), std::filesystem::current_path().string() + "/loto");
+    EXPECT_NE(notFound.find("«\u00a0" + FullFileName("loto") + "\u00a0»"), std::string::npos);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
         TestServices env;
@@ -116,7 +125,7 @@ TEST(ErrorWords, DownloadCauses) {
     fewer.draws = 1;
     fewer.currentDraws = 4858;
 
-    const std::string server = "Le serveur FTP « ftp.example.org »";
+    const std::string server = "Le serveur FTP «\u00a0ftp.example.org\u00a0»";
     struct Case {
         DownloadResult r;
         std::string words;
@@ -124,43 +133,50 @@ TEST(ErrorWords, DownloadCauses) {
     const Case cases[] = {
         {result(DownloadError::None), ""},
         {result(DownloadError::NoServer),
-         "Aucun serveur FTP n'est réglé : indiquez-le avec « Serveur FTP ... » dans la fenêtre de mise à "
+         "Aucun serveur FTP n'est réglé\u00a0: indiquez-le avec «\u00a0Serveur FTP ...\u00a0» dans la "
+         "fenêtre de mise à "
          "jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages."},
         {badHost,
-         "Le réglage FtpHost « ftp.example.org » n'est pas un nom de serveur suivi au besoin de :port."},
+         "Le réglage FtpHost «\u00a0ftp.example.org\u00a0» n'est pas un nom de serveur suivi au besoin de "
+         "«\u00a0:port\u00a0»."},
         {badAccount, "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle."},
-        {result(DownloadError::HostNotFound), server + " est introuvable : ce nom est inconnu."},
+        {result(DownloadError::HostNotFound), server + " est introuvable\u00a0: ce nom est inconnu."},
         {result(DownloadError::ConnectionRefused), server + " refuse la connexion ou ne peut être joint."},
-        {silent, server + " ne répond pas (rien en 20 s)."},
+        {silent, server + " ne répond pas (rien en 20\u00a0s)."},
         {tlsWithPassword,
-         server + " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer en "
+         server + " refuse le chiffrement TLS\u00a0: le mot de passe n'a pas été envoyé. Pour l'envoyer en "
                   "clair, choisissez de ne jamais chiffrer (FtpTls=off)."},
         {result(DownloadError::TlsRefused),
          server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require)."},
         {caFile, "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu."},
         {result(DownloadError::TlsFailed),
-         "La connexion chiffrée avec « ftp.example.org » a échoué : son certificat n'a pas pu être vérifié "
-         "(autorité de certification privée : réglage FtpCaFile)."},
+         "La connexion chiffrée avec «\u00a0ftp.example.org\u00a0» a échoué\u00a0: son certificat n'a pas pu "
+         "être vérifié "
+         "(autorité de certification privée\u00a0: réglage FtpCaFile)."},
         {login, server + " refuse l'identifiant ou le mot de passe (réponse 530 du serveur)."},
-        {noFile, "Le fichier /LOTO est absent du serveur FTP « ftp.example.org » (réponse 550 du serveur)."},
+        {noFile,
+         "Le fichier /LOTO est absent du serveur FTP «\u00a0ftp.example.org\u00a0» (réponse 550 du "
+         "serveur)."},
         {tooLarge,
          "Le fichier du serveur dépasse la taille permise de 1\u00a0048\u00a0576 octets (réglage "
-         "FtpMaxBytes) : le téléchargement a été arrêté."},
+         "FtpMaxBytes)\u00a0: le téléchargement a été arrêté."},
         {tooSlow,
-         "Le transfert était trop lent (moins de 1\u00a0024 octets par seconde pendant 30 s) : il a "
+         "Le transfert était trop lent (moins de 1\u00a0024 octets par seconde pendant 30\u00a0s)\u00a0: il "
+         "a "
          "été abandonné."},
         {broken,
-         "Le transfert depuis « ftp.example.org » a échoué : le fichier n'a été reçu qu'en partie (libcurl "
-         "18)."},
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: le fichier n'a été reçu qu'en "
+         "partie (libcurl 18)."},
         {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
-        {local, "Le fichier de données n'a pas pu être écrit : « loto » (" +
+        {local, "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0loto\u00a0» (" +
                     std::string(std::strerror(ENOSPC)) + ")."},
         {result(DownloadError::Empty), "Le fichier reçu est vide."},
         {result(DownloadError::NotHistory),
-         "Le fichier reçu n'est pas un fichier de tirages : aucune de ses lignes n'est un tirage."},
-        {result(DownloadError::Truncated), "Le fichier reçu est incomplet : sa dernière ligne est coupée."},
+         "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un tirage."},
+        {result(DownloadError::Truncated),
+         "Le fichier reçu est incomplet\u00a0: sa dernière ligne est coupée."},
         {fewer,
-         "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858) : il "
+         "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858)\u00a0: il "
          "ne l'a pas remplacé."},
     };
     for (const Case& c : cases) {
@@ -227,8 +243,7 @@ TEST(ErrorWords, ImportFailuresAreFrench) {
     // The line goes into message 212, the cause after it.
     EXPECT_EQ(
         ImportFailureText("a.csv", rows[0].error),
-        "L'archive \"a.csv\" n'a pas pu être importée.\nLigne 2 : boule_6 « 60 » n'est pas un numéro de 1 "
-        "à 49.\n\nVotre fichier de données n'a pas été modifié.");
+        FormatString(IDS_IMPORT_BAD_LINE, "a.csv", "2", "boule_6 « 60 » n'est pas un numéro de 1 à 49."));
 }
 
 TEST(ErrorWords, FileAndTransferFailuresAreFrench) {
@@ -257,14 +272,14 @@ TEST(ErrorWords, FileAndTransferFailuresAreFrench) {
         std::string text;
     } transfers[] = {
         {"a PASV reply curl does not understand", Download(DownloadError::Broken, 13, 227),
-         "Le transfert depuis « ftp.example.org » a échoué (réponse 227 du serveur) : réponse "
-         "incompréhensible "
-         "du serveur au mode passif (PASV) (libcurl 13)."},
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué (réponse 227 du serveur)\u00a0: réponse "
+         "incompréhensible du serveur au mode passif (PASV) (libcurl 13)."},
         {"a code without words of its own", Download(DownloadError::Broken, 99),
-         "Le transfert depuis « ftp.example.org » a échoué : erreur de transfert (libcurl 99)."},
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: erreur de transfert (libcurl "
+         "99)."},
         {"the local file", local,
-         "Le fichier de données n'a pas pu être écrit : « /d/loto » (" + std::string(std::strerror(EACCES)) +
-             ")."},
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0/d/loto\u00a0» (" +
+             std::string(std::strerror(EACCES)) + ")."},
     };
     for (const auto& row : transfers) EXPECT_EQ(DownloadFailureCause(row.result), row.text) << row.what;
 }
