@@ -316,7 +316,7 @@ const std::map<int, std::string>& Table() {
          "Une ou plusieurs archives CSV de la Française des Jeux (Ctrl ou Maj pour en choisir plusieurs), "
          "fusionnées par date."},
         {435,
-         "Remplace votre fichier de données par l'historique fourni avec Tirelune (2 474 tirages, du "
+         "Remplace votre fichier de données par l'historique fourni avec Tirelune (2\u00a0474 tirages, du "
          "06/10/2008 au 24/07/2024)."},
         {436, "Saisissez un tirage que votre fichier n'a pas encore."},
         {437,

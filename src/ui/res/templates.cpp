@@ -401,10 +401,21 @@ const DialogTemplate kDownloadProgressTemplate{
 // clang-format on
 
 const std::vector<const DialogTemplate*>& AllTemplates() {
-    static const std::vector<const DialogTemplate*> all = {
-        &kAboutTemplate,       &kMainTemplate,        &kUpdateTemplate,
-        &kFlashTemplate,       &kPronosticTemplate,   &kDrawListTemplate,
-        &kManualEntryTemplate, &kFtpSettingsTemplate, &kDownloadProgressTemplate,
-        &kAnalysisTemplate};
+    static const std::vector<const DialogTemplate*> all = {&kAboutTemplate,
+                                                           &kMainTemplate,
+                                                           &kUpdateTemplate,
+                                                           &kFlashTemplate,
+                                                           &kPronosticTemplate,
+                                                           &kDrawListTemplate,
+                                                           &kManualEntryTemplate,
+                                                           &kFtpSettingsTemplate,
+                                                           &kDownloadProgressTemplate,
+                                                           &kAnalysisTemplate,
+                                                           &kGame2008Template,
+                                                           &kPick2008Template,
+                                                           &kUpdate2008Template,
+                                                           &kManualEntry2008Template,
+                                                           &kDrawList2008Template,
+                                                           &kAnalysis2008Template};
     return all;
 }
