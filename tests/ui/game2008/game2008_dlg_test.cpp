@@ -9,11 +9,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <filesystem>
+#include <map>
 
 #include "core/history/history2008.h"
 #include "support/ftp_server.h"
@@ -475,6 +477,32 @@ TEST_F(Game2008Window, EveryTableCopiesAndExports) {
         }
         EXPECT_TRUE(copy && exportCsv) << table->objectName().toStdString();
     }
+}
+
+// Point 7: each mnemonic of the window, its controls' and its menu titles', is a key of its own;
+// the main window's "Loto depuis &2008 ..." takes one its menu does not use.
+TEST_F(Game2008Window, MnemonicsCollideWithNothing) {
+    CGame2008Dlg dlg;
+    dlg.Create();
+    std::map<QChar, QString> keys;
+    auto take = [&](const QString& text) {
+        const qsizetype at = text.indexOf('&');
+        if (at < 0 || at + 1 >= text.size()) return;
+        const QChar key = text[at + 1].toLower();
+        EXPECT_TRUE(keys.emplace(key, text).second)
+            << text.toStdString() << " and " << keys[key].toStdString();
+    };
+    for (const ControlTemplate& c : kGame2008Template.controls)
+        if (c.text && c.kind != Ctl::AutoCheckBox) take(QString::fromUtf8(c.text));
+    for (QAction* title : dlg.MenuBar()->actions()) take(title->text());
+    EXPECT_GE(keys.size(), 12u);
+    for (const DialogTemplate* templ :
+         {&kPick2008Template, &kUpdate2008Template, &kManualEntry2008Template}) {
+        keys.clear();
+        for (const ControlTemplate& c : templ->controls)
+            if (c.text) take(QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(LoadString(IDS_MENU_GAME2008), "Loto depuis &2008 ...");
 }
 
 // The settings: the window's own section, the 6/49 game's keys untouched.
