@@ -325,7 +325,15 @@ void CGame2008Dlg::ShowFigures() {
     ShowTopTens();
     periodLabel->setText(PeriodText());
     // The check follows the period: shown again when a grid was checked.
-    if (combinationTable->GetItemCount() > 0) CheckGrid();
+    if (combinationTable->GetItemCount() > 0) {
+        if (g::IsPickCount(Grid().Count()) && g::IsChanceCount(Chances().Count())) {
+            CheckGrid();
+        } else {
+            combinationTable->DeleteAllItems();
+            secondTable->DeleteAllItems();
+            gridLabel->setText(Q(LoadString(IDS_G8_GRID_RULE)));
+        }
+    }
 }
 
 void CGame2008Dlg::FillCountTable(CListCtrl* table, const Count2008* counts, int highest, int sortState) {

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "base/dates.h"
 #include "base/text.h"
@@ -81,6 +84,33 @@ std::vector<FullDraw2008> FullDraws(const History2008& history) {
     return all;
 }
 
+// The lines of the file at path, after its header, that text does not hold (each counted as
+// often as it occurs); 0 when the file is missing.
+int LinesLacking(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 0;
+    std::multiset<std::string> kept;
+    std::istringstream replacement(text);
+    std::string line;
+    std::getline(replacement, line);
+    while (std::getline(replacement, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        kept.insert(line);
+    }
+    int lacking = 0;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        auto at = kept.find(line);
+        if (at == kept.end())
+            ++lacking;
+        else
+            kept.erase(at);
+    }
+    return lacking;
+}
+
 }  // namespace
 
 void SetBuddy(CDialog& dialog, int labelId, int fieldId) {
@@ -136,16 +166,36 @@ bool CUpdate2008Dlg::ImportArchives(QWidget*) {
 bool CUpdate2008Dlg::ImportArchiveFiles(const std::vector<std::string>& paths) {
     const std::string target = CGame2008Dlg::HistoryPath();
     const LotoGame wanted = LotoGame::Game2008;
-    std::optional<Result<MergedHistory, ArchiveError>> imported;
-    RunOffThread([&] { imported.emplace(ImportOperatorArchives(paths, target, &wanted)); });
-    if (!imported->has_value()) {
-        App().messages->MessageBox(LoadString(IDS_G8_IMPORT_FAILED) + "\n" +
-                                       ArchiveFailureText(imported->error()) + "\n\n" +
-                                       LoadString(IDS_G8_FILE_UNCHANGED),
+    auto fail = [](const ArchiveError& error) {
+        App().messages->MessageBox(LoadString(IDS_G8_IMPORT_FAILED) + "\n" + ArchiveFailureText(error) +
+                                       "\n\n" + LoadString(IDS_G8_FILE_UNCHANGED),
                                    MB_OK | MB_ICONEXCLAMATION);
         return false;
-    }
+    };
+    // Read and merged away from the window; then the lines of the current file the archives
+    // lack (draws typed in, say) are asked about before they are lost.
+    std::optional<Result<MergedHistory, ArchiveError>> imported;
+    int lacking = 0;
+    RunOffThread([&] {
+        std::vector<OperatorArchive> archives;
+        for (const std::string& path : paths) {
+            auto read = ReadOperatorArchiveFile(path);
+            if (!read) {
+                imported.emplace(Fail(read.error()));
+                return;
+            }
+            archives.push_back(std::move(*read));
+        }
+        imported.emplace(MergeArchives(archives, &wanted));
+        if (*imported) lacking = LinesLacking(target, (*imported)->text);
+    });
+    if (!imported->has_value()) return fail(imported->error());
     const MergedHistory& merged = imported->value();
+    if (lacking > 0 && App().messages->MessageBox(
+                           FormatString(IDS_G8_IMPORT_ASK, target.c_str(), GroupThousands(lacking).c_str()),
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    if (auto written = WriteHistoryText(merged.text, target); !written) return fail(written.error());
     App().messages->MessageBox(
         FormatString(IDS_G8_IMPORT_DONE, GroupThousands(static_cast<long long>(paths.size())).c_str(),
                      paths.size() > 1 ? "s" : "", GroupThousands(merged.draws).c_str(), target.c_str()),

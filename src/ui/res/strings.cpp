@@ -268,6 +268,10 @@ const std::map<int, std::string>& Table() {
         // Our own: a history file of the other game, or of none.
         {198, "Ce fichier est l'historique de l'autre jeu du Loto."},
         // The window of the game since 2008.
+        {490,
+         "Votre fichier de données «\u00a0%s\u00a0» contient %s ligne(s) que les archives n'ont pas (tirages "
+         "saisis, en double ou lignes d'un autre format).\nElles seront perdues.\n\nVoulez-vous quand même "
+         "le remplacer par les archives importées\u00a0?"},
         {400, "&Importer des archives ..."},
         {401, "&Liste des tirages"},
         {402, "&Fermer"},

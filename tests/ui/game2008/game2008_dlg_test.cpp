@@ -329,6 +329,17 @@ TEST_F(Game2008Window, ImportOfSeveralArchivesMergesThem) {
     EXPECT_EQ(dlg.History().draws.size(), 2474u);
     EXPECT_NE(dlg.periodLabel->text().toStdString().find("2\u00a0474 tirages"), std::string::npos);
 
+    // A draw typed in that the archives lack: asked about, "Non" keeps the file.
+    const std::string typed = ReadFile(kShipped) + "0;20240727;3;14;22;35;41;6;8;19;27;30;44;;\r\n";
+    WriteFile(target, typed);
+    env.messages.Answer(IDNO);
+    env.files.Answer(kArchives + "loto_201911.csv\n" + kArchives + "nouveau_loto.csv\n" + kArchives +
+                     "loto2017.csv\n" + kArchives + "loto_201902.csv");
+    dlg.OnUpdate();
+    EXPECT_TRUE(ShownWith(env.messages, {"1 ligne(s)", "perdues"}));
+    EXPECT_EQ(ReadFile(target), typed);
+    WriteFile(target, ReadFile(kShipped));
+
     // With an archive of the 6/49 game among them: why, and the file left as it was.
     env.files.Answer(kArchives + "loto2017.csv\n" TIRELUNE_FIXTURES "/operator1976/loto_1976_2008.csv");
     dlg.OnUpdate();
