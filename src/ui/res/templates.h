@@ -13,12 +13,17 @@ extern const DialogTemplate kManualEntryTemplate;       // 154
 extern const DialogTemplate kFtpSettingsTemplate;       // 300
 extern const DialogTemplate kDownloadProgressTemplate;  // 301
 extern const DialogTemplate kAnalysisTemplate;          // 310
-extern const DialogTemplate kGame2008Template;          // 400
-extern const DialogTemplate kPick2008Template;          // 401
-extern const DialogTemplate kUpdate2008Template;        // 402
-extern const DialogTemplate kManualEntry2008Template;   // 403
-extern const DialogTemplate kDrawList2008Template;      // 404
-extern const DialogTemplate kAnalysis2008Template;      // 405
+// Its pages: the numbers, the pairs, the grid and the chart.
+extern const DialogTemplate kAnalysisNumbersPage;      // 311
+extern const DialogTemplate kAnalysisPairsPage;        // 312
+extern const DialogTemplate kAnalysisGridPage;         // 313
+extern const DialogTemplate kAnalysisChartPage;        // 314
+extern const DialogTemplate kGame2008Template;         // 400
+extern const DialogTemplate kPick2008Template;         // 401
+extern const DialogTemplate kUpdate2008Template;       // 402
+extern const DialogTemplate kManualEntry2008Template;  // 403
+extern const DialogTemplate kDrawList2008Template;     // 404
+extern const DialogTemplate kAnalysis2008Template;     // 405
 
 // Every template above, for the checks that go over all of them.
 const std::vector<const DialogTemplate*>& AllTemplates();
@@ -123,7 +128,7 @@ enum : int {
     IDC_PROGRESS_BAR = 3012,
 };
 
-// Statistical analysis, 310.
+// Statistical analysis, 310, and its pages 311 to 314.
 enum : int {
     IDC_ANALYSIS_WHOLE = 3101,
     IDC_ANALYSIS_LAST_DRAWS = 3102,
@@ -136,6 +141,21 @@ enum : int {
     IDC_ANALYSIS_VERDICT = 3109,
     IDC_ANALYSIS_PAGES = 3110,
     IDC_ANALYSIS_STATUS = 3111,
+    IDC_ANALYSIS_NUMBER_TABLE = 3112,
+    IDC_ANALYSIS_Z_LEGEND = 3113,
+    IDC_ANALYSIS_PAIRS_LABEL = 3114,  // "&Montrer les paires de :"
+    IDC_ANALYSIS_PAIRS_NUMBER = 3115,
+    IDC_ANALYSIS_PAIR_TABLE = 3116,
+    IDC_ANALYSIS_PAIRS_NOTE = 3117,
+    IDC_ANALYSIS_GRID_LABEL = 3118,  // "Numéros &joués :"
+    IDC_ANALYSIS_GRID_EDIT = 3119,
+    IDC_ANALYSIS_EVALUATE = 3120,
+    IDC_ANALYSIS_ODDS_TABLE = 3121,
+    IDC_ANALYSIS_GRID_NOTE = 3122,
+    IDC_ANALYSIS_COUNTS_VIEW = 3123,  // "&Histogramme des sorties"
+    IDC_ANALYSIS_GAPS_VIEW = 3124,
+    IDC_ANALYSIS_SAVE_CHART = 3125,
+    IDC_ANALYSIS_CHART = 3126,  // the chart, built by the dialog in its place
 };
 
 // The window of the game since 2008, 400.
