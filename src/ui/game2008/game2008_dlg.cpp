@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <sstream>
 
 #include "base/dates.h"
@@ -213,7 +214,11 @@ void CGame2008Dlg::OnCancel() {
 }
 
 bool CGame2008Dlg::ReloadHistory() {
-    auto loaded = LoadHistory2008(HistoryPath());
+    // Read away from the window's thread: a long file leaves it painting.
+    const std::string path = HistoryPath();
+    std::optional<Result<History2008, LoadError>> read;
+    RunOffThread([&] { read.emplace(LoadHistory2008(path)); });
+    auto& loaded = *read;
     loaded_ = loaded.has_value();
     history_ = loaded_ ? std::move(loaded.value()) : History2008{};
     if (!loaded_)
