@@ -23,6 +23,7 @@
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
+#include "ui/update/history_source_dlg.h"
 #include "ui/update/update_dlg.h"
 
 namespace g = game2008;
@@ -41,10 +42,8 @@ std::string ArchiveFailureText(const ArchiveError& e) {
     if (e.column > 0) where += FormatString(IDS_G8_AT_COLUMN, e.column, e.columnName.c_str());
     std::string why;
     switch (e.kind) {
-        case Kind::CannotOpen:
-        case Kind::CannotRead:
-            why = LoadString(IDS_G8_IMPORT_UNREADABLE) +
-                  (e.osError ? std::string(" (") + std::strerror(e.osError) + ")" : "");
+        case Kind::File:
+            why = FileErrorText(e.fileError);
             break;
         case Kind::Empty:
             why = LoadString(IDS_G8_IMPORT_EMPTY);
@@ -60,9 +59,6 @@ std::string ArchiveFailureText(const ArchiveError& e) {
             break;
         case Kind::NoDraw:
             why = LoadString(IDS_G8_IMPORT_NO_DRAW);
-            break;
-        case Kind::CannotWrite:
-            why = FormatString(IDS_G8_IMPORT_WRITE, e.value.c_str());
             break;
         default:
             why = FormatString(IDS_G8_IMPORT_BAD_VALUE, e.value.c_str());
@@ -209,29 +205,9 @@ bool CUpdate2008Dlg::PutBackShippedHistory() {
         App().messages->MessageBox(LoadString(IDS_G8_SHIPPED_MISSING), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const std::string target = CGame2008Dlg::HistoryPath();
-    std::optional<Result<HistoryComparison, FileError>> compared;
-    RunOffThread([&] { compared.emplace(CompareWithShipped(target, shipped)); });
-    // A file that cannot be read is not replaced unseen.
-    if (!*compared) {
-        App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(compared->error()).c_str()),
-            MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    if ((*compared)->lacking > 0 &&
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_ASK, target.c_str(), (*compared)->lacking),
-                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-        return false;
-    std::optional<Result<void, FileError>> replaced;
-    RunOffThread([&] { replaced.emplace(ReplaceWithShipped(shipped, target)); });
-    if (!*replaced) {
-        App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(replaced->error()).c_str()),
-            MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    return true;
+    // The 6/49 game's command on this game's files: the comparison, the question and the
+    // replacement under the history's lock.
+    return ShippedHistoryCommand(shipped, CGame2008Dlg::HistoryPath());
 }
 
 bool CUpdate2008Dlg::OnManualEntry() {

@@ -11,6 +11,7 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
     menus.Menu(LoadString(IDS_MENU_FILE));
     menus.Item(LoadString(IDS_MENU_IMPORT), [this] { OnImportArchive(); });
     menus.Item(LoadString(IDS_MENU_UPDATE), [this] { OnUpdateData(); });
+    menus.Item(LoadString(IDS_MENU_RESTORE), [this] { OnRestorePrevious(); });
     menus.Item(LoadString(IDS_MENU_GAME2008), [this] {
         CGame2008Dlg dlg(this);
         dlg.DoModal();
