@@ -227,7 +227,8 @@ bool CDrawReader::Next(DrawKey& draw) {
             draw.date = parsed->draw.day;
             for (std::size_t k = 0; k < game2008::kDrawnNumbers; ++k)
                 draw.numbers[k] = static_cast<std::int8_t>(parsed->draw.numbers[k]);
-            draw.numbers[game2008::kDrawnNumbers] = static_cast<std::int8_t>(parsed->draw.chance);
+            draw.numbers.back() = static_cast<std::int8_t>(parsed->draw.chance);
+            draw.chance = true;
             return true;
         }
         return false;

@@ -450,6 +450,21 @@ TEST_F(Game2008Window, DownloadOverFtpTakesThisGamesFile) {
     EXPECT_EQ(ReadFile(target), ReadFile(kShipped));
     EXPECT_EQ(dlg.History().draws.size(), 2474u);
 
+    // A received file that changes a known draw is asked about; "Non" keeps the file.
+    std::string changed = ReadFile(kShipped);
+    const std::size_t first = changed.find("2008081;20081006;19;33;");
+    ASSERT_NE(first, std::string::npos);
+    changed.replace(first, 23, "2008081;20081006;18;33;");
+    served.Write("LOTO2008", changed);
+    env.messages.Answer(IDNO);
+    dlg.OnUpdate();
+    EXPECT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown.back().type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_TRUE(ShownWith(env.messages, {"06/10/2008 (19 - 33 - 41 - 24 - 27, chance 9)",
+                                         "06/10/2008 (18 - 33 - 41 - 24 - 27, chance 9)"}));
+    EXPECT_EQ(ReadFile(target), ReadFile(kShipped));
+    env.messages.shown.clear();
+
     served.Write("LOTO2008", ReadFile(RealHistoryPath()));
     dlg.OnUpdate();
     EXPECT_TRUE(ShownWith(env.messages, {LoadString(IDS_DOWNLOAD_FAILED)}));
