@@ -147,9 +147,20 @@ struct DrawLine {
     bool plain = false;       // every number written as its plain decimals
 };
 
+// The 6/49 game's figures as constants, which the loader's hot loop folds in.
+struct Loto1976Rules {
+    static bool Fits(const Game& game) {
+        return game.numbers == kLoto1976.numbers && game.FirstYear() == kLoto1976.FirstYear();
+    }
+    static constexpr bool IsNumber(int n) { return kLoto1976.IsNumber(n); }
+    static constexpr int firstYear = kLoto1976.FirstYear();
+    int currentYear;
+};
+
 // Whether the line can be linked (see IsValidDrawLine), and its fields when it can.
-// readableTail: 64 bytes after the line can be read.
-bool ParseDrawLine(std::string_view line, const LineRules& rules, DrawLine& out, bool readableTail = false) {
+// readableTail: 64 bytes after the line can be read. Rules: LineRules, or Loto1976Rules.
+template <class Rules>
+bool ParseDrawLine(std::string_view line, const Rules& rules, DrawLine& out, bool readableTail = false) {
     if (line.size() > kLongestLine) return false;
     std::size_t cuts[kCutRoom];
 #if defined(__SSE2__)
@@ -384,7 +395,6 @@ LoadResult CHistory::ReadHistoryFile(const std::string& name) {
     // Lines of this layout hold the balls of a game with a complementary; any other game's
     // history has a file of its own, which no line of this one can be read as.
     const bool linkable = static_cast<std::size_t>(game.BallsFromMainRange()) == kBalls;
-    const LineRules rules(game, currentYear);
 
     std::string_view line;
     LineReader reader(name);
@@ -407,36 +417,43 @@ LoadResult CHistory::ReadHistoryFile(const std::string& name) {
     CDrawYear* year = nullptr;
     const std::size_t drawsBefore = drawList.Count();
     std::int64_t lineNumber = 1;
-    for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
-        ++lineNumber;
-        if (got == LineReader::kTooLong || !linkable || !ParseDrawLine(line, rules, parsed, true)) {
-            if (skippedLines++ == 0) firstSkippedLine = lineNumber;
-            continue;
-        }
-        if (!year || year->year != parsed.year) year = FindYear(static_cast<std::int16_t>(parsed.year));
-        CDraw* draw;
-        if (lastDay && std::memcmp(lastDateText, parsed.date.data(), sizeof lastDateText) == 0) {
-            draw = drawList.Create(lastDay->date, year);
-        } else {
-            draw = drawList.Create(parsed.date, year);
-            std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
-        }
-        lastDay = draw;
-        year->draws.AppendFrom(drawList, drawList.Count() - 1);
-        std::uint16_t refs[kBalls];
-        for (std::size_t k = 0; k < kBalls; ++k) {
-            const int value = parsed.values[k];
-            ++appearances[value];
-            refs[k] = slotOf[value];
-            // The most recent date, the later line on a tie.
-            if (draw->date >= newestDate[value]) {
-                newestDate[value] = draw->date;
-                newest[value] = draw;
+    // Walked with the game's rules; the 6/49 game's as constants.
+    auto walk = [&](const auto& rules) {
+        for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
+            ++lineNumber;
+            if (got == LineReader::kTooLong || !linkable || !ParseDrawLine(line, rules, parsed, true)) {
+                if (skippedLines++ == 0) firstSkippedLine = lineNumber;
+                continue;
             }
+            if (!year || year->year != parsed.year) year = FindYear(static_cast<std::int16_t>(parsed.year));
+            CDraw* draw;
+            if (lastDay && std::memcmp(lastDateText, parsed.date.data(), sizeof lastDateText) == 0) {
+                draw = drawList.Create(lastDay->date, year);
+            } else {
+                draw = drawList.Create(parsed.date, year);
+                std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
+            }
+            lastDay = draw;
+            year->draws.AppendFrom(drawList, drawList.Count() - 1);
+            std::uint16_t refs[kBalls];
+            for (std::size_t k = 0; k < kBalls; ++k) {
+                const int value = parsed.values[k];
+                ++appearances[value];
+                refs[k] = slotOf[value];
+                // The most recent date, the later line on a tie.
+                if (draw->date >= newestDate[value]) {
+                    newestDate[value] = draw->date;
+                    newest[value] = draw;
+                }
+            }
+            draw->numbers.Assign(refs, parsed.values, kBalls);
+            SetDrawTexts(*draw, parsed);
         }
-        draw->numbers.Assign(refs, parsed.values, kBalls);
-        SetDrawTexts(*draw, parsed);
-    }
+    };
+    if (Loto1976Rules::Fits(game))
+        walk(Loto1976Rules{currentYear});
+    else
+        walk(LineRules(game, currentYear));
     for (int n = game.numbers.lowest; n <= game.numbers.highest; ++n)
         byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n], newest[n]);
     if (reader.Failed()) return Fail(LoadErrorOf(LoadFailure::ReadFailed, name, reader.OsError()));
