@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "support/screens.h"
+#include "support/test_support.h"
 #include "support/ui_support.h"
 #include "ui/game2008/game2008_analysis.h"
 #include "ui/game2008/game2008_dlg.h"
@@ -16,8 +17,9 @@ namespace {
 // The window of the game since 2008 on the shipped history, a grid of six numbers and two
 // chance numbers checked over the last 300 draws; then its dialogs.
 const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
-    App().profile->WriteProfileString(kGame2008Section, "SOURCE",
-                                      TIRELUNE_TEST_SOURCE_DIR "/../data/loto2008");
+    // The shipped file under its usual name, as the window shows it.
+    ScopedCwd data(TIRELUNE_TEST_SOURCE_DIR "/../data");
+    App().profile->WriteProfileString(kGame2008Section, "SOURCE", "loto2008");
     CGame2008Dlg dlg;
     dlg.Create();
     dlg.show();
