@@ -37,6 +37,17 @@ int main(int argc, char** argv) {
     // where the first start puts the histories shipped with the program (loto, loto2008). Started from a
     // terminal without it, the program follows the current directory.
     bool desktop = false;
+    // --game 1976 (the default) or --game 2008: the window the program opens with.
+    bool game2008 = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--game") != 0) continue;
+        const char* game = i + 1 < argc ? argv[i + 1] : "";
+        if (std::strcmp(game, "2008") != 0 && std::strcmp(game, "1976") != 0) {
+            std::fprintf(stderr, "tirelune: --game takes 1976 or 2008\n");
+            return 2;
+        }
+        game2008 = std::strcmp(game, "2008") == 0;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--desktop") != 0) continue;
         std::string error;
@@ -45,6 +56,7 @@ int main(int argc, char** argv) {
         break;
     }
     CMainApp app(argc, argv);
+    app.game2008 = game2008;
     if (desktop) {
         std::string error;
         if (SeedDesktopHistory(error) == SeedOutcome::Failed)

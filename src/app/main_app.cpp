@@ -1,4 +1,5 @@
 #include "app/main_app.h"
+#include "ui/game2008/game2008_dlg.h"
 #include "ui/main/main_dlg.h"
 #include "ui/res/resources.h"
 #include "ui/res/strings.h"
@@ -8,6 +9,11 @@ CMainApp::CMainApp(int& argc, char** argv) : CWinApp(argc, argv, LoadString(IDS_
 }
 
 bool CMainApp::InitInstance() {
+    if (game2008) {
+        CGame2008Dlg dlg;
+        dlg.DoModal();
+        return false;
+    }
     CMainDlg dlg;
     dlg.DoModal();
     dlg.LeaveRecordsToTheSystem();  // the program ends with the window

@@ -66,6 +66,11 @@ public:
     // Asks for an existing file to open, offering the files that filter names ("Archives
     // (*.csv)"); empty when the user gives up.
     virtual std::string GetOpenFileName(const std::string& caption, const std::string& filter) = 0;
+    // The same with a multiple selection: every file chosen, none when the user gives up.
+    virtual std::vector<std::string> GetOpenFileNames(const std::string& caption, const std::string& filter) {
+        std::string one = GetOpenFileName(caption, filter);
+        return one.empty() ? std::vector<std::string>{} : std::vector<std::string>{one};
+    }
 };
 
 // The services in force. Every pointer is set (defaults print to standard error, use the

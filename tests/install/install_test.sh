@@ -35,9 +35,13 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metai
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree $prefix"
 
 # The entry's command is an installed program, started with the data directory option.
-exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+exec_line="$(sed -n '/^\[Desktop Entry\]/,/^\[/{s/^Exec=//p}' "$entry")"
 [ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec=$exec_line names no installed program"
 case " $exec_line " in *" --desktop "*) ;; *) fail "Exec=$exec_line does not pass --desktop" ;; esac
+# Its action opens the window of the game since 2008, also on the data directory.
+action_line="$(sed -n '/^\[Desktop Action loto2008\]/,/^\[/{s/^Exec=//p}' "$entry")"
+case " $action_line " in *" --desktop --game 2008 "*) ;; *) fail "the action loto2008 runs \"$action_line\"" ;; esac
+grep -q '^Actions=loto2008;$' "$entry" || fail "the entry does not list its action loto2008"
 
 icon="$(sed -n 's/^Icon=//p' "$entry")"
 icons="$prefix/share/icons/hicolor"
@@ -87,6 +91,23 @@ cmp -s "$home/.local/share/tirelune/loto2008" "$source/data/loto2008" ||
 [ ! -e "$home/.local/share/tirelune/.loto.tirelune-Ab3xYz" ] ||
   fail "the start left the stale temporary file of a download beside the history"
 [ -e "$home/.local/share/tirelune/.loto.backup" ] || fail "the start removed a file of the user's"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
+
+# The action in another fresh home: the history of the game since 2008 is copied, and read.
+home2="$prefix/home2"
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home2" QT_QPA_PLATFORM=offscreen \
+  "$prefix/bin/${action_line%% *}" ${action_line#* } >"$prefix/action.log" 2>&1 &
+pid=$!
+for _ in $(seq 1 200); do
+  cmp -s "$home2/.local/share/tirelune/loto2008" "$source/data/loto2008" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+cmp -s "$home2/.local/share/tirelune/loto2008" "$source/data/loto2008" ||
+  fail "the action did not copy the history of the game since 2008: $(cat "$prefix/action.log")"
+kill -0 "$pid" 2>/dev/null || fail "the action's window did not stay open: $(cat "$prefix/action.log")"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=""

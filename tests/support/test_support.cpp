@@ -126,6 +126,21 @@ std::string FakeFileDialog::GetOpenFileName(const std::string& caption, const st
     return SaveFileName(caption, {}, {filter});
 }
 
+std::vector<std::string> FakeFileDialog::GetOpenFileNames(const std::string& caption,
+                                                          const std::string& filter) {
+    std::vector<std::string> paths;
+    std::string answer = GetOpenFileName(caption, filter), line;
+    for (char c : answer + "\n") {
+        if (c != '\n') {
+            line += c;
+        } else if (!line.empty()) {
+            paths.push_back(line);
+            line.clear();
+        }
+    }
+    return paths;
+}
+
 TestServices::TestServices() : profile(dir.File("tirelune.ini")) {
     scope_ = std::make_unique<ScopedServices>(AppServices{&messages, &profile, &clock, &beep, &urls, &files});
 }

@@ -100,6 +100,8 @@ public:
     std::string SaveFileName(const std::string& title, const std::string& suggested,
                              const std::vector<std::string>& filters) override;
     std::string GetOpenFileName(const std::string& caption, const std::string& filter) override;
+    // A multiple selection: the next answer's paths, one a line.
+    std::vector<std::string> GetOpenFileNames(const std::string& caption, const std::string& filter) override;
     void Answer(std::string path) { script.push_back(std::move(path)); }
 
     std::vector<Asked> asked;

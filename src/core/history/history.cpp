@@ -21,6 +21,7 @@
 #include "base/dates.h"
 #include "base/game2008.h"
 #include "base/services.h"
+#include "core/history/history2008.h"
 #include "core/history/line_reader.h"
 
 namespace {
@@ -226,6 +227,22 @@ bool CDrawReader::Next(DrawKey& draw) {
     if (!impl_->headerRead) {
         impl_->headerRead = true;
         if (reader.Next(line) == LineReader::kEnd) return false;
+    }
+    // The game since 2008 by its own lines: the five numbers as drawn, then the chance number.
+    if (game_.name == kLoto2008.name) {
+        for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
+            if (got == LineReader::kTooLong) continue;
+            const std::optional<FullDraw2008> parsed = ParseDraw2008Line(line, currentYear_);
+            if (!parsed) continue;
+            draw = DrawKey{};
+            draw.date = parsed->draw.day;
+            for (std::size_t k = 0; k < game2008::kDrawnNumbers; ++k)
+                draw.numbers[k] = static_cast<std::int8_t>(parsed->draw.numbers[k]);
+            draw.numbers.back() = static_cast<std::int8_t>(parsed->draw.chance);
+            draw.chance = true;
+            return true;
+        }
+        return false;
     }
     if (static_cast<std::size_t>(game_.BallsFromMainRange()) != kBalls) return false;
     const LineRules rules(game_, currentYear_);

@@ -95,6 +95,8 @@ bool IsValidDrawLine(const Game& game, std::string_view line, int currentYear);
 struct DrawKey {
     std::int32_t date = 0;
     std::array<std::int8_t, kMostNumbersInADraw> numbers{};
+    // The game since 2008: its five numbers, then its chance number in the last place.
+    bool chance = false;
     bool operator==(const DrawKey&) const = default;
 };
 

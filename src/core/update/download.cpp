@@ -378,7 +378,7 @@ DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
 
     // The URL holds no account: user and password go to curl apart, so no text of theirs can
     // change the address.
-    const std::string url = "ftp://" + settings_.host + "/%2FLOTO";
+    const std::string url = "ftp://" + settings_.host + "/%2F" + RemoteHistoryName(game_);
     InitCurlOnce();
     EasyHandle easy;
     if (!easy.curl) return GiveUp(DownloadError::Broken);
@@ -545,4 +545,10 @@ std::string AbsolutePath(const std::string& fileName) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(name, ec);
     return ec ? name.string() : absolute.string();
+}
+
+std::string RemoteHistoryName(const Game& game) {
+    std::string name(game.defaultHistoryName);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }

@@ -164,6 +164,8 @@ DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings
 
 // The local date of the clock as YYYYMMDD.
 std::int32_t TodayKey();
+// The file a download fetches from the server's root: "LOTO", "LOTO2008".
+std::string RemoteHistoryName(const Game& game);
 
 // Section FTP: FtpHost, FtpUser, FtpTls ("try", the default, "require" or "off"; any other
 // text counts as "require"), FtpCaFile, and the bounds FtpMaxBytes, FtpLowSpeedSeconds,

@@ -237,6 +237,16 @@ std::string QtFileDialog::GetOpenFileName(const std::string& caption, const std:
         .toStdString();
 }
 
+std::vector<std::string> QtFileDialog::GetOpenFileNames(const std::string& caption,
+                                                        const std::string& filter) {
+    std::vector<std::string> paths;
+    for (const QString& name :
+         QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString::fromStdString(caption),
+                                       QDir::homePath(), QString::fromStdString(filter)))
+        paths.push_back(name.toStdString());
+    return paths;
+}
+
 std::string QtFileDialog::SaveFileName(const std::string& title, const std::string& suggested,
                                        const std::vector<std::string>& filters) {
     QStringList names;

@@ -41,6 +41,7 @@ public:
     std::string SaveFileName(const std::string& title, const std::string& suggested,
                              const std::vector<std::string>& filters) override;
     std::string GetOpenFileName(const std::string& caption, const std::string& filter) override;
+    std::vector<std::string> GetOpenFileNames(const std::string& caption, const std::string& filter) override;
 };
 
 class CWinApp {

@@ -2,6 +2,7 @@
 #include <QKeySequence>
 
 #include "ui/analysis/analysis_dlg.h"
+#include "ui/game2008/game2008_dlg.h"
 #include "ui/main/main_dlg.h"
 #include "ui/main/web_site.h"
 #include "ui/res/strings.h"
@@ -11,6 +12,10 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
     menus.Item(LoadString(IDS_MENU_IMPORT), [this] { OnImportArchive(); });
     menus.Item(LoadString(IDS_MENU_UPDATE), [this] { OnUpdateData(); });
     menus.Item(LoadString(IDS_MENU_RESTORE), [this] { OnRestorePrevious(); });
+    menus.Item(LoadString(IDS_MENU_GAME2008), [this] {
+        CGame2008Dlg dlg(this);
+        dlg.DoModal();
+    });
     menus.Separator();
     menus.Item(
         LoadString(IDS_MENU_QUIT), [this] { OnQuit(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -203,9 +203,10 @@ std::string DrawKeyText(const DrawKey& draw) {
     const int y = draw.date / 10000, m = draw.date / 100 % 100, d = draw.date % 100;
     std::string numbers;
     for (std::size_t k = 0; k + 1 < draw.numbers.size(); ++k)
-        AppendJoined(numbers, std::to_string(draw.numbers[k]));
-    return FormatText("%02d/%02d/%04d (%s, complémentaire %d)", d, m, y, numbers.c_str(),
-                      static_cast<int>(draw.numbers.back()));
+        if (!draw.chance || draw.numbers[k] != 0) AppendJoined(numbers, std::to_string(draw.numbers[k]));
+    return FormatText(
+        draw.chance ? "%02d/%02d/%04d (%s, chance %d)" : "%02d/%02d/%04d (%s, complémentaire %d)", d, m, y,
+        numbers.c_str(), static_cast<int>(draw.numbers.back()));
 }
 
 std::string RewriteQuestion(const DownloadResult& r) {

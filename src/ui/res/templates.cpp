@@ -118,7 +118,138 @@ std::vector<ControlTemplate> ManualEntryControls() {
     return c;
 }
 
+// The window of the game since 2008: the period and the four top-ten lines above; below, the
+// numbers, the chance numbers with the second draws, and the grid with its check.
+std::vector<ControlTemplate> Game2008Controls() {
+    std::vector<ControlTemplate> c = {
+        {kNoId, Ctl::GroupBox, "Période", {5, 3, 250, 72}},
+        {IDC_G8_WHOLE, Ctl::AutoRadioButton, "&Tous les tirages", {12, 15, 100, 10}, TabStop | Group},
+        {IDC_G8_LAST_DRAWS, Ctl::AutoRadioButton, "Les «\u00a0n\u00a0» &derniers tirages\u00a0:", {12, 29, 110, 10}, TabStop},
+        {IDC_G8_DRAWS_EDIT, Ctl::Edit, "", {124, 28, 36, 12}, Border | TabStop | Number | AutoHScroll},
+        {IDC_G8_LAST_YEARS, Ctl::AutoRadioButton, "Les «\u00a0n\u00a0» dernières a&nnées\u00a0:", {12, 43, 110, 10}, TabStop},
+        {IDC_G8_YEARS_EDIT, Ctl::Edit, "", {124, 42, 36, 12}, Border | TabStop | Number | AutoHScroll},
+        {IDC_G8_ONE_YEAR, Ctl::AutoRadioButton, "Une seule ann&ée\u00a0:", {168, 15, 80, 10}, TabStop},
+        {IDC_G8_YEAR_COMBO, Ctl::ComboBox, "", {168, 28, 50, 120}, TabStop | VScroll},
+        {IDC_G8_APPLY, Ctl::PushButton, "&Appliquer", {168, 42, 80, 14}, TabStop},
+        {IDC_G8_PERIOD_TEXT, Ctl::Static, "", {12, 58, 238, 16}},
+        {kNoId, Ctl::GroupBox, "Les dix numéros de la période", {260, 3, 335, 72}},
+        {kNoId, Ctl::Static, "Les plus sortis", {267, 17, 62, 8}},
+        {IDC_G8_MOST, Ctl::Edit, "", {332, 15, 256, 12}, Center | AutoHScroll | Border | NoTabStop},
+        {kNoId, Ctl::Static, "Les moins sortis", {267, 31, 62, 8}},
+        {IDC_G8_LEAST, Ctl::Edit, "", {332, 29, 256, 12}, Center | AutoHScroll | Border | NoTabStop},
+        {kNoId, Ctl::Static, "Les plus récents", {267, 45, 62, 8}},
+        {IDC_G8_RECENT, Ctl::Edit, "", {332, 43, 256, 12}, Center | AutoHScroll | Border | NoTabStop},
+        {kNoId, Ctl::Static, "Les plus anciens", {267, 59, 62, 8}},
+        {IDC_G8_OLDEST, Ctl::Edit, "", {332, 57, 256, 12}, Center | AutoHScroll | Border | NoTabStop},
+        {kNoId, Ctl::GroupBox, "Les numéros", {5, 78, 135, 272}},
+        {IDC_G8_NUMBERS, Ctl::ListView, "", {10, 90, 125, 255}, TabStop | ShowSelAlways | Border},
+        {kNoId, Ctl::GroupBox, "Les numéros chance", {145, 78, 120, 147}},
+        {IDC_G8_CHANCES, Ctl::ListView, "", {150, 90, 110, 130}, TabStop | ShowSelAlways | Border},
+        {kNoId, Ctl::GroupBox, "Second tirage", {145, 228, 120, 122}},
+        {IDC_G8_SECOND_TEXT, Ctl::Static, "", {150, 239, 110, 26}},
+        {IDC_G8_SECOND, Ctl::ListView, "", {150, 266, 110, 79}, TabStop | NoSortHeader | ShowSelAlways | Border},
+        {kNoId, Ctl::GroupBox, "Votre grille", {270, 78, 325, 272}},
+    };
+    for (int k = 1; k <= 49; ++k)
+        c.push_back({Grid2008BoxId(k), Ctl::AutoCheckBox, NumberText(k),
+                     {277 + 14 * ((k - 1) / 10), 90 + 14 * ((k - 1) % 10), 14, 14},
+                     PushLike | TabStop | (k == 1 ? Group : None)});
+    c.push_back({kNoId, Ctl::Static, "Chance", {353, 90, 34, 8}, Center});
+    for (int n = 1; n <= 10; ++n)
+        c.push_back({Chance2008BoxId(n), Ctl::AutoCheckBox, NumberText(n),
+                     {356 + 14 * ((n - 1) / 5), 100 + 14 * ((n - 1) % 5), 14, 14},
+                     PushLike | TabStop | (n == 1 ? Group : None)});
+    std::vector<ControlTemplate> rest = {
+        {IDC_G8_GRID_TEXT, Ctl::Static,
+         "Cochez de 5 à 9 numéros et de 1 à 10 numéros chance, puis «\u00a0Vérifier\u00a0».",
+         {277, 236, 105, 60}},
+        {IDC_G8_CHECK, Ctl::DefPushButton, "&Vérifier", {390, 90, 98, 14}, TabStop | Group},
+        {IDC_G8_CLEAR, Ctl::PushButton, "E&ffacer", {492, 90, 98, 14}, TabStop},
+        {IDC_G8_FLASH, Ctl::PushButton, "Système F&lash\u00a0!", {390, 107, 98, 14}, TabStop},
+        {IDC_G8_PROGNOSTIC, Ctl::PushButton, "Le &pronostic ...", {492, 107, 98, 14}, TabStop},
+        {IDC_G8_COMBINATIONS, Ctl::ListView, "", {390, 125, 200, 220}, TabStop | NoSortHeader | ShowSelAlways | Border},
+        {IDC_G8_UPDATE, Ctl::PushButton, "Mise à jour de vos d&onnées", {277, 314, 105, 14}, TabStop},
+        {IDC_G8_DRAW_LIST, Ctl::PushButton, "Liste des ti&rages", {277, 331, 105, 14}, TabStop},
+    };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return c;
+}
+
 }  // namespace
+
+const DialogTemplate kGame2008Template{400, "Loto depuis 2008", 600, 355, Game2008Controls(),
+                                       DialogStyle::MinimizeBox};
+
+const DialogTemplate kPick2008Template{
+    401, "", 200, 120,
+    {
+        {IDC_P8_NOTE, Ctl::Static, "", {7, 5, 186, 26}},
+        {IDC_P8_COUNT_LABEL, Ctl::Static, "&Nombre de numéros (de 5 à 9)\u00a0:", {7, 37, 130, 8}},
+        {IDC_P8_COUNT, Ctl::Edit, "", {150, 35, 40, 12}, Border | TabStop | Number | AutoHScroll},
+        {IDC_P8_CHANCES_LABEL, Ctl::Static, "Nombre de numéros &chance (de 1 à 10)\u00a0:", {7, 53, 140, 8}},
+        {IDC_P8_CHANCES, Ctl::Edit, "", {150, 51, 40, 12}, Border | TabStop | Number | AutoHScroll},
+        {IDC_CALCULATE, Ctl::DefPushButton, "C&alculer", {7, 69, 60, 14}, TabStop},
+        {IDC_P8_RESULT, Ctl::Edit, "", {7, 87, 183, 12}, Border | Center | AutoHScroll},
+        {IDC_P8_TO_GRID, Ctl::PushButton, "&Mettre dans la grille", {7, 103, 90, 14}, TabStop | Disabled},
+        {2, Ctl::PushButton, "Fermer", {140, 103, 50, 14}, TabStop},
+    }};
+
+const DialogTemplate kUpdate2008Template{
+    402, "Mise à jour de vos données (Loto depuis 2008)", 260, 178,
+    {
+        {kNoId, Ctl::Static,
+         "Importez les archives officielles des tirages publiées par la Française des Jeux (fichiers CSV, "
+         "vous pouvez en choisir plusieurs)\u00a0; elles sont fusionnées par date.",
+         {7, 6, 246, 26}},
+        {IDC_U8_IMPORT, Ctl::DefPushButton, "&Importer des archives ...", {7, 34, 118, 14}, TabStop},
+        {IDC_U8_SHIPPED, Ctl::PushButton, "&Historique fourni", {135, 34, 118, 14}, TabStop},
+        {kNoId, Ctl::Static,
+         "Saisissez vous-même un tirage récent, ou consultez la liste de tous les tirages.",
+         {7, 56, 246, 18}},
+        {IDC_U8_MANUAL, Ctl::PushButton, "&Saisie manuelle ...", {7, 76, 118, 14}, TabStop},
+        {IDC_U8_LIST, Ctl::PushButton, "&Liste des tirages", {135, 76, 118, 14}, TabStop},
+        {kNoId, Ctl::Static,
+         "Ou téléchargez le fichier de données de ce jeu («\u00a0/LOTO2008\u00a0») depuis le serveur FTP "
+         "réglé dans «\u00a0Serveur FTP ...\u00a0».",
+         {7, 98, 246, 18}},
+        {IDC_U8_DOWNLOAD, Ctl::PushButton, "&Télécharger ...", {7, 118, 118, 14}, TabStop},
+        {IDC_U8_STATUS, Ctl::Static, "", {7, 138, 246, 18}},
+        {2, Ctl::PushButton, "Fermer", {203, 158, 50, 14}, TabStop},
+    }};
+
+const DialogTemplate kManualEntry2008Template{
+    403, "Saisie manuelle d'un tirage (Loto depuis 2008)", 260, 160,
+    {
+        {kNoId, Ctl::GroupBox, "Date du tirage", {5, 3, 135, 110}},
+        {IDC_M8_CALENDAR, Ctl::MonthCalendar, "", {9, 14, 127, 95}, TabStop | Group | NoToday},
+        {kNoId, Ctl::GroupBox, "Les numéros tirés", {145, 3, 110, 110}},
+        {IDC_M8_NUMBERS_LABEL, Ctl::Static, "Les &5 numéros\u00a0:", {150, 15, 100, 8}},
+        {IDC_M8_NUMBERS, Ctl::Edit, "", {150, 25, 100, 12}, Border | TabStop | AutoHScroll},
+        {IDC_M8_CHANCE_LABEL, Ctl::Static, "Le numéro &chance\u00a0:", {150, 43, 100, 8}},
+        {IDC_M8_CHANCE, Ctl::Edit, "", {150, 53, 30, 12}, Border | TabStop | Number | AutoHScroll},
+        {IDC_M8_SECOND_LABEL, Ctl::Static, "Le &second tirage (depuis le 04/11/2019)\u00a0:", {150, 71, 100, 16}},
+        {IDC_M8_SECOND, Ctl::Edit, "", {150, 89, 100, 12}, Border | TabStop | AutoHScroll},
+        {kNoId, Ctl::Static,
+         "Les numéros séparés par des blancs ou des virgules. Vérifiez-les sur les résultats publiés.",
+         {5, 117, 250, 18}},
+        {1, Ctl::DefPushButton, "&Enregistrer", {145, 140, 55, 14}, TabStop},
+        {2, Ctl::PushButton, "Fermer", {205, 140, 50, 14}, TabStop},
+    }};
+
+const DialogTemplate kDrawList2008Template{
+    404, "Liste des tirages depuis 2008", 300, 310,
+    {
+        {IDC_L8_LIST, Ctl::ListView, "", {5, 5, 290, 300}, NoSortHeader | Border | TabStop},
+    }};
+
+const DialogTemplate kAnalysis2008Template{
+    405, "Analyse statistique (Loto depuis 2008)", 400, 330,
+    {
+        {IDC_A8_PERIOD, Ctl::Static, "", {5, 5, 390, 10}},
+        {IDC_A8_VERDICT, Ctl::Static, "", {5, 18, 390, 44}},
+        {IDC_A8_PAGES, Ctl::Static, "", {5, 64, 390, 240}},
+        {2, Ctl::DefPushButton, "&Fermer", {335, 310, 60, 15}, TabStop},
+    }};
 
 const DialogTemplate kAboutTemplate{
     100, "À propos de Tirelune", 285, 153,
@@ -314,10 +445,12 @@ const DialogTemplate kLockWaitTemplate{
 
 const std::vector<const DialogTemplate*>& AllTemplates() {
     static const std::vector<const DialogTemplate*> all = {
-        &kAboutTemplate,       &kMainTemplate,        &kUpdateTemplate,
-        &kFlashTemplate,       &kPronosticTemplate,   &kDrawListTemplate,
-        &kManualEntryTemplate, &kFtpSettingsTemplate, &kDownloadProgressTemplate,
-        &kLockWaitTemplate,    &kAnalysisTemplate,    &kAnalysisNumbersPage,
-        &kAnalysisPairsPage,   &kAnalysisGridPage,    &kAnalysisChartPage};
+        &kAboutTemplate,           &kMainTemplate,         &kUpdateTemplate,
+        &kFlashTemplate,           &kPronosticTemplate,    &kDrawListTemplate,
+        &kManualEntryTemplate,     &kFtpSettingsTemplate,  &kDownloadProgressTemplate,
+        &kLockWaitTemplate,        &kAnalysisTemplate,     &kAnalysisNumbersPage,
+        &kAnalysisPairsPage,       &kAnalysisGridPage,     &kAnalysisChartPage,
+        &kGame2008Template,        &kPick2008Template,     &kUpdate2008Template,
+        &kManualEntry2008Template, &kDrawList2008Template, &kAnalysis2008Template};
     return all;
 }

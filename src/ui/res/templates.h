@@ -15,10 +15,16 @@ extern const DialogTemplate kDownloadProgressTemplate;  // 301
 extern const DialogTemplate kLockWaitTemplate;          // 302
 extern const DialogTemplate kAnalysisTemplate;          // 310
 // Its pages: the numbers, the pairs, the grid and the chart.
-extern const DialogTemplate kAnalysisNumbersPage;  // 311
-extern const DialogTemplate kAnalysisPairsPage;    // 312
-extern const DialogTemplate kAnalysisGridPage;     // 313
-extern const DialogTemplate kAnalysisChartPage;    // 314
+extern const DialogTemplate kAnalysisNumbersPage;      // 311
+extern const DialogTemplate kAnalysisPairsPage;        // 312
+extern const DialogTemplate kAnalysisGridPage;         // 313
+extern const DialogTemplate kAnalysisChartPage;        // 314
+extern const DialogTemplate kGame2008Template;         // 400
+extern const DialogTemplate kPick2008Template;         // 401
+extern const DialogTemplate kUpdate2008Template;       // 402
+extern const DialogTemplate kManualEntry2008Template;  // 403
+extern const DialogTemplate kDrawList2008Template;     // 404
+extern const DialogTemplate kAnalysis2008Template;     // 405
 
 // Every template above, for the checks that go over all of them.
 const std::vector<const DialogTemplate*>& AllTemplates();
@@ -158,6 +164,85 @@ enum : int {
     IDC_ANALYSIS_SAVE_CHART = 3125,
     IDC_ANALYSIS_CHART = 3126,  // the chart, built by the dialog in its place
 };
+
+// The window of the game since 2008, 400.
+enum : int {
+    IDC_G8_WHOLE = 4001,
+    IDC_G8_LAST_DRAWS = 4002,
+    IDC_G8_DRAWS_EDIT = 4003,
+    IDC_G8_LAST_YEARS = 4004,
+    IDC_G8_YEARS_EDIT = 4005,
+    IDC_G8_ONE_YEAR = 4006,
+    IDC_G8_YEAR_COMBO = 4007,
+    IDC_G8_APPLY = 4008,
+    IDC_G8_PERIOD_TEXT = 4009,
+    IDC_G8_MOST = 4010,
+    IDC_G8_LEAST = 4011,
+    IDC_G8_RECENT = 4012,
+    IDC_G8_OLDEST = 4013,
+    IDC_G8_NUMBERS = 4014,
+    IDC_G8_CHANCES = 4015,
+    IDC_G8_SECOND = 4016,
+    IDC_G8_CHECK = 4017,
+    IDC_G8_CLEAR = 4018,
+    IDC_G8_FLASH = 4019,
+    IDC_G8_PROGNOSTIC = 4020,
+    IDC_G8_COMBINATIONS = 4021,
+    IDC_G8_GRID_TEXT = 4022,
+    IDC_G8_UPDATE = 4023,
+    IDC_G8_DRAW_LIST = 4024,
+    IDC_G8_SECOND_TEXT = 4025,
+};
+
+// The pick of the game since 2008, 401 (IDC_CALCULATE as in both pickers).
+enum : int {
+    IDC_P8_COUNT = 4030,
+    IDC_P8_CHANCES = 4031,
+    IDC_P8_RESULT = 4032,
+    IDC_P8_TO_GRID = 4033,
+    IDC_P8_NOTE = 4034,
+    IDC_P8_COUNT_LABEL = 4035,
+    IDC_P8_CHANCES_LABEL = 4036,
+};
+
+// Upkeep of the game since 2008, 402.
+enum : int {
+    IDC_U8_IMPORT = 4040,
+    IDC_U8_SHIPPED = 4041,
+    IDC_U8_MANUAL = 4042,
+    IDC_U8_LIST = 4043,
+    IDC_U8_DOWNLOAD = 4044,
+    IDC_U8_STATUS = 4045,
+};
+
+// Manual entry of the game since 2008, 403 (1 "Enregistrer", 2 "Fermer").
+enum : int {
+    IDC_M8_CALENDAR = 4050,
+    IDC_M8_NUMBERS = 4051,
+    IDC_M8_CHANCE = 4052,
+    IDC_M8_SECOND = 4053,
+    IDC_M8_SECOND_LABEL = 4054,
+    IDC_M8_NUMBERS_LABEL = 4055,
+    IDC_M8_CHANCE_LABEL = 4056,
+};
+
+// Analysis of the game since 2008, 405.
+enum : int {
+    IDC_A8_PERIOD = 4070,
+    IDC_A8_VERDICT = 4071,
+    IDC_A8_PAGES = 4072,
+};
+
+// Draw list of the game since 2008, 404.
+enum : int { IDC_L8_LIST = 4060 };
+
+// Boxes of the grid of the game since 2008: number k (1..49), chance number c (1..10).
+constexpr int Grid2008BoxId(int k) {
+    return 4100 + k;
+}
+constexpr int Chance2008BoxId(int c) {
+    return 4160 + c;
+}
 
 // Id of the grid box of number k (1..49), the same in the main window and the manual entry.
 constexpr int GridBoxId(int k) {

@@ -76,12 +76,12 @@ bool ImportArchiveCommand() {
     return true;
 }
 
-bool ShippedHistoryCommand(const std::string& shippedPath) {
+bool ShippedHistoryCommand(const std::string& shippedPath, const std::string& given) {
     if (shippedPath.empty()) {
         App().messages->MessageBox(LoadString(IDS_SHIPPED_MISSING), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
+    const std::string target = given.empty() ? HistoryTargetPath(*App().profile, kLoto1976) : given;
     // The comparison, the question and the replacement under the one lock: no draw typed in
     // meanwhile can be lost unasked.
     CHistoryLock lock(target);

@@ -14,7 +14,9 @@ bool ImportArchiveCommand();
 // Puts the shipped history in place of the history file; a file holding lines the shipped
 // history lacks is replaced only when the user says Yes (No being the default). True when the
 // history file was replaced.
-bool ShippedHistoryCommand(const std::string& shippedPath = ShippedHistoryPath());
+// target: the history file to replace; empty, the 6/49 game's.
+bool ShippedHistoryCommand(const std::string& shippedPath = ShippedHistoryPath(),
+                           const std::string& target = {});
 
 // "Revenir à l'historique précédent ...": asks, then swaps the history file with the version
 // its last replacement kept. True when the history file changed.

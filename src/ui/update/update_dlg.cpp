@@ -60,27 +60,28 @@ bool CUpdateDlg::OnInitDialog() {
     return true;
 }
 
-void CUpdateDlg::OnDownload() {
+bool DownloadHistoryCommand(const Game& game, const std::string& target, QWidget* parent) {
     FtpSettings settings = ReadFtpSettings(*App().profile);
     // Nothing to try without a server: said at once, with the way to set one.
     if (settings.host.empty()) {
-        if (App().messages->MessageBox(LoadString(IDS_NO_FTP_SERVER), MB_YESNO | MB_ICONQUESTION) == IDYES)
-            OnFtpSettings();
-        return;
+        if (App().messages->MessageBox(LoadString(IDS_NO_FTP_SERVER), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            CFtpSettingsDlg dlg(parent);
+            dlg.DoModal();
+        }
+        return false;
     }
     // Asked before the wait cursor: the user may have to type it.
     IFtpPasswordSource& passwords = *FtpPasswordSource();
     const std::string account = FtpAccount(settings.user, settings.host);
     if (!account.empty()) {
         std::optional<std::string> password = passwords.Password(account);
-        if (!password) return;  // cancelled: nothing downloaded, the chooser stays
+        if (!password) return false;  // cancelled: nothing downloaded, the chooser stays
         settings.password = std::move(*password);
     }
 
     // The transfer runs on its own thread; a quick one ends before any progress window shows.
     const std::string host = settings.host;
-    CHistoryDownload download(kLoto1976, std::move(settings), HistoryTargetPath(*App().profile, kLoto1976),
-                              TodayKey());
+    CHistoryDownload download(game, std::move(settings), target, TodayKey());
     DownloadProgress progress;
     std::future<DownloadResult> transfer =
         std::async(std::launch::async, [&download, &progress] { return download.Fetch(&progress); });
@@ -92,7 +93,7 @@ void CUpdateDlg::OnDownload() {
         return transfer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
     if (!done()) {
-        CDownloadProgressDlg progressDlg(progress, done, host, this);
+        CDownloadProgressDlg progressDlg(progress, done, host, parent);
         progressDlg.DoModal();
     }
     DownloadResult result;
@@ -101,13 +102,13 @@ void CUpdateDlg::OnDownload() {
         CWaitCursor wait;
         result = transfer.get();
     }
-    if (result.error == DownloadError::Cancelled) return;
+    if (result.error == DownloadError::Cancelled) return false;
     // The file in place is read again, asked about and replaced under the one lock.
     CHistoryLock lock(download.TargetPath());
     if (result.ok) {
-        if (Result<void, FileError> locked = LockHistoryForWriting(lock, this); !locked) {
+        if (Result<void, FileError> locked = LockHistoryForWriting(lock, parent); !locked) {
             SayLockFailure(locked.error());
-            return;
+            return false;
         }
         CWaitCursor wait;
         result = download.CompareWithCurrent();
@@ -115,7 +116,7 @@ void CUpdateDlg::OnDownload() {
     if (result.error == DownloadError::RewritesPast &&
         App().messages->MessageBox(RewriteQuestion(result), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
             IDYES)
-        return;
+        return false;
     if (result.ok || result.error == DownloadError::RewritesPast) {
         CWaitCursor wait;
         result = download.Commit();
@@ -125,11 +126,16 @@ void CUpdateDlg::OnDownload() {
         if (!account.empty() && result.error == DownloadError::LoginRefused) passwords.Rejected(account);
         App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED) + "\n\n" + DownloadFailureCause(result),
                                    MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
     // May offer to keep a typed password in the keyring: only one that went out encrypted.
     if (!account.empty() && result.usedTls) passwords.Accepted(account);
-    EndDialog(IDOK);
+    return true;
+}
+
+void CUpdateDlg::OnDownload() {
+    if (DownloadHistoryCommand(kLoto1976, HistoryTargetPath(*App().profile, kLoto1976), this))
+        EndDialog(IDOK);
 }
 
 void CUpdateDlg::OnManualEntry() {

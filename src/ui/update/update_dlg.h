@@ -3,7 +3,15 @@
 // Ends with IDOK when the history file on disk has changed, IDCANCEL otherwise.
 #pragma once
 
+#include <string>
+
 #include "ui/framework/dialog.h"
+
+struct Game;
+
+// The history file of game downloaded over FTP into target, with the progress window, the
+// question for a file with fewer draws and the failure's cause; true when target changed.
+bool DownloadHistoryCommand(const Game& game, const std::string& target, QWidget* parent);
 
 class CUpdateDlg : public CDialog {
     Q_OBJECT

@@ -17,7 +17,7 @@ struct MenuItems {
     std::vector<int> items;
 };
 const std::vector<MenuItems> kMenus = {
-    {IDS_MENU_FILE, {IDS_MENU_IMPORT, IDS_MENU_UPDATE, IDS_MENU_RESTORE, IDS_MENU_QUIT}},
+    {IDS_MENU_FILE, {IDS_MENU_IMPORT, IDS_MENU_UPDATE, IDS_MENU_RESTORE, IDS_MENU_GAME2008, IDS_MENU_QUIT}},
     {IDS_MENU_TOOLS, {IDS_MENU_ANALYSIS, IDS_MENU_FTP}},
     {IDS_MENU_HELP, {IDS_MENU_GUIDE, IDS_MENU_ABOUT}},
 };
@@ -133,7 +133,9 @@ TEST_F(MainMenu, ItemsOpenTheirWindows) {
     ItemOf(dlg, IDS_MENU_TOOLS, IDS_MENU_ANALYSIS)->trigger();
     ItemOf(dlg, IDS_MENU_TOOLS, IDS_MENU_FTP)->trigger();
     ItemOf(dlg, IDS_MENU_HELP, IDS_MENU_ABOUT)->trigger();
-    EXPECT_EQ(modal.opened, (std::vector<int>{141, 310, 300, 100}));
+    env.profile.WriteProfileString("LOTO2008", "SOURCE", TIRELUNE_TEST_SOURCE_DIR "/../data/loto2008");
+    ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_GAME2008)->trigger();
+    EXPECT_EQ(modal.opened, (std::vector<int>{141, 310, 300, 100, 400}));
     EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(dlg.result(), 0);
 

@@ -194,7 +194,13 @@ TEST(ResourceIds, NoneGivenTwice) {
         {&kDownloadProgressTemplate},
         {&kLockWaitTemplate},
         {&kAnalysisTemplate, &kAnalysisNumbersPage, &kAnalysisPairsPage, &kAnalysisGridPage,
-         &kAnalysisChartPage}};
+         &kAnalysisChartPage},
+        {&kGame2008Template},
+        {&kPick2008Template},
+        {&kUpdate2008Template},
+        {&kManualEntry2008Template},
+        {&kDrawList2008Template},
+        {&kAnalysis2008Template}};
     std::set<const DialogTemplate*> covered;
     for (const auto& window : windows) {
         std::vector<int> controlIds;
