@@ -80,7 +80,8 @@ int SecondDrawRank(int good) {
 
 Result<void, GainsGridError> CheckGainsGrid(const GainsGrid& grid) {
     const int g = grid.numbers.Count();
-    if (g < kGainsFewestNumbers || g > kGainsMostNumbers) return Fail(GainsGridError{GainsGridError::NumberCount, g});
+    if (g < kGainsFewestNumbers || g > kGainsMostNumbers)
+        return Fail(GainsGridError{GainsGridError::NumberCount, g});
     for (int c : grid.chances)
         if (c > kGainsChanceCount) return Fail(GainsGridError{GainsGridError::ChanceRange, c});
     const int h = grid.chances.Count();
@@ -96,7 +97,8 @@ DrawRanks CountDrawRanks(const GainsGrid& grid, const GainsDraw& draw) {
     DrawRanks ranks;
     const int g = grid.numbers.Count();
     const int h = grid.chances.Count();
-    CountRanks(draw.date, g, (grid.numbers & draw.numbers).Count(), h, grid.chances.Contains(draw.chance), ranks);
+    CountRanks(draw.date, g, (grid.numbers & draw.numbers).Count(), h, grid.chances.Contains(draw.chance),
+               ranks);
     if (grid.secondDraw && draw.secondDraw) {
         // Every combination takes part in the second draw with its five numbers.
         const int k = (grid.numbers & *draw.secondDraw).Count();

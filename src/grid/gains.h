@@ -53,8 +53,8 @@ struct RankPayout {
 // ranks 1..4 in secondRanks[0..]. A rank missing from the lists is unknown, as if nobody won it.
 struct GainsDraw {
     std::time_t date = 0;
-    NumberSet numbers;  // the five drawn
-    int chance = 0;     // 1..10
+    NumberSet numbers;                    // the five drawn
+    int chance = 0;                       // 1..10
     std::optional<NumberSet> secondDraw;  // its five numbers, from 04/11/2019
     std::vector<RankPayout> mainRanks;
     std::vector<RankPayout> secondRanks;
@@ -64,7 +64,7 @@ struct GainsDraw {
 // its combinations of five numbers and one chance number.
 struct GainsGrid {
     NumberSet numbers;
-    NumberSet chances;  // members 1..10
+    NumberSet chances;        // members 1..10
     bool secondDraw = false;  // played wherever the draw has one
 };
 
@@ -126,14 +126,15 @@ GainsBalance ComputeGains(const GainsGrid& grid, std::span<const GainsDraw> draw
 // Of the C(49, 5) x 10 combinations, how many win main rank 1..count under the rules of the
 // date (count: MainRankCount), in main[0..count - 1].
 DrawRanks AllCombinationRanks(std::time_t date);
-inline constexpr std::int64_t kAllCombinations = CountSubsets(kHighestNumber, kGainsDrawn) * kGainsChanceCount;
+inline constexpr std::int64_t kAllCombinations =
+    CountSubsets(kHighestNumber, kGainsDrawn) * kGainsChanceCount;
 
 // What one combination returns on average: for each draw, the probability of each main rank
 // times that draw's payout, over the ranks someone won, summed over the draws and divided by the
 // summed prices (the second draw aside). Kept as an exact fraction until the end.
 struct AverageReturn {
     int draws = 0;
-    std::int64_t staked = 0;          // cents, one combination at each draw
+    std::int64_t staked = 0;            // cents, one combination at each draw
     std::int64_t expectedTimesAll = 0;  // summed expected payout in cents, times kAllCombinations
 
     // The mean price of a combination in cents; none without draws.

@@ -35,8 +35,8 @@ GainsDraw Draw(int y, int m, int d, std::initializer_list<int> numbers, int chan
 std::vector<std::string> Wins(const GainsBalance& balance) {
     std::vector<std::string> rows;
     for (const GainsWin& win : balance.wins)
-        rows.push_back(FormatDate(win.date) + ";" + (win.secondDraw ? "S" : "") + std::to_string(win.rank) + ";" +
-                       std::to_string(win.combinations) + ";" +
+        rows.push_back(FormatDate(win.date) + ";" + (win.secondDraw ? "S" : "") + std::to_string(win.rank) +
+                       ";" + std::to_string(win.combinations) + ";" +
                        (win.amount ? std::to_string(*win.amount) : ""));
     return rows;
 }
@@ -44,9 +44,9 @@ std::vector<std::string> Wins(const GainsBalance& balance) {
 // Payouts of a six-rank draw and of a nine-rank draw where every rank was won.
 const std::vector<RankPayout> kSixPaid = {{1, 300000000}, {2, 30000000}, {500, 150000},
                                           {24510, 1070},  {353526, 530}, {471642, 200}};
-const std::vector<RankPayout> kNinePaid = {{1, 200000000}, {1, 10000000},  {50, 100000},
-                                           {500, 50000},   {2000, 5000},   {20000, 2000},
-                                           {30000, 1000},  {300000, 500},  {400000, 220}};
+const std::vector<RankPayout> kNinePaid = {{1, 200000000}, {1, 10000000}, {50, 100000},
+                                           {500, 50000},   {2000, 5000},  {20000, 2000},
+                                           {30000, 1000},  {300000, 500}, {400000, 220}};
 
 TEST(GainsRules, RankOfGoodNumbersAndChanceByDate) {
     struct Case {
@@ -56,16 +56,26 @@ TEST(GainsRules, RankOfGoodNumbersAndChanceByDate) {
         int rank;
     };
     const Case cases[] = {
-        {"six: 5 and chance", 2008, 10, 6, 5, true, 1},  {"six: 5", 2008, 10, 6, 5, false, 2},
-        {"six: 4 with chance", 2017, 3, 4, 4, true, 3},  {"six: 4", 2017, 3, 4, 4, false, 3},
-        {"six: 3", 2012, 1, 2, 3, true, 4},              {"six: 2", 2012, 1, 2, 2, false, 5},
-        {"six: 1 and chance", 2012, 1, 2, 1, true, 6},   {"six: 0 and chance", 2012, 1, 2, 0, true, 6},
-        {"six: 1", 2012, 1, 2, 1, false, 0},             {"nine: 5 and chance", 2017, 3, 6, 5, true, 1},
-        {"nine: 5", 2017, 3, 6, 5, false, 2},            {"nine: 4 and chance", 2017, 3, 6, 4, true, 3},
-        {"nine: 4", 2017, 3, 6, 4, false, 4},            {"nine: 3 and chance", 2020, 5, 2, 3, true, 5},
-        {"nine: 3", 2020, 5, 2, 3, false, 6},            {"nine: 2 and chance", 2020, 5, 2, 2, true, 7},
-        {"nine: 2", 2020, 5, 2, 2, false, 8},            {"nine: 1 and chance", 2024, 7, 24, 1, true, 9},
-        {"nine: 0 and chance", 2024, 7, 24, 0, true, 9}, {"nine: 0", 2024, 7, 24, 0, false, 0},
+        {"six: 5 and chance", 2008, 10, 6, 5, true, 1},
+        {"six: 5", 2008, 10, 6, 5, false, 2},
+        {"six: 4 with chance", 2017, 3, 4, 4, true, 3},
+        {"six: 4", 2017, 3, 4, 4, false, 3},
+        {"six: 3", 2012, 1, 2, 3, true, 4},
+        {"six: 2", 2012, 1, 2, 2, false, 5},
+        {"six: 1 and chance", 2012, 1, 2, 1, true, 6},
+        {"six: 0 and chance", 2012, 1, 2, 0, true, 6},
+        {"six: 1", 2012, 1, 2, 1, false, 0},
+        {"nine: 5 and chance", 2017, 3, 6, 5, true, 1},
+        {"nine: 5", 2017, 3, 6, 5, false, 2},
+        {"nine: 4 and chance", 2017, 3, 6, 4, true, 3},
+        {"nine: 4", 2017, 3, 6, 4, false, 4},
+        {"nine: 3 and chance", 2020, 5, 2, 3, true, 5},
+        {"nine: 3", 2020, 5, 2, 3, false, 6},
+        {"nine: 2 and chance", 2020, 5, 2, 2, true, 7},
+        {"nine: 2", 2020, 5, 2, 2, false, 8},
+        {"nine: 1 and chance", 2024, 7, 24, 1, true, 9},
+        {"nine: 0 and chance", 2024, 7, 24, 0, true, 9},
+        {"nine: 0", 2024, 7, 24, 0, false, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MainRank(MakeDrawDate(c.y, c.m, c.d), c.good, c.chance), c.rank) << c.name;
@@ -152,10 +162,10 @@ TEST(Gains, MultipleGridOfSevenNumbersAndTwoChances) {
     EXPECT_EQ(balance.combinations, 42);
     EXPECT_EQ(balance.staked, 42 * 200 + 42 * 220);
     EXPECT_EQ(balance.won, 20 * 530 + 3 * 100000 + 3 * 50000 + 12 * 5000 + 12 * 2000 + 6 * 1000 + 6 * 500);
-    EXPECT_EQ(Wins(balance), (std::vector<std::string>{
-                                 "12/05/2010;5;20;10600", "10/01/2018;3;3;300000", "10/01/2018;4;3;150000",
-                                 "10/01/2018;5;12;60000", "10/01/2018;6;12;24000", "10/01/2018;7;6;6000",
-                                 "10/01/2018;8;6;3000"}));
+    EXPECT_EQ(Wins(balance), (std::vector<std::string>{"12/05/2010;5;20;10600", "10/01/2018;3;3;300000",
+                                                       "10/01/2018;4;3;150000", "10/01/2018;5;12;60000",
+                                                       "10/01/2018;6;12;24000", "10/01/2018;7;6;6000",
+                                                       "10/01/2018;8;6;3000"}));
 }
 
 // Nobody won the rank: the figure in the archive (0, or the jackpot) is no amount.
@@ -165,7 +175,7 @@ TEST(Gains, UnknownWinsAreCountedApartWithTheirDate) {
     std::vector<RankPayout> noJackpotWinner = kNinePaid;
     noJackpotWinner[0] = {0, 400000000};
     const std::vector<GainsDraw> draws = {
-        Draw(2012, 2, 1, {10, 20, 30, 40, 49}, 1, noSecondRank),    // 5 good: rank 2, nobody
+        Draw(2012, 2, 1, {10, 20, 30, 40, 49}, 1, noSecondRank),     // 5 good: rank 2, nobody
         Draw(2012, 2, 4, {10, 20, 1, 2, 3}, 1, kSixPaid),            // 2 good: rank 5, 5.30 €
         Draw(2018, 6, 2, {10, 20, 30, 40, 49}, 2, noJackpotWinner),  // rank 1, nobody
         Draw(2018, 6, 4, {10, 20, 30, 1, 2}, 2, {}),                 // rank 5, no figures at all
@@ -191,8 +201,7 @@ TEST(Gains, SecondDrawFromItsFirstDay) {
     EXPECT_EQ(played.staked, 6 * 220 + 6 * (220 + 80));
     EXPECT_EQ(played.won, 2 * 50000 + 4 * 2000 + 2 * 65960 + 4 * 3730);
     EXPECT_EQ(Wins(played), (std::vector<std::string>{"02/11/2019;4;2;100000", "02/11/2019;6;4;8000",
-                                                      "04/11/2019;S2;2;131920",
-                                                      "04/11/2019;S3;4;14920"}));
+                                                      "04/11/2019;S2;2;131920", "04/11/2019;S3;4;14920"}));
 
     const GainsBalance notPlayed = ComputeGains(Grid({1, 2, 3, 4, 5, 6}, {1}), draws);
     EXPECT_EQ(notPlayed.staked, 6 * 220 * 2);
@@ -219,7 +228,8 @@ TEST(Gains, CountingMatchesEnumeration) {
         for (int g = kGainsFewestNumbers; g <= kGainsMostNumbers; ++g) {
             for (int h : {1, 2, 10}) {
                 NumberSet numbers;
-                for (int n = 1; n <= g; ++n) numbers.Insert(n * 2 - 1 + (n % 3 == 0));  // 1, 3, 6, 7, 9, 12 ...
+                for (int n = 1; n <= g; ++n)
+                    numbers.Insert(n * 2 - 1 + (n % 3 == 0));  // 1, 3, 6, 7, 9, 12 ...
                 NumberSet chances;
                 for (int c = 1; c <= h; ++c) chances.Insert(c * 3 % 11);
                 const GainsGrid grid{numbers, chances, true};
@@ -236,12 +246,14 @@ TEST(Gains, CountingMatchesEnumeration) {
                     for (int c : chances) {
                         if (const int r = MainRank(draw.date, good, c == draw.chance))
                             ++expected.main[static_cast<std::size_t>(r - 1)];
-                        if (const int r = SecondDrawRank(secondGood)) ++expected.second[static_cast<std::size_t>(r - 1)];
+                        if (const int r = SecondDrawRank(secondGood))
+                            ++expected.second[static_cast<std::size_t>(r - 1)];
                     }
                 }
                 const DrawRanks counted = CountDrawRanks(grid, draw);
                 EXPECT_EQ(counted.main, expected.main) << FormatDate(draw.date) << " g=" << g << " h=" << h;
-                EXPECT_EQ(counted.second, expected.second) << FormatDate(draw.date) << " g=" << g << " h=" << h;
+                EXPECT_EQ(counted.second, expected.second)
+                    << FormatDate(draw.date) << " g=" << g << " h=" << h;
             }
         }
     }
@@ -284,7 +296,8 @@ TEST(AverageReturn, OverTheRanksSomeoneWonAndWithoutTheSecondDraw) {
     const std::int64_t lastPart = 388247860;  // rank 9 only
     EXPECT_EQ(average.expectedTimesAll, sixPart + ninePart + lastPart);
     ASSERT_TRUE(average.Return());
-    EXPECT_DOUBLE_EQ(*average.Return(), static_cast<double>(sixPart + ninePart + lastPart) / (640.0 * 19068840));
+    EXPECT_DOUBLE_EQ(*average.Return(),
+                     static_cast<double>(sixPart + ninePart + lastPart) / (640.0 * 19068840));
     EXPECT_DOUBLE_EQ(*average.MeanPrice(), 640.0 / 3);
 }
 
