@@ -24,9 +24,16 @@ const RankPayout* RankOf(const std::vector<RankPayout>& ranks, int rank) {
     return i < ranks.size() ? &ranks[i] : nullptr;
 }
 
-void AddWin(GainsBalance& balance, const GainsDraw& draw, bool second, int rank, std::int64_t combinations) {
+void AddWin(GainsBalance& balance, const GainsDraw& draw, const GainsGrid& grid, bool second, int rank,
+            std::int64_t combinations) {
     if (combinations == 0) return;
-    GainsWin win{draw.date, second, rank, combinations, std::nullopt};
+    GainsWin win{draw.date,
+                 second,
+                 rank,
+                 combinations,
+                 std::nullopt,
+                 (grid.numbers & (second ? *draw.secondDraw : draw.numbers)).Count(),
+                 !second && grid.chances.Contains(draw.chance)};
     const RankPayout* payout = RankOf(second ? draw.secondRanks : draw.mainRanks, rank);
     if (payout && payout->IsKnown()) {
         win.amount = payout->payout * combinations;
@@ -124,11 +131,26 @@ GainsBalance ComputeGains(const GainsGrid& grid, std::span<const GainsDraw> draw
             balance.combinations * (CombinationPrice(draw.date) + (second ? SecondDrawPrice(draw.date) : 0));
         const DrawRanks ranks = CountDrawRanks(grid, draw);
         for (int r = 1; r <= kGainsMostRanks; ++r)
-            AddWin(balance, draw, false, r, ranks.main[static_cast<std::size_t>(r - 1)]);
+            AddWin(balance, draw, grid, false, r, ranks.main[static_cast<std::size_t>(r - 1)]);
         for (int r = 1; r <= kSecondDrawRanks; ++r)
-            AddWin(balance, draw, true, r, ranks.second[static_cast<std::size_t>(r - 1)]);
+            AddWin(balance, draw, grid, true, r, ranks.second[static_cast<std::size_t>(r - 1)]);
     }
     return balance;
+}
+
+GainsByCheckRow SumByCheckRow(const GainsBalance& balance) {
+    GainsByCheckRow rows;
+    for (const GainsWin& win : balance.wins) {
+        CheckRowGains& row = win.secondDraw
+                                 ? rows.second[static_cast<std::size_t>(kGainsDrawn - win.gridMatches)]
+                                 : rows.main[static_cast<std::size_t>((kGainsDrawn - win.gridMatches) * 2 +
+                                                                      (win.gridChance ? 0 : 1))];
+        if (win.amount)
+            row.won += *win.amount;
+        else
+            row.unknownWins += win.combinations;
+    }
+    return rows;
 }
 
 DrawRanks AllCombinationRanks(std::time_t date) {

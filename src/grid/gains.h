@@ -105,6 +105,11 @@ struct GainsWin {
     int rank = 0;
     std::int64_t combinations = 0;
     std::optional<std::int64_t> amount;  // cents
+    // Where the draw stands for the whole grid, as the check counts it: how many of the drawn
+    // five (of the second draw's, for its ranks) the grid holds, and whether it holds the drawn
+    // chance number (false for the second draw).
+    int gridMatches = 0;
+    bool gridChance = false;
 };
 
 struct GainsBalance {
@@ -122,6 +127,18 @@ struct GainsBalance {
 
 // The grid played at every draw given (a valid grid, see CheckGainsGrid).
 GainsBalance ComputeGains(const GainsGrid& grid, std::span<const GainsDraw> draws);
+
+// The wins summed by the check's rows: main[(5 - matches) * 2 + (chance ? 0 : 1)] for matches
+// 5..0, the grid holding the drawn chance number first; second[5 - matches] for matches 5..2.
+struct CheckRowGains {
+    std::int64_t won = 0;  // cents
+    std::int64_t unknownWins = 0;
+};
+struct GainsByCheckRow {
+    std::array<CheckRowGains, (kGainsDrawn + 1) * 2> main{};
+    std::array<CheckRowGains, kSecondDrawRanks> second{};
+};
+GainsByCheckRow SumByCheckRow(const GainsBalance& balance);
 
 // Of the C(49, 5) x 10 combinations, how many win main rank 1..count under the rules of the
 // date (count: MainRankCount), in main[0..count - 1].

@@ -166,6 +166,12 @@ TEST(Gains, MultipleGridOfSevenNumbersAndTwoChances) {
                                                        "10/01/2018;4;3;150000", "10/01/2018;5;12;60000",
                                                        "10/01/2018;6;12;24000", "10/01/2018;7;6;6000",
                                                        "10/01/2018;8;6;3000"}));
+    // The check's rows: 2 matches without the chance number, then 4 with it.
+    const GainsByCheckRow rows = SumByCheckRow(balance);
+    for (std::size_t i = 0; i < rows.main.size(); ++i) {
+        EXPECT_EQ(rows.main[i].won, i == 7 ? 10600 : i == 2 ? 543000 : 0) << i;
+        EXPECT_EQ(rows.main[i].unknownWins, 0) << i;
+    }
 }
 
 // Nobody won the rank: the figure in the archive (0, or the jackpot) is no amount.
@@ -185,6 +191,11 @@ TEST(Gains, UnknownWinsAreCountedApartWithTheirDate) {
     EXPECT_EQ(balance.unknownWins, 3);
     EXPECT_EQ(Wins(balance), (std::vector<std::string>{"01/02/2012;2;1;", "04/02/2012;5;1;530",
                                                        "02/06/2018;1;1;", "04/06/2018;5;1;"}));
+    const GainsByCheckRow rows = SumByCheckRow(balance);
+    EXPECT_EQ(rows.main[0].unknownWins, 1);  // 5 and the chance number
+    EXPECT_EQ(rows.main[1].unknownWins, 1);  // 5
+    EXPECT_EQ(rows.main[4].unknownWins, 1);  // 3 and the chance number
+    EXPECT_EQ(rows.main[7].won, 530);        // 2
 }
 
 // Six numbers and one chance number: 6 combinations, each also in the second draw when played.
@@ -202,6 +213,11 @@ TEST(Gains, SecondDrawFromItsFirstDay) {
     EXPECT_EQ(played.won, 2 * 50000 + 4 * 2000 + 2 * 65960 + 4 * 3730);
     EXPECT_EQ(Wins(played), (std::vector<std::string>{"02/11/2019;4;2;100000", "02/11/2019;6;4;8000",
                                                       "04/11/2019;S2;2;131920", "04/11/2019;S3;4;14920"}));
+
+    const GainsByCheckRow rows = SumByCheckRow(played);
+    EXPECT_EQ(rows.main[3].won, 108000);    // 4 without the chance number
+    EXPECT_EQ(rows.second[1].won, 146840);  // 4 of the second draw
+    EXPECT_EQ(rows.second[0].won + rows.second[2].won + rows.second[3].won, 0);
 
     const GainsBalance notPlayed = ComputeGains(Grid({1, 2, 3, 4, 5, 6}, {1}), draws);
     EXPECT_EQ(notPlayed.staked, 6 * 220 * 2);
