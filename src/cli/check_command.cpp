@@ -5,26 +5,34 @@
 #include "cli/cli.h"
 #include "grid/grid.h"
 
-// "a,b,c,..." into grid: 6 to 10 distinct numbers of 1..49, or the reason why not.
-bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem) {
-    grid = NumberSet();
+bool ParseNumberList(const std::string& option, const std::string& text, int lowest, int highest, int fewest,
+                     int most, NumberSet& set, std::string& problem) {
+    set = NumberSet();
     for (std::string_view field : Split(text, ',')) {
         const std::string item(field);
         long n = 0;
-        if (!ParseInt(item, n) || !IsGameNumber(n)) {
-            problem = "--grid: \"" + item + "\" is not a number from 1 to 49";
+        if (!ParseInt(item, n) || n < lowest || n > highest) {
+            problem = option + ": \"" + item + "\" is not a number from " + std::to_string(lowest) + " to " +
+                      std::to_string(highest);
             return false;
         }
-        if (!grid.Insert(static_cast<int>(n))) {
-            problem = "--grid: " + std::to_string(n) + " is given twice";
+        if (!set.Insert(static_cast<int>(n))) {
+            problem = option + ": " + std::to_string(n) + " is given twice";
             return false;
         }
     }
-    if (!IsPickCount(grid.Count())) {
-        problem = "--grid needs 6 to 10 numbers, not " + std::to_string(grid.Count());
+    if (set.Count() < fewest || set.Count() > most) {
+        problem = option + " needs " + std::to_string(fewest) + " to " + std::to_string(most) +
+                  " numbers, not " + std::to_string(set.Count());
         return false;
     }
     return true;
+}
+
+// "a,b,c,..." into grid: 6 to 10 distinct numbers of 1..49, or the reason why not.
+bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem) {
+    return ParseNumberList("--grid", text, kLowestNumber, kHighestNumber, kFewestPicked, kMostPicked, grid,
+                           problem);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <streambuf>
 
+#include "base/game2008.h"
 #include "base/services.h"
 #include "cli/cli.h"
 
@@ -29,6 +30,17 @@ const CliCommand* FindCommand(const std::string& name) {
     return nullptr;
 }
 
+// The words for a history of the other game, or of none.
+std::string OtherGameReason(const LoadError& error) {
+    const std::string file = "the history file \"" + PrintableText(error.fileName) + "\"";
+    if (error.kind == LoadError::Kind::NotHistory)
+        return file + " is not a history: its first line is not \"" + std::string(game2008::kHistoryHeader) +
+               "\"";
+    return file + " is a history of the other game; give --game 1976 or --game 2008 to match it";
+}
+
+}  // namespace
+
 // The companion's words for a load that failed.
 std::string LoadFailureReason(const LoadError& error) {
     const std::string file = "the history file \"" + PrintableText(error.fileName) + "\"";
@@ -39,6 +51,9 @@ std::string LoadFailureReason(const LoadError& error) {
             return "cannot read " + file + ": it is not a regular file";
         case LoadError::Kind::OutOfMemory:
             return "not enough memory to load " + file;
+        case LoadError::Kind::OtherGame:
+        case LoadError::Kind::NotHistory:
+            return OtherGameReason(error);
         case LoadError::Kind::CannotOpen:
         case LoadError::Kind::ReadFailed:
             break;
@@ -46,14 +61,17 @@ std::string LoadFailureReason(const LoadError& error) {
     return "cannot read " + file + (error.osError ? std::string(": ") + std::strerror(error.osError) : "");
 }
 
+namespace {
+
 void PrintHelp(std::ostream& out) {
-    out << "Usage: tirelune-cli [--history FILE] [--profile FILE] [--ignore-last-two] COMMAND "
-           "[ARGS]\n\n"
-           "Statistics of the French 6/49 Loto from the draw history file, as semicolon-\n"
-           "separated text with a header line.\n\n"
+    out << "Usage: tirelune-cli [--game 1976|2008] [--history FILE] [--profile FILE] [--ignore-last-two]\n"
+           "                    COMMAND [ARGS]\n\n"
+           "Statistics of the French Loto from the draw history file, as semicolon-separated\n"
+           "text with a header line: the 6/49 game (1976-2008) or the game since 2008.\n\n"
            "Options:\n"
+           "  --game 1976|2008   the game: 1976, the 6/49 game (the default), or 2008\n"
            "  --history FILE     history file (default: the program's GENERAL/SOURCE, else\n"
-           "                     \"loto\" in the current directory)\n"
+           "                     \"loto\" in the current directory; \"loto2008\" for 2008)\n"
            "  --profile FILE     settings file (default: "
         << CIniProfile::DefaultPath()
         << ")\n"
@@ -61,6 +79,8 @@ void PrintHelp(std::ostream& out) {
            "  --help             this text\n\nCommands:\n";
     for (const CliCommand* command : kCommands)
         out << "  " << command->synopsis << "\n      " << command->summary << "\n";
+    out << "\nCommands with --game 2008:\n";
+    PrintCommands2008(out);
 }
 
 }  // namespace
@@ -69,6 +89,24 @@ std::string CCliProfile::GetProfileString(const std::string& section, const std:
                                           const std::string& fallback) {
     if (!source_.empty() && section == "GENERAL" && key == "SOURCE") return source_;
     return file_.GetProfileString(section, key, fallback);
+}
+
+bool CliContext::Load2008(History2008& history) {
+    const std::string path = historyPath.empty() ? std::string(game2008::kDefaultHistoryName) : historyPath;
+    auto loaded = LoadHistory2008(path, ignoreLastTwo);
+    if (!loaded) {
+        Fail(LoadFailureReason(loaded.error()));
+        return false;
+    }
+    history = std::move(*loaded);
+    if (history.skippedLines > 0) {
+        const bool one = history.skippedLines == 1;
+        *err << "tirelune-cli " << command << ": " << history.skippedLines << (one ? " line" : " lines")
+             << " of the history file \"" << PrintableText(path) << "\" "
+             << (one ? "is not a valid draw and was" : "are not valid draws and were")
+             << " left out (the first is line " << history.firstSkippedLine << ")\n";
+    }
+    return true;
 }
 
 bool CliContext::Load(CHistory& history) {
@@ -90,7 +128,7 @@ bool CliContext::Load(CHistory& history) {
 
 int CliContext::Usage(const std::string& message) const {
     *err << "tirelune-cli " << command << ": " << message << "\n";
-    if (const CliCommand* known = FindCommand(command))
+    if (const CliCommand* known = game == 2008 ? FindCommand2008(command) : FindCommand(command))
         *err << "Usage: tirelune-cli " << known->synopsis << "\n";
     *err << "Try 'tirelune-cli --help'.\n";
     return kCliUsage;
@@ -263,6 +301,13 @@ int main(int argc, char** argv) {
                 return kCliUsage;
             }
             (a == "--history" ? context.historyPath : context.profilePath) = args[++i];
+        } else if (a == "--game") {
+            if (i + 1 >= args.size() || (args[i + 1] != "1976" && args[i + 1] != "2008")) {
+                std::cerr << "tirelune-cli: --game needs 1976 or 2008\nTry 'tirelune-cli --help'.\n";
+                return kCliUsage;
+            }
+            context.game = std::stoi(args[++i]);
+            context.gameGiven = true;
         } else if (a == "--ignore-last-two") {
             context.ignoreLastTwo = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -277,9 +322,11 @@ int main(int argc, char** argv) {
         return kCliUsage;
     }
     context.command = args[i];
-    const CliCommand* found = FindCommand(context.command);
+    const CliCommand* found =
+        context.game == 2008 ? FindCommand2008(context.command) : FindCommand(context.command);
     if (!found) {
-        std::cerr << "tirelune-cli: unknown command " << context.command << "\nTry 'tirelune-cli --help'.\n";
+        std::cerr << "tirelune-cli: unknown command " << context.command
+                  << (context.game == 2008 ? " for --game 2008" : "") << "\nTry 'tirelune-cli --help'.\n";
         return kCliUsage;
     }
     context.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());

@@ -14,6 +14,7 @@
 #include "base/profile.h"
 #include "base/text.h"
 #include "history/history.h"
+#include "history/history2008.h"
 #include "stats/statistics.h"
 
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
@@ -22,6 +23,8 @@ struct CliContext {
     std::string historyPath;  // --history, empty for the program's own resolution
     std::string profilePath;  // --profile, or the program's own INI file
     bool ignoreLastTwo = false;
+    int game = 1976;                // --game: 1976, the 6/49 game, or 2008
+    bool gameGiven = false;         // --game was given
     std::vector<std::string> args;  // the command's own arguments
     std::ostream* out;
     std::ostream* err;
@@ -30,6 +33,8 @@ struct CliContext {
     // Loads the history as the program would; says why it could not and gives false. Lines
     // left out are told, and the load goes on.
     bool Load(CHistory& history);
+    // The same for the game since 2008: --history, else "loto2008" in the current directory.
+    bool Load2008(History2008& history);
     // Prints a usage error for the current command and returns kCliUsage.
     int Usage(const std::string& message) const;
     // Prints "tirelune-cli COMMAND: message" and returns kCliFailure.
@@ -64,6 +69,15 @@ struct CliCommand {
     int (*run)(CliContext&);
 };
 
+// The commands of the game since 2008 (game2008_commands.cpp), by name; nullptr when it has none.
+const CliCommand* FindCommand2008(const std::string& name);
+void PrintCommands2008(std::ostream& out);
+
+struct ImportError;
+enum class LotoGame;
+// The companion's words for a failed import; wanted is the game the archives were read for.
+std::string ImportErrorText(const ImportError& error, LotoGame wanted);
+
 // The commands, one file each.
 extern const CliCommand kCheckCommand;     // check_command.cpp
 extern const CliCommand kDownloadCommand;  // download_command.cpp
@@ -76,6 +90,9 @@ extern const CliCommand kPairsCommand;     // analysis_command.cpp
 extern const CliCommand kPickCommand;      // pick_command.cpp
 extern const CliCommand kStatsCommand;     // stats_command.cpp
 extern const CliCommand kSummaryCommand;   // summary_command.cpp
+
+// The companion's words for a history file that could not be loaded.
+std::string LoadFailureReason(const LoadError& error);
 
 // text as it may be printed: control characters (C0, DEL, C1, raw or in UTF-8) written as
 // \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.
@@ -91,6 +108,10 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
 void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value);
 // What a refused period's option must be, as "--last-draws must be from 1 to 5".
 std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
+// "a,b,c,..." into set: distinct numbers of lowest..highest, fewest..most of them; false with
+// the reason why not, naming the option.
+bool ParseNumberList(const std::string& option, const std::string& text, int lowest, int highest, int fewest,
+                     int most, NumberSet& set, std::string& problem);
 // The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 into grid, or false with
 // the reason why not.
 bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem);

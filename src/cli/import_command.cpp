@@ -1,9 +1,78 @@
-// Command "import": the history file from the lottery operator's archive.
+// Command "import": the history file of either game from one or several of the lottery
+// operator's archives, merged by date.
+#include <cstring>
+#include <filesystem>
 #include <ostream>
 
+#include "base/game2008.h"
 #include "cli/cli.h"
+#include "update/archive_import.h"
 #include "update/download.h"
-#include "update/import.h"
+
+namespace {
+
+const char* GameName(LotoGame game) {
+    return game == LotoGame::Game1976 ? "the 6/49 game (1976-2008)" : "the game since 2008";
+}
+
+std::string Place(const ImportError& e) {
+    std::string text = PrintableText(e.file);
+    if (e.line > 0) text += ", line " + std::to_string(e.line);
+    if (e.column > 0)
+        text += ", column " + std::to_string(e.column) + " (" + PrintableText(e.columnName) + ")";
+    return text;
+}
+
+std::string Quoted(const std::string& value) {
+    return "\"" + PrintableText(value) + "\"";
+}
+
+}  // namespace
+
+std::string ImportErrorText(const ImportError& e, LotoGame wanted) {
+    using Kind = ImportError::Kind;
+    const std::string where = Place(e);
+    const std::string os = e.osError ? std::string(": ") + std::strerror(e.osError) : std::string();
+    switch (e.kind) {
+        case Kind::CannotOpen:
+            return where + ": cannot open" + os;
+        case Kind::CannotRead:
+            return where + ": cannot read" + os;
+        case Kind::Empty:
+            return where + ": the file is empty";
+        case Kind::UnknownHeader:
+            return where + ": not an archive of the operator: the header " + Quoted(e.value) +
+                   " names the columns of neither game";
+        case Kind::OtherGame:
+            return where + ": an archive of " + GameName(e.game) + ", not of " + GameName(wanted);
+        case Kind::FieldCount:
+            return where + ": " + e.value + " fields where the header names another count";
+        case Kind::BadDate:
+            return where + ": " + Quoted(e.value) +
+                   " is not a draw date (DD/MM/YYYY or YYYYMMDD) of the game's years";
+        case Kind::DateOutOfLayout:
+            return where + ": the date " + Quoted(e.value) +
+                   " lies outside the period of the archive's ranks";
+        case Kind::BadNumber:
+            return where + ": " + Quoted(e.value) + " is not a number of the game";
+        case Kind::NumberTwice:
+            return where + ": the number " + e.value + " comes out twice in the draw";
+        case Kind::BadDrawOfDay:
+            return where + ": " + Quoted(e.value) + " is neither 1 nor 2";
+        case Kind::BadId:
+            return where + ": " + Quoted(e.value) + " is not a draw id of 7 or 8 digits";
+        case Kind::BadFigure:
+            return where + ": " + Quoted(e.value) + " is not a count of winners or an amount";
+        case Kind::Conflict:
+            return where + ": the draw of this date differs from the one given at " +
+                   PrintableText(e.otherFile) + ", line " + std::to_string(e.otherLine);
+        case Kind::NoDraw:
+            return "the archives hold no draw";
+        case Kind::CannotWrite:
+            return PrintableText(e.file) + ": cannot write: " + PrintableText(e.value);
+    }
+    return where;
+}
 
 namespace {
 
@@ -11,22 +80,44 @@ int RunImport(CliContext& context) {
     std::vector<std::string> args = context.args;
     std::string output;
     TakeOption(args, "--output", output);
-    if (args.empty()) return context.Usage("missing FILE, the operator's archive");
-    if (args.size() > 1) return context.Usage("unexpected argument " + args[1]);
-    if (output.empty()) output = HistoryTargetPath();
-    ImportResult result = ImportOperatorArchive(args[0], output);
-    if (!result.ok) {
-        *context.err << "tirelune-cli import: " << args[0];
-        if (result.lineNumber > 0) *context.err << ", line " << result.lineNumber;
-        *context.err << ": " << PrintableText(result.message) << "; nothing written\n";
-        return kCliFailure;
+    if (args.empty()) return context.Usage("missing FILE, an archive of the operator");
+    for (const std::string& a : args)
+        if (!a.empty() && a[0] == '-') return context.Usage("unknown option " + a);
+
+    std::vector<OperatorArchive> archives;
+    const LotoGame given = static_cast<LotoGame>(context.game);
+    for (const std::string& path : args) {
+        auto read = ReadOperatorArchiveFile(path);
+        if (!read) return context.Fail(ImportErrorText(read.error(), given) + "; nothing written");
+        archives.push_back(std::move(*read));
     }
-    *context.out << result.draws << " draws written to " << output << '\n';
+    auto merged = MergeArchives(archives, context.gameGiven ? &given : nullptr);
+    if (!merged) {
+        const LotoGame wanted = context.gameGiven ? given : archives.front().game;
+        return context.Fail(ImportErrorText(merged.error(), wanted) + "; nothing written");
+    }
+    if (output.empty()) {
+        if (merged->game == LotoGame::Game1976) {
+            output = HistoryTargetPath();
+        } else {
+            std::filesystem::path name(context.historyPath.empty()
+                                           ? std::string(game2008::kDefaultHistoryName)
+                                           : context.historyPath);
+            std::error_code ec;
+            const std::filesystem::path absolute = std::filesystem::absolute(name, ec);
+            output = ec ? name.string() : absolute.string();
+        }
+    }
+    if (auto written = WriteHistoryText(merged->text, output); !written)
+        return context.Fail(ImportErrorText(written.error(), merged->game) + "; nothing written");
+    *context.out << merged->draws << " draws of " << GameName(merged->game) << " written to " << output
+                 << '\n';
     return kCliOk;
 }
 
 }  // namespace
 
-extern const CliCommand kImportCommand{"import", "import FILE [--output PATH]",
-                                       "writes the history file from the lottery operator's archive FILE",
-                                       RunImport};
+extern const CliCommand kImportCommand{
+    "import", "import FILE... [--output PATH]",
+    "writes the history file of the archives' game from one or several of the operator's archives",
+    RunImport};

@@ -17,6 +17,8 @@ struct LoadError {
         NotRegular,   // a FIFO, a device ...
         ReadFailed,   // opened, then a read failed
         OutOfMemory,  // the draws do not fit in memory
+        OtherGame,    // a history of the other game
+        NotHistory,   // a first line that names no game's history
     };
     Kind kind;
     std::string fileName;

@@ -31,15 +31,13 @@ std::size_t Position(int r, std::size_t size) {
 // The pool holds 49 to 25,088 entries (several hundred on the real history), few enough for
 // the generator's 32,768 values to reach every entry.
 std::vector<std::int32_t> BuildPool(const CHistory& history) {
-    std::array<std::int32_t, kHighestNumber + 1> count{};
+    std::vector<long> count(kHighestNumber + 1, 0);
     for (int n = kLowestNumber; n <= kHighestNumber; ++n)
         if (const CNumberStat* record = history.FindNumber(static_cast<std::int16_t>(n)))
             count[static_cast<std::size_t>(n)] = std::max(record->count, 0);
-    const auto [least, most] = std::minmax_element(count.begin() + 1, count.end());
 
     const long total = static_cast<long>(history.drawList.Count());
-    std::array<long, kHighestNumber + 1> absent;
-    absent.fill(-1);
+    std::vector<long> absent(kHighestNumber + 1, -1);
     int found = 0;
     long age = 0;
     for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < kHighestNumber;
@@ -49,17 +47,21 @@ std::vector<std::int32_t> BuildPool(const CHistory& history) {
                 absent[static_cast<std::size_t>(record->number)] = age;
                 ++found;
             }
+    return BuildPoolFromCounts(count, absent, total);
+}
 
+std::vector<std::int32_t> BuildPoolFromCounts(std::span<const long> count, std::span<const long> absent,
+                                              long total) {
+    const auto [least, most] = std::minmax_element(count.begin() + 1, count.end());
     std::vector<std::int32_t> pool;
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n) {
-        const auto i = static_cast<std::size_t>(n);
+    for (std::size_t i = 1; i < count.size(); ++i) {
         int frequency = 0;
         if (*most > *least)
             frequency = static_cast<int>(static_cast<std::int64_t>(count[i] - *least) * kCountLevels /
                                          (*most - *least));
         const long since = absent[i] < 0 ? total : absent[i];
         const int absence = static_cast<int>(std::min<long>(since / kDrawsPerLevel, kAbsenceLevels));
-        pool.insert(pool.end(), std::size_t{1} << (frequency + absence), n);
+        pool.insert(pool.end(), std::size_t{1} << (frequency + absence), static_cast<std::int32_t>(i));
     }
     return pool;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/number_set.h"
@@ -12,6 +13,10 @@
 // The numbers 1..49 in ascending order, each repeated as many times as its weight. Reads each
 // number's count (call RefreshTotals first) and the draws list; all 49 numbers always occur.
 std::vector<std::int32_t> BuildPool(const CHistory& history);
+// The same pool for numbers 1..count.size()-1 of any game: count[n] its appearances, absent[n]
+// the draws since its newest one (-1 when it never came out), total the draws.
+std::vector<std::int32_t> BuildPoolFromCounts(std::span<const long> count, std::span<const long> absent,
+                                              long total);
 
 // Draws from random until count distinct numbers are picked: the k-th element of pool with
 // k = r * size / 32768 + 1, repeats discarded. count is taken within 0 and the number of

@@ -9,6 +9,8 @@ std::string LoadFailureText(const LoadError& error) {
     std::string text = FormatString(IDS_FILE_NOT_FOUND, error.fileName.c_str());
     if (error.kind == LoadError::Kind::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
     if (error.kind == LoadError::Kind::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
+    if (error.kind == LoadError::Kind::OtherGame) text += "\n\n" + LoadString(IDS_SOURCE_OTHER_GAME);
+    if (error.kind == LoadError::Kind::NotHistory) text += "\n\n" + LoadString(IDS_SOURCE_NOT_HISTORY);
     return text;
 }
 

@@ -239,6 +239,8 @@ const std::map<int, std::string>& Table() {
          "programmes puis rechargez les données."},
         {196, "Ce nom est celui d'un répertoire, pas d'un fichier."},
         {197, "Ce nom n'est pas celui d'un fichier ordinaire (tube, périphérique ...)."},
+        {198, "Ce fichier est l'historique de l'autre jeu du Loto."},
+        {199, "Ce fichier n'est pas un historique du Loto (sa première ligne ne nomme aucun jeu)."},
     };
     return table;
 }
