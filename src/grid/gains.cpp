@@ -1,117 +1,90 @@
 #include "grid/gains.h"
 
-#include "base/dates.h"
-
 namespace {
 
-// The ranks of a grid of g numbers holding k of the draw's five and h chance numbers, the drawn
-// one among them or not; shared by a player's grid and the whole field of combinations.
-void CountRanks(std::time_t date, int g, int k, int h, bool hasChance, DrawRanks& ranks) {
+namespace g = game2008;
+
+NumberSet SetOf(const std::array<std::uint8_t, g::kDrawnNumbers>& numbers) {
+    NumberSet set;
+    for (std::uint8_t n : numbers) set.Insert(n);
+    return set;
+}
+
+// The main ranks of a grid of g numbers holding k of the draw's five, and of h chance numbers,
+// the drawn one among them or not; shared by a player's grid and the whole field.
+void CountMainRanks(std::span<const PrizeRank> rules, int g, int k, int h, bool hasChance, DrawRanks& ranks) {
     const std::int64_t withChance = hasChance ? 1 : 0;
     const std::int64_t without = h - withChance;
-    for (int j = 0; j <= kGainsDrawn; ++j) {
-        const std::int64_t sets = CountSubsets(k, j) * CountSubsets(g - k, kGainsDrawn - j);
+    for (int j = 0; j <= g::kDrawnNumbers; ++j) {
+        const std::int64_t sets = CountSubsets(k, j) * CountSubsets(g - k, g::kDrawnNumbers - j);
         if (sets == 0) continue;
-        if (const int rank = MainRank(date, j, true); rank != 0)
+        if (const int rank = RankOf(rules, j, true); rank != 0)
             ranks.main[static_cast<std::size_t>(rank - 1)] += sets * withChance;
-        if (const int rank = MainRank(date, j, false); rank != 0)
+        if (const int rank = RankOf(rules, j, false); rank != 0)
             ranks.main[static_cast<std::size_t>(rank - 1)] += sets * without;
     }
 }
 
-const RankPayout* RankOf(const std::vector<RankPayout>& ranks, int rank) {
+// The payout of one winning combination of the rank, none when nobody won it or the figures are
+// missing.
+std::optional<std::int64_t> PayoutOf(const std::vector<RankPrize>& prizes, int rank) {
     const auto i = static_cast<std::size_t>(rank - 1);
-    return i < ranks.size() ? &ranks[i] : nullptr;
-}
-
-void AddWin(GainsBalance& balance, const GainsDraw& draw, const GainsGrid& grid, bool second, int rank,
-            std::int64_t combinations) {
-    if (combinations == 0) return;
-    GainsWin win{draw.date,
-                 second,
-                 rank,
-                 combinations,
-                 std::nullopt,
-                 (grid.numbers & (second ? *draw.secondDraw : draw.numbers)).Count(),
-                 !second && grid.chances.Contains(draw.chance)};
-    const RankPayout* payout = RankOf(second ? draw.secondRanks : draw.mainRanks, rank);
-    if (payout && payout->IsKnown()) {
-        win.amount = payout->payout * combinations;
-        balance.won += *win.amount;
-    } else {
-        balance.unknownWins += combinations;
-    }
-    balance.wins.push_back(win);
+    if (i >= prizes.size() || prizes[i].winners <= 0) return std::nullopt;
+    return prizes[i].cents;
 }
 
 }  // namespace
 
-std::time_t NineRanksSince() {
-    static const std::time_t date = MakeDrawDate(2017, 3, 6);
-    return date;
+std::span<const PrizeRank> MainRanksOn(DayNumber day) {
+    return g::RanksOf(day);
 }
 
-std::time_t SecondDrawSince() {
-    static const std::time_t date = MakeDrawDate(2019, 11, 4);
-    return date;
+const GridPrice& PriceOn(DayNumber day) {
+    const GridPrice* price = &kLoto2008.prices.front();
+    for (const GridPrice& p : kLoto2008.prices)
+        if (day >= DayNumberOf(p.from)) price = &p;
+    return *price;
 }
 
-int MainRankCount(std::time_t date) {
-    return date >= NineRanksSince() ? kGainsNineRanks : kGainsSixRanks;
-}
-
-std::int64_t CombinationPrice(std::time_t date) {
-    return date >= NineRanksSince() ? 220 : 200;
-}
-
-std::int64_t SecondDrawPrice(std::time_t date) {
-    return date >= SecondDrawSince() ? 80 : 0;
-}
-
-int MainRank(std::time_t date, int good, bool chance) {
-    if (good < 0 || good > kGainsDrawn) return 0;
-    if (MainRankCount(date) == kGainsNineRanks) {
-        // 5+c, 5, 4+c, 4, 3+c, 3, 2+c, 2, then 0 or 1 with the chance number.
-        if (good >= 2) return (kGainsDrawn - good) * 2 + (chance ? 1 : 2);
-        return chance ? 9 : 0;
+int RankOf(std::span<const PrizeRank> ranks, int good, bool extra) {
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        const PrizeRank& r = ranks[i];
+        const int fewest = r.fewestMatches < 0 ? r.matches : r.fewestMatches;
+        if (good < fewest || good > r.matches) continue;
+        if (r.extra == PrizeRank::Extra::With && !extra) continue;
+        if (r.extra == PrizeRank::Extra::Without && extra) continue;
+        return static_cast<int>(i) + 1;
     }
-    // 5+c, 5, 4, 3, 2, then 0 or 1 with the chance number.
-    if (good == kGainsDrawn) return chance ? 1 : 2;
-    if (good >= 2) return kGainsDrawn - good + 2;
-    return chance ? 6 : 0;
-}
-
-int SecondDrawRank(int good) {
-    return good >= 2 && good <= kGainsDrawn ? kGainsDrawn - good + 1 : 0;
+    return 0;
 }
 
 Result<void, GainsGridError> CheckGainsGrid(const GainsGrid& grid) {
-    const int g = grid.numbers.Count();
-    if (g < kGainsFewestNumbers || g > kGainsMostNumbers)
-        return Fail(GainsGridError{GainsGridError::NumberCount, g});
+    const int count = grid.numbers.Count();
+    if (!g::IsPickCount(count)) return Fail(GainsGridError{GainsGridError::NumberCount, count});
     for (int c : grid.chances)
-        if (c > kGainsChanceCount) return Fail(GainsGridError{GainsGridError::ChanceRange, c});
-    const int h = grid.chances.Count();
-    if (h < 1) return Fail(GainsGridError{GainsGridError::ChanceCount, h});
+        if (!g::IsChance(c)) return Fail(GainsGridError{GainsGridError::ChanceRange, c});
+    if (!g::IsChanceCount(grid.chances.Count()))
+        return Fail(GainsGridError{GainsGridError::ChanceCount, grid.chances.Count()});
     return {};
 }
 
 std::int64_t GridCombinations(const GainsGrid& grid) {
-    return CountSubsets(grid.numbers.Count(), kGainsDrawn) * grid.chances.Count();
+    return CountSubsets(grid.numbers.Count(), g::kDrawnNumbers) * grid.chances.Count();
 }
 
-DrawRanks CountDrawRanks(const GainsGrid& grid, const GainsDraw& draw) {
+DrawRanks CountDrawRanks(const GainsGrid& grid, const Draw2008& draw) {
     DrawRanks ranks;
-    const int g = grid.numbers.Count();
+    const int size = grid.numbers.Count();
     const int h = grid.chances.Count();
-    CountRanks(draw.date, g, (grid.numbers & draw.numbers).Count(), h, grid.chances.Contains(draw.chance),
-               ranks);
-    if (grid.secondDraw && draw.secondDraw) {
+    CountMainRanks(MainRanksOn(draw.day), size, (grid.numbers & SetOf(draw.numbers)).Count(), h,
+                   grid.chances.Contains(draw.chance), ranks);
+    if (grid.secondDraw && draw.hasSecond) {
         // Every combination takes part in the second draw with its five numbers.
-        const int k = (grid.numbers & *draw.secondDraw).Count();
-        for (int j = 2; j <= kGainsDrawn; ++j)
-            ranks.second[static_cast<std::size_t>(SecondDrawRank(j) - 1)] =
-                CountSubsets(k, j) * CountSubsets(g - k, kGainsDrawn - j) * h;
+        const int k = (grid.numbers & SetOf(draw.second)).Count();
+        for (int j = 0; j <= g::kDrawnNumbers; ++j)
+            if (const int rank = RankOf(g::kSecondDrawRanks, j, false); rank != 0)
+                ranks.second[static_cast<std::size_t>(rank - 1)] +=
+                    CountSubsets(k, j) * CountSubsets(size - k, g::kDrawnNumbers - j) * h;
     }
     return ranks;
 }
@@ -121,19 +94,36 @@ std::optional<double> GainsBalance::Returned() const {
     return static_cast<double>(won) / static_cast<double>(staked);
 }
 
-GainsBalance ComputeGains(const GainsGrid& grid, std::span<const GainsDraw> draws) {
+GainsBalance ComputeGains(const History2008& history, std::span<const Draw2008* const> draws,
+                          const GainsGrid& grid) {
     GainsBalance balance;
     balance.combinations = GridCombinations(grid);
-    for (const GainsDraw& draw : draws) {
+    static const DrawPrizes kNoPrizes;
+    for (const Draw2008* draw : draws) {
         ++balance.draws;
-        const bool second = grid.secondDraw && draw.secondDraw;
-        balance.staked +=
-            balance.combinations * (CombinationPrice(draw.date) + (second ? SecondDrawPrice(draw.date) : 0));
-        const DrawRanks ranks = CountDrawRanks(grid, draw);
-        for (int r = 1; r <= kGainsMostRanks; ++r)
-            AddWin(balance, draw, grid, false, r, ranks.main[static_cast<std::size_t>(r - 1)]);
-        for (int r = 1; r <= kSecondDrawRanks; ++r)
-            AddWin(balance, draw, grid, true, r, ranks.second[static_cast<std::size_t>(r - 1)]);
+        const bool second = grid.secondDraw && draw->hasSecond;
+        const GridPrice& price = PriceOn(draw->day);
+        balance.staked += balance.combinations * (price.cents + (second ? price.secondDrawCents : 0));
+        const DrawPrizes* prizes = history.PrizesOf(*draw);
+        if (!prizes) prizes = &kNoPrizes;
+        const DrawRanks ranks = CountDrawRanks(grid, *draw);
+        auto add = [&](bool secondRanks, int rank, std::int64_t combinations) {
+            if (combinations == 0) return;
+            GainsWin win{draw, secondRanks, rank, combinations, std::nullopt, 0, false};
+            win.gridMatches = (grid.numbers & SetOf(secondRanks ? draw->second : draw->numbers)).Count();
+            win.gridChance = !secondRanks && grid.chances.Contains(draw->chance);
+            if (const auto payout = PayoutOf(secondRanks ? prizes->secondRanks : prizes->ranks, rank)) {
+                win.amount = *payout * combinations;
+                balance.won += *win.amount;
+            } else {
+                balance.unknownWins += combinations;
+            }
+            balance.wins.push_back(win);
+        };
+        for (std::size_t r = 0; r < ranks.main.size(); ++r)
+            add(false, static_cast<int>(r) + 1, ranks.main[r]);
+        for (std::size_t r = 0; r < ranks.second.size(); ++r)
+            add(true, static_cast<int>(r) + 1, ranks.second[r]);
     }
     return balance;
 }
@@ -141,10 +131,9 @@ GainsBalance ComputeGains(const GainsGrid& grid, std::span<const GainsDraw> draw
 GainsByCheckRow SumByCheckRow(const GainsBalance& balance) {
     GainsByCheckRow rows;
     for (const GainsWin& win : balance.wins) {
-        CheckRowGains& row = win.secondDraw
-                                 ? rows.second[static_cast<std::size_t>(kGainsDrawn - win.gridMatches)]
-                                 : rows.main[static_cast<std::size_t>((kGainsDrawn - win.gridMatches) * 2 +
-                                                                      (win.gridChance ? 0 : 1))];
+        const auto missing = static_cast<std::size_t>(g::kDrawnNumbers - win.gridMatches);
+        CheckRowGains& row =
+            win.secondDraw ? rows.second[missing] : rows.main[missing * 2 + (win.gridChance ? 0 : 1)];
         if (win.amount)
             row.won += *win.amount;
         else
@@ -153,10 +142,11 @@ GainsByCheckRow SumByCheckRow(const GainsBalance& balance) {
     return rows;
 }
 
-DrawRanks AllCombinationRanks(std::time_t date) {
+DrawRanks AllCombinationRanks(DayNumber day) {
     DrawRanks ranks;
-    // The whole field: 49 numbers of which the draw's five, and the ten chance numbers.
-    CountRanks(date, kHighestNumber, kGainsDrawn, kGainsChanceCount, true, ranks);
+    // The whole field: every number, of which the draw's five, and every chance number.
+    CountMainRanks(MainRanksOn(day), g::kHighestNumber - g::kLowestNumber + 1, g::kDrawnNumbers,
+                   g::kHighestChance - g::kLowestChance + 1, true, ranks);
     return ranks;
 }
 
@@ -167,20 +157,21 @@ std::optional<double> AverageReturn::MeanPrice() const {
 
 std::optional<double> AverageReturn::Return() const {
     if (staked == 0) return std::nullopt;
-    return static_cast<double>(expectedTimesAll) / (static_cast<double>(staked) * kAllCombinations);
+    return static_cast<double>(expectedTimesAll) /
+           (static_cast<double>(staked) * static_cast<double>(kAllCombinations));
 }
 
-AverageReturn ComputeAverageReturn(std::span<const GainsDraw> draws) {
+AverageReturn ComputeAverageReturn(const History2008& history, std::span<const Draw2008* const> draws) {
     AverageReturn average;
-    for (const GainsDraw& draw : draws) {
+    for (const Draw2008* draw : draws) {
         ++average.draws;
-        average.staked += CombinationPrice(draw.date);
-        const DrawRanks ranks = AllCombinationRanks(draw.date);
-        for (int r = 1; r <= MainRankCount(draw.date); ++r) {
-            const RankPayout* payout = RankOf(draw.mainRanks, r);
-            if (payout && payout->IsKnown())
-                average.expectedTimesAll += ranks.main[static_cast<std::size_t>(r - 1)] * payout->payout;
-        }
+        average.staked += PriceOn(draw->day).cents;
+        const DrawPrizes* prizes = history.PrizesOf(*draw);
+        if (!prizes) continue;
+        const DrawRanks ranks = AllCombinationRanks(draw->day);
+        for (std::size_t r = 0; r < ranks.main.size(); ++r)
+            if (const auto payout = PayoutOf(prizes->ranks, static_cast<int>(r) + 1))
+                average.expectedTimesAll += ranks.main[r] * *payout;
     }
     return average;
 }

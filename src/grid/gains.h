@@ -1,5 +1,5 @@
-// What a grid of the current game would have staked and won over real draws, at the payouts the
-// operator published, and what one combination returns on average over the same draws.
+// What a grid of the game since 2008 would have staked and won over real draws, at the payouts
+// the operator published, and what one combination returns on average over the same draws.
 #pragma once
 
 #include <array>
@@ -9,56 +9,19 @@
 #include <span>
 #include <vector>
 
-#include "base/game.h"
+#include "base/game2008.h"
 #include "base/number_set.h"
 #include "base/result.h"
+#include "history/history2008.h"
 
-// The current game's rules that change with the draw's date: the prize ranks (6 until
-// 04/03/2017, 9 from 06/03/2017), the price of a combination (2.00 € then 2.20 € from
-// 06/03/2017) and the second draw (from 04/11/2019, 0.80 € more, four ranks).
-inline constexpr int kGainsSixRanks = 6;
-inline constexpr int kGainsNineRanks = 9;
-inline constexpr int kGainsMostRanks = kGainsNineRanks;
-inline constexpr int kSecondDrawRanks = 4;
-inline constexpr int kGainsDrawn = 5;         // numbers a draw and a combination hold
-inline constexpr int kGainsChanceCount = 10;  // numéros chance 1..10
-inline constexpr int kGainsFewestNumbers = 5;
-inline constexpr int kGainsMostNumbers = 9;
+// The rules of the draw's day, from kLoto2008: its main ranks, best first (6 until 04/03/2017,
+// 9 from 06/03/2017), and its prices.
+std::span<const PrizeRank> MainRanksOn(DayNumber day);
+const GridPrice& PriceOn(DayNumber day);
 
-std::time_t NineRanksSince();   // 06/03/2017
-std::time_t SecondDrawSince();  // 04/11/2019
-
-// 6 or 9, under the rules of the date.
-int MainRankCount(std::time_t date);
-// The price in cents of one combination on that date, without the second draw.
-std::int64_t CombinationPrice(std::time_t date);
-// What the second draw adds to one combination on that date: 80 cents, 0 before it existed.
-std::int64_t SecondDrawPrice(std::time_t date);
-
-// The rank won by a combination holding good of the five numbers, with (chance) or without the
-// drawn chance number, under the rules of the date; 0 for none.
-int MainRank(std::time_t date, int good, bool chance);
-// The second draw's rank for good of its five numbers (5: 1 ... 2: 4); 0 for none.
-int SecondDrawRank(int good);
-
-// One rank of one draw as the archive gives it. winners == 0 means that nobody won the rank:
-// the payout figure is then no amount anyone received (0 or the jackpot, by archive).
-struct RankPayout {
-    std::int64_t winners = 0;
-    std::int64_t payout = 0;  // cents, for one winning combination
-    bool IsKnown() const { return winners > 0; }
-};
-
-// A draw as the gains need it: main ranks 1..6 or 1..9 in mainRanks[0..], the second draw's
-// ranks 1..4 in secondRanks[0..]. A rank missing from the lists is unknown, as if nobody won it.
-struct GainsDraw {
-    std::time_t date = 0;
-    NumberSet numbers;                    // the five drawn
-    int chance = 0;                       // 1..10
-    std::optional<NumberSet> secondDraw;  // its five numbers, from 04/11/2019
-    std::vector<RankPayout> mainRanks;
-    std::vector<RankPayout> secondRanks;
-};
+// The rank (1 = best) that ranks give to good main numbers, with (extra) or without the drawn
+// extra number; 0 for none. The first rank that fits wins, as ranks are best first.
+int RankOf(std::span<const PrizeRank> ranks, int good, bool extra);
 
 // A played grid: 5 to 9 numbers of 1..49 and 1 to 10 chance numbers of 1..10, standing for all
 // its combinations of five numbers and one chance number.
@@ -68,10 +31,11 @@ struct GainsGrid {
     bool secondDraw = false;  // played wherever the draw has one
 };
 
-// Why a grid cannot be played.
+// Why a grid cannot be played: its count of numbers or of chance numbers (value, the count), or
+// a chance number out of 1..10 (value, that number).
 struct GainsGridError {
     enum Kind { NumberCount, ChanceCount, ChanceRange } kind;
-    int value;  // the count given, or the chance number out of range
+    int value;
 };
 Result<void, GainsGridError> CheckGainsGrid(const GainsGrid& grid);
 
@@ -92,15 +56,16 @@ std::int64_t GridCombinations(const GainsGrid& grid);
 // drawn numbers, C(k, j) C(g - k, 5 - j) hold j of them; each goes with the drawn chance number
 // once if the grid has it, and with the other h - 1 (or h) chance numbers.
 struct DrawRanks {
-    std::array<std::int64_t, kGainsMostRanks> main{};
-    std::array<std::int64_t, kSecondDrawRanks> second{};
+    std::array<std::int64_t, game2008::kMostRanks> main{};
+    std::array<std::int64_t, game2008::kSecondRankCount> second{};
 };
-DrawRanks CountDrawRanks(const GainsGrid& grid, const GainsDraw& draw);
+DrawRanks CountDrawRanks(const GainsGrid& grid, const Draw2008& draw);
 
-// A draw that paid the grid: the combinations that won one rank and what they won together,
-// none when nobody won that rank in that draw (an unknown win).
+// One rank won at one draw: the grid's combinations that won it and what they won together,
+// none when nobody won that rank in that draw (an unknown win: the archive's figure, 0 or the
+// jackpot, is no amount anyone received).
 struct GainsWin {
-    std::time_t date = 0;
+    const Draw2008* draw = nullptr;
     bool secondDraw = false;  // a rank of the second draw
     int rank = 0;
     std::int64_t combinations = 0;
@@ -118,45 +83,47 @@ struct GainsBalance {
     std::int64_t staked = 0;        // cents
     std::int64_t won = 0;           // cents, the known wins only
     std::int64_t unknownWins = 0;   // combinations whose win has no known amount
-    std::vector<GainsWin> wins;     // oldest first, main ranks before the second draw's
+    std::vector<GainsWin> wins;     // in the draws' order, main ranks before the second draw's
 
     std::int64_t Balance() const { return won - staked; }
     // won / staked; none when nothing was staked.
     std::optional<double> Returned() const;
 };
 
-// The grid played at every draw given (a valid grid, see CheckGainsGrid).
-GainsBalance ComputeGains(const GainsGrid& grid, std::span<const GainsDraw> draws);
+// The grid (valid, see CheckGainsGrid) played at each of draws, with history's prize figures.
+GainsBalance ComputeGains(const History2008& history, std::span<const Draw2008* const> draws,
+                          const GainsGrid& grid);
 
-// The wins summed by the check's rows: main[(5 - matches) * 2 + (chance ? 0 : 1)] for matches
-// 5..0, the grid holding the drawn chance number first; second[5 - matches] for matches 5..2.
+// The wins summed by the check's rows (CheckGrid2008's order): main[(5 - matches) * 2 +
+// (chance ? 0 : 1)] for matches 5..0, the grid holding the drawn chance number first;
+// second[5 - matches] for matches 5..2 of the second draw.
 struct CheckRowGains {
     std::int64_t won = 0;  // cents
     std::int64_t unknownWins = 0;
 };
 struct GainsByCheckRow {
-    std::array<CheckRowGains, (kGainsDrawn + 1) * 2> main{};
-    std::array<CheckRowGains, kSecondDrawRanks> second{};
+    std::array<CheckRowGains, (game2008::kDrawnNumbers + 1) * 2> main{};
+    std::array<CheckRowGains, game2008::kSecondRankCount> second{};
 };
 GainsByCheckRow SumByCheckRow(const GainsBalance& balance);
 
-// Of the C(49, 5) x 10 combinations, how many win main rank 1..count under the rules of the
-// date (count: MainRankCount), in main[0..count - 1].
-DrawRanks AllCombinationRanks(std::time_t date);
+// Of all C(49, 5) x 10 combinations, how many win each main rank on day.
+DrawRanks AllCombinationRanks(DayNumber day);
 inline constexpr std::int64_t kAllCombinations =
-    CountSubsets(kHighestNumber, kGainsDrawn) * kGainsChanceCount;
+    CountSubsets(game2008::kHighestNumber - game2008::kLowestNumber + 1, game2008::kDrawnNumbers) *
+    (game2008::kHighestChance - game2008::kLowestChance + 1);
 
 // What one combination returns on average: for each draw, the probability of each main rank
-// times that draw's payout, over the ranks someone won, summed over the draws and divided by the
-// summed prices (the second draw aside). Kept as an exact fraction until the end.
+// times that draw's payout, over the ranks someone won, summed over the draws and divided by
+// the summed prices (the second draw aside). Kept as an exact fraction until the end.
 struct AverageReturn {
     int draws = 0;
     std::int64_t staked = 0;            // cents, one combination at each draw
-    std::int64_t expectedTimesAll = 0;  // summed expected payout in cents, times kAllCombinations
+    std::int64_t expectedTimesAll = 0;  // the summed expected payouts in cents, times kAllCombinations
 
     // The mean price of a combination in cents; none without draws.
     std::optional<double> MeanPrice() const;
-    // Expected payout / price; none without draws.
+    // The summed expected payouts / staked; none without draws.
     std::optional<double> Return() const;
 };
-AverageReturn ComputeAverageReturn(std::span<const GainsDraw> draws);
+AverageReturn ComputeAverageReturn(const History2008& history, std::span<const Draw2008* const> draws);
