@@ -72,6 +72,8 @@ struct CliCommand {
 // The commands of the game since 2008 (game2008_commands.cpp), by name; nullptr when it has none.
 const CliCommand* FindCommand2008(const std::string& name);
 void PrintCommands2008(std::ostream& out);
+// Command "gains" of the game since 2008 (gains_command.cpp).
+int RunGains2008(CliContext& context);
 
 struct ImportError;
 enum class LotoGame;

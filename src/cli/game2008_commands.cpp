@@ -232,6 +232,12 @@ const CliCommand kCommands[] = {
     {"draws", "draws", "every loaded draw with its date, numbers, chance number and second draw", RunDraws},
     {"fairness", "fairness " PERIOD,
      "chi-square tests of the 49 numbers' counts (48 df) and of the chance numbers' (9 df)", RunFairness},
+    {"gains",
+     "gains (--grid a,b,c,d,e[,...] --chance c[,...] [--second-draw] [--by-draw] | --average) " PERIOD,
+     "the grid played at every draw at the real payouts: stake, winnings, balance, share returned, wins of "
+     "unknown amount; --by-draw, each rank won at a draw; --average, what one combination returned on "
+     "average",
+     RunGains2008},
     {"numbers", "numbers [--chance] " PERIOD,
      "each number's (or chance number's) count against a fair draw's expectation (z), its current and "
      "longest gap",
