@@ -1,7 +1,8 @@
 // The floor of the statistics of a history file: one pass over the mapped file, counting each
 // number of a line and keeping the date of its last line; nothing kept per draw. Prints what
 // "tirelune-cli stats" prints, so that both can be compared.
-//   bench_floor FILE
+//   bench_floor FILE [--game 2008]
+// With --game 2008, a history of the game since 2008: the date second, then the five numbers.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,6 +13,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
+    const bool game2008 =
+        argc > 3 && std::strcmp(argv[2], "--game") == 0 && std::strcmp(argv[3], "2008") == 0;
     const int fd = open(argv[1], O_RDONLY);
     struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0) return 1;
@@ -29,9 +32,12 @@ int main(int argc, char** argv) {
         const char* date = static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
         if (!date) break;
         ++date;
-        const char* q = date + 9;          // the date and its ";"
-        while (q < end && *q != ';') ++q;  // which draw of the day
-        for (int k = 0; k < 7 && q < end; ++k) {
+        const char* q = date + 9;  // the date and its ";"
+        if (game2008)
+            --q;  // the numbers follow the date
+        else
+            while (q < end && *q != ';') ++q;  // which draw of the day
+        for (int k = 0, balls = game2008 ? 5 : 7; k < balls && q < end; ++k) {
             ++q;
             int n = 0;
             while (q < end && *q >= '0' && *q <= '9') n = n * 10 + (*q++ - '0');

@@ -1,4 +1,4 @@
-// tirelune-bench-generate PATH DRAWS [--per-day N] [--wed-sat] [--seed S]
+// tirelune-bench-generate PATH DRAWS [--per-day N] [--wed-sat] [--seed S] [--game 2008]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PATH DRAWS [--per-day N] [--wed-sat] [--seed S]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PATH DRAWS [--per-day N] [--wed-sat] [--seed S] [--game 2008]\n",
+                     argv[0]);
         return 2;
     }
     GeneratorOptions options;
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
             options.perDay = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (!std::strcmp(argv[i], "--game") && i + 1 < argc && !std::strcmp(argv[i + 1], "2008")) {
+            options.game2008 = true;
+            ++i;
         } else if (!std::strcmp(argv[i], "--wed-sat")) {
             options.wednesdaysAndSaturdays = true;
         } else {

@@ -28,7 +28,9 @@ CivilDate FromDays(long z) {
     return {year, month, day};
 }
 
-constexpr long kFirstDay = 2191;  // 1976-01-01, a Thursday
+constexpr long kFirstDay = 2191;          // 1976-01-01, a Thursday
+constexpr long kFirstDay2008 = 14158;     // 2008-10-06
+constexpr long kFirstSecondDraw = 18204;  // 2019-11-04
 
 // 0 = Sunday .. 6 = Saturday; day 0 (1970-01-01) was a Thursday.
 int WeekDay(long days) {
@@ -61,11 +63,11 @@ bool WriteGeneratedHistory(const std::string& path, const GeneratorOptions& opti
     }
     std::vector<char> buffer(1 << 20);
     std::setvbuf(file.get(), buffer.data(), _IOFBF, buffer.size());
-    std::fputs("TIRAGES\r\n", file.get());
+    std::fputs(options.game2008 ? "LOTO2008\r\n" : "TIRAGES\r\n", file.get());
 
     std::mt19937_64 random(options.seed);
     int pool[49];
-    long day = kFirstDay;
+    long day = options.game2008 ? kFirstDay2008 : kFirstDay;
     int onThisDay = 0;
     auto isDrawDay = [&](long d) {
         if (!options.wednesdaysAndSaturdays) return true;
@@ -85,6 +87,25 @@ bool WriteGeneratedHistory(const std::string& path, const GeneratorOptions& opti
             error = "the dates run past " + std::to_string(lastYear) + " after " + std::to_string(i) +
                     " draws; raise the draws per day";
             return false;
+        }
+        if (options.game2008) {
+            // Five distinct numbers, a chance number, and the second draw's five.
+            for (int k = 0; k < 49; ++k) pool[k] = k + 1;
+            for (int k = 0; k < 5; ++k)
+                std::swap(pool[k], pool[std::uniform_int_distribution<int>(k, 48)(random)]);
+            const int chance = std::uniform_int_distribution<int>(1, 10)(random);
+            std::fprintf(file.get(), "%04d%04zu;%04d%02d%02d;%d;%d;%d;%d;%d;%d;", date.year, i % 10000,
+                         date.year, date.month, date.day, pool[0], pool[1], pool[2], pool[3], pool[4],
+                         chance);
+            if (day >= kFirstSecondDraw) {
+                for (int k = 0; k < 5; ++k)
+                    std::swap(pool[k], pool[std::uniform_int_distribution<int>(k, 48)(random)]);
+                std::fprintf(file.get(), "%d;%d;%d;%d;%d;;\r\n", pool[0], pool[1], pool[2], pool[3], pool[4]);
+            } else {
+                std::fputs(";;;;;;\r\n", file.get());
+            }
+            ++onThisDay;
+            continue;
         }
         // Six distinct main numbers and a distinct complementary: the first seven of a
         // partial shuffle of 1..49.

@@ -13,6 +13,9 @@ struct GeneratorOptions {
     // Every calendar day from 1 January 1976, or only Wednesdays and Saturdays.
     bool wednesdaysAndSaturdays = false;
     std::uint64_t seed = 20000705;
+    // The game since 2008 instead: its own file, from 06/10/2008, five numbers, a chance number
+    // and from 04/11/2019 a second draw on every line; no prize figures.
+    bool game2008 = false;
 };
 
 // Writes the file; false with a reason when it cannot be written or the dates would run past

@@ -1,14 +1,21 @@
 # The statistics a user could script with pandas: each number's count and last date.
-#   /usr/bin/python3 pandas_stats.py FILE
+#   /usr/bin/python3 pandas_stats.py FILE [--game 2008]
+# With --game 2008, a history of the game since 2008: the date, then five numbers.
 import sys
 
 import numpy as np
 import pandas as pd
 
-numbers = [f"n{k}" for k in range(7)]
-frame = pd.read_csv(sys.argv[1], sep=";", header=None, skiprows=1, usecols=range(1, 10),
-                    names=["date", "which"] + numbers, dtype={"date": np.int32, **{c: np.int8 for c in numbers}},
-                    engine="c")
+if sys.argv[2:4] == ["--game", "2008"]:
+    numbers = [f"n{k}" for k in range(5)]
+    frame = pd.read_csv(sys.argv[1], sep=";", header=None, skiprows=1, usecols=range(1, 7),
+                        names=["date"] + numbers, dtype={"date": np.int32, **{c: np.int8 for c in numbers}},
+                        engine="c")
+else:
+    numbers = [f"n{k}" for k in range(7)]
+    frame = pd.read_csv(sys.argv[1], sep=";", header=None, skiprows=1, usecols=range(1, 10),
+                        names=["date", "which"] + numbers, dtype={"date": np.int32, **{c: np.int8 for c in numbers}},
+                        engine="c")
 drawn = frame[numbers].to_numpy().ravel()
 dates = np.repeat(frame["date"].to_numpy(), len(numbers))
 counts = pd.Series(drawn).value_counts()

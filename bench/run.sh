@@ -50,12 +50,15 @@ done
 # Ten million draws need ten times the density to end before this year.
 "$gen" "$data/history-10000000" 10000000 --per-day 600
 "$gen" "$data/history-10000-wed-sat" 10000 --per-day 2 --wed-sat
+# The game since 2008: a million draws from 06/10/2008 need more of them a day.
+"$gen" "$data/history2008-0" 0 --game 2008
+"$gen" "$data/history2008-1000000" 1000000 --per-day 200 --game 2008
 
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 export TZ="${TZ:-Europe/Paris}"
 status=0
 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
-    /usr/bin/python3 "$root/bench/table.py" "$build" "$data" "$root/data/loto" "$runs" || status=$?
+    /usr/bin/python3 "$root/bench/table.py" "$build" "$data" "$root/data/loto" "$runs" "$root/data/loto2008" || status=$?
 
 if [ "$core" = yes ]; then
     echo

@@ -1,13 +1,14 @@
 # Runs every figure of the benchmark table against its reference, interleaved, and prints the
 # table with targets and verdicts; exits with 1 when a target is missed. Called by run.sh on an
 # X server of its own (Xvfb), with /usr/bin/python3 (pandas).
-#   table.py BUILD_DIR DATA_DIR REAL_HISTORY RUNS
+#   table.py BUILD_DIR DATA_DIR REAL_HISTORY RUNS REAL_HISTORY_2008
 import os
 import statistics
 import subprocess
 import sys
 
 build, data, real, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+real2008 = sys.argv[5]
 here = os.path.dirname(os.path.abspath(__file__))
 launch = os.path.join(build, "bench", "bench_launch")
 cli = os.path.join(build, "src", "tirelune-cli")
@@ -97,6 +98,29 @@ for i, n in ((1, 1_000_000), (2, 10_000_000)):
     pper = (min(m[1] for m in mem[4]) - pbase) * 1024 / 1_000_000
     row(f"peak memory per loaded draw, {n:,} draws", f"{per:.0f} B", f"pandas {pper:.0f} B at 1,000,000",
         "", "<= 64 B", per <= 64)
+
+# The game since 2008, the same rows: the companion on its real history, a million generated
+# draws against pandas and the floor, and the peak memory per draw.
+g2008 = [cli, "--game", "2008", "--history"]
+stats = launch_runs(max(runs, 21), g2008 + [real2008, "stats"], [floor, real2008, "--game", "2008"])
+r, a, b = ratios(stats[0], stats[1])
+row("game since 2008: `tirelune-cli --game 2008 stats`, real history, against the single-pass C++ floor",
+    f"{a:.2f} ms", f"{b:.2f} ms", f"{r:.1f}x", "<= 3x", r <= 3)
+million2008 = os.path.join(data, "history2008-1000000")
+big = launch_runs(max(runs // 2, 5), g2008 + [million2008, "stats"], [floor, million2008, "--game", "2008"],
+                  ["-e", "OMP_NUM_THREADS=1"] + pandas + [million2008, "--game", "2008"])
+r, a, b = ratios(big[2], big[0])
+row("game since 2008: load + stats of 1,000,000 draws, pandas script against `tirelune-cli --game 2008 stats`",
+    f"{b:.0f} ms", f"{a:.0f} ms (pandas)", f"{r:.1f}x faster", ">= 5x faster", r >= 5)
+r, a, b = ratios(big[0], big[1])
+row("game since 2008: the same against the C++ floor", f"{a:.0f} ms", f"{b:.0f} ms", f"{r:.1f}x", "<= 2x", r <= 2)
+empty2008 = os.path.join(data, "history2008-0")
+mem = launch_runs(3, g2008 + [empty2008, "stats"], g2008 + [million2008, "stats"],
+                  pandas + [empty2008, "--game", "2008"], pandas + [million2008, "--game", "2008"])
+per = (min(m[1] for m in mem[1]) - min(m[1] for m in mem[0])) * 1024 / 1_000_000
+pper = (min(m[1] for m in mem[3]) - min(m[1] for m in mem[2])) * 1024 / 1_000_000
+row("game since 2008: peak memory per loaded draw, 1,000,000 draws", f"{per:.0f} B", f"pandas {pper:.0f} B",
+    "", "<= 64 B", per <= 64)
 
 # Inside the window, offscreen, with a million draws.
 out = subprocess.run([os.path.join(build, "bench", "bench_ui"), "--history=" + million, f"--runs={max(runs, 21)}"],

@@ -11,8 +11,9 @@
 #include <system_error>
 #include <vector>
 
-#include "history/history.h"
-#include "update/shipped_history.h"
+#include "base/game2008.h"
+#include "core/history/history.h"
+#include "core/update/shipped_history.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +101,12 @@ SeedOutcome SeedHistoryFile(const fs::path& target, const std::string& shipped, 
     }
     ::unlink(temp.c_str());
     return outcome;
+}
+
+SeedOutcome SeedDesktopHistory2008(std::string& error) {
+    std::error_code ec;
+    const std::string name(game2008::kDefaultHistoryName);
+    return SeedHistoryFile(fs::absolute(name, ec), ShippedHistoryPath(name), error);
 }
 
 SeedOutcome SeedDesktopHistory(std::string& error) {

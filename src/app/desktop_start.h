@@ -28,3 +28,6 @@ SeedOutcome SeedHistoryFile(const std::filesystem::path& target, const std::stri
 // GENERAL/SOURCE or "loto", in the current directory) seeded from the shipped history. An
 // absolute SOURCE is the user's own choice and is left alone (Present).
 SeedOutcome SeedDesktopHistory(std::string& error);
+
+// The same for the game since 2008: "loto2008" in the current directory, from the shipped one.
+SeedOutcome SeedDesktopHistory2008(std::string& error);

@@ -5,12 +5,12 @@
 #include "app/desktop_start.h"
 #include "app/main_app.h"
 #include "base/replace_file.h"
-#include "update/download.h"
+#include "core/update/download.h"
 
 int main(int argc, char** argv) {
     // The desktop entry passes --desktop: the history then lives in the user's data directory,
-    // where the first start puts the history shipped with the program. Started from a terminal
-    // without it, the program follows the current directory.
+    // where the first start puts the histories shipped with the program (loto, loto2008). Started from a
+    // terminal without it, the program follows the current directory.
     bool desktop = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--desktop") != 0) continue;
@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     if (desktop) {
         std::string error;
         if (SeedDesktopHistory(error) == SeedOutcome::Failed)
+            std::fprintf(stderr, "tirelune: %s\n", error.c_str());
+        if (SeedDesktopHistory2008(error) == SeedOutcome::Failed)
             std::fprintf(stderr, "tirelune: %s\n", error.c_str());
     }
     // What a download or a replacement killed half-way left beside the history file.

@@ -3,7 +3,7 @@
 
 #include "base/number_set.h"
 #include "cli/cli.h"
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 bool ParseNumberList(const std::string& option, const std::string& text, int lowest, int highest, int fewest,
                      int most, NumberSet& set, std::string& problem) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <ostream>
 
-#include "analysis/analysis.h"
 #include "cli/cli.h"
-#include "grid/gains.h"
-#include "stats/stats2008.h"
+#include "core/analysis/analysis.h"
+#include "core/grid/gains.h"
+#include "core/stats/stats2008.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ int RunGains2008(CliContext& context) {
             return context.Usage("--average takes a period only");
     } else {
         if (!gridGiven) return context.Usage("--grid is required");
-        if (!ParseNumberList("--grid", value, g::kLowestNumber, g::kHighestNumber, g::kFewestPicked, g::kMostPicked,
-                             grid.numbers, problem))
+        if (!ParseNumberList("--grid", value, g::kLowestNumber, g::kHighestNumber, g::kFewestPicked,
+                             g::kMostPicked, grid.numbers, problem))
             return context.Usage(problem);
         if (!TakeOption(args, "--chance", value)) return context.Usage("--chance is required");
         if (!ParseNumberList("--chance", value, g::kLowestChance, g::kHighestChance, g::kFewestChances,
@@ -61,7 +61,7 @@ int RunGains2008(CliContext& context) {
 
     History2008 history;
     if (!context.Load2008(history)) return kCliFailure;
-    std::vector<const Draw2008*> draws;
+    Period2008 draws;
     if (const PeriodResult selected = SelectPeriod2008(history, mode, n, draws); !selected)
         return context.Fail(PeriodRefusal(mode, selected.error()));
     std::ostream& out = *context.out;
@@ -69,8 +69,8 @@ int RunGains2008(CliContext& context) {
     if (average) {
         const AverageReturn result = ComputeAverageReturn(history, draws);
         out << "draws;price;expected_return\n"
-            << result.draws << ';' << (result.MeanPrice() ? FormatFixed(*result.MeanPrice() / 100, 2) : "") << ';'
-            << (result.Return() ? FormatFixed(*result.Return(), 4) : "") << '\n';
+            << result.draws << ';' << (result.MeanPrice() ? FormatFixed(*result.MeanPrice() / 100, 2) : "")
+            << ';' << (result.Return() ? FormatFixed(*result.Return(), 4) : "") << '\n';
         return kCliOk;
     }
     const GainsBalance balance = ComputeGains(history, draws, grid);
@@ -84,6 +84,7 @@ int RunGains2008(CliContext& context) {
     out << "draws;combinations;staked;won;balance;returned;unknown_wins\n"
         << balance.draws << ';' << balance.combinations << ';' << EurosText(balance.staked) << ';'
         << EurosText(balance.won) << ';' << EurosText(balance.Balance()) << ';'
-        << (balance.Returned() ? FormatFixed(*balance.Returned(), 4) : "") << ';' << balance.unknownWins << '\n';
+        << (balance.Returned() ? FormatFixed(*balance.Returned(), 4) : "") << ';' << balance.unknownWins
+        << '\n';
     return kCliOk;
 }

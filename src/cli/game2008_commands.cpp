@@ -2,14 +2,14 @@
 // commands, over its five numbers of 1..49 and, apart, its chance number of 1..10.
 #include <ostream>
 
-#include "analysis/analysis2008.h"
 #include "base/game2008.h"
 #include "base/services.h"
 #include "cli/cli.h"
-#include "pickers/flash_pick.h"
-#include "pickers/pick2008.h"
-#include "pickers/prognostic_pick.h"
-#include "stats/stats2008.h"
+#include "core/analysis/analysis2008.h"
+#include "core/pickers/flash_pick.h"
+#include "core/pickers/pick2008.h"
+#include "core/pickers/prognostic_pick.h"
+#include "core/stats/stats2008.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
 
 // The period's draws of the loaded history; false once the failure is told.
 bool LoadPeriod(CliContext& context, std::vector<std::string>& args, History2008& history,
-                std::vector<const Draw2008*>& draws) {
+                Period2008& draws) {
     PeriodMode mode = PeriodMode::Whole;
     int value = 0;
     TakePeriodOption(args, mode, value);
@@ -69,7 +69,7 @@ int RunStats(CliContext& context) {
     std::vector<std::string> args = context.args;
     const bool chance = TakeFlag(args, "--chance");
     History2008 history;
-    std::vector<const Draw2008*> draws;
+    Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
     std::ostream& out = *context.out;
     if (chance) {
@@ -106,7 +106,7 @@ int RunCheck(CliContext& context) {
     NumberSet grid, chances;
     TakeGrid(context, args, !second, grid, chances);
     History2008 history;
-    std::vector<const Draw2008*> draws;
+    Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
     std::ostream& out = *context.out;
     if (second) {
@@ -130,7 +130,7 @@ int RunNumbers(CliContext& context) {
     std::vector<std::string> args = context.args;
     const bool chance = TakeFlag(args, "--chance");
     History2008 history;
-    std::vector<const Draw2008*> draws;
+    Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
     const Analysis2008 a = Analyse2008(draws);
     std::ostream& out = *context.out;
@@ -145,7 +145,7 @@ int RunNumbers(CliContext& context) {
 int RunPairs(CliContext& context) {
     std::vector<std::string> args = context.args;
     History2008 history;
-    std::vector<const Draw2008*> draws;
+    Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
     const Analysis2008 a = Analyse2008(draws);
     std::ostream& out = *context.out;
@@ -159,7 +159,7 @@ int RunPairs(CliContext& context) {
 int RunFairness(CliContext& context) {
     std::vector<std::string> args = context.args;
     History2008 history;
-    std::vector<const Draw2008*> draws;
+    Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
     const Analysis2008 a = Analyse2008(draws);
     if (!a.numbersTest.valid) return context.Fail("no draw in the period, nothing to test");
@@ -177,7 +177,7 @@ int RunOdds(CliContext& context) {
     NumberSet grid, chances;
     TakeGrid(context, args, true, grid, chances);
     History2008 history;
-    std::vector<const Draw2008*> draws;
+    Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
     std::ostream& out = *context.out;
     out << "matches;chance;observed;expected;per_draw\n";

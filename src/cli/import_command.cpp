@@ -6,8 +6,8 @@
 
 #include "base/game2008.h"
 #include "cli/cli.h"
-#include "update/archive_import.h"
-#include "update/download.h"
+#include "core/update/archive_import.h"
+#include "core/update/download.h"
 
 namespace {
 

@@ -45,8 +45,9 @@ std::string Fixed(double value, int decimals) {
 std::string BalanceText(const oracle::Balance& b) {
     return "draws;combinations;staked;won;balance;returned;unknown_wins\n" + std::to_string(b.draws) + ";" +
            std::to_string(b.combinations) + ";" + Euros(b.staked) + ";" + Euros(b.won) + ";" +
-           Euros(b.won - b.staked) + ";" + Fixed(static_cast<double>(b.won) / static_cast<double>(b.staked), 4) +
-           ";" + std::to_string(b.unknown) + "\n";
+           Euros(b.won - b.staked) + ";" +
+           Fixed(static_cast<double>(b.won) / static_cast<double>(b.staked), 4) + ";" +
+           std::to_string(b.unknown) + "\n";
 }
 
 std::string ByDrawText(const oracle::Balance& b) {
@@ -57,8 +58,8 @@ std::string ByDrawText(const oracle::Balance& b) {
 }
 
 ProcessResult Gains(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--game", "2008", "--history", std::string(TIRELUNE_SOURCE_DIR) + "/data/loto2008",
-                               "gains"});
+    args.insert(args.begin(), {"--game", "2008", "--history",
+                               std::string(TIRELUNE_SOURCE_DIR) + "/data/loto2008", "gains"});
     return RunCli(args);
 }
 
@@ -82,7 +83,8 @@ TEST(GainsCli, RealHistoryAgainstThePlainEnumeration) {
     EXPECT_NE(r.out.find("06/10/2008;1;\n"), std::string::npos) << r.out;
 
     const oracle::Balance seven = oracle::Play(Archives(), kSeven, {1, 6}, true);
-    const std::vector<std::string> sevenArgs = {"--grid", "44,2,9,17,23,31,40", "--chance", "6,1", "--second-draw"};
+    const std::vector<std::string> sevenArgs = {"--grid", "44,2,9,17,23,31,40", "--chance", "6,1",
+                                                "--second-draw"};
     r = Gains(sevenArgs);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, BalanceText(seven));
@@ -105,7 +107,8 @@ TEST(GainsCli, RealHistoryAgainstThePlainEnumeration) {
     args.insert(args.end(), {"--last-draws", "300"});
     r = Gains(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, BalanceText(oracle::Play({Archives().end() - 300, Archives().end()}, kSeven, {1, 6}, true)));
+    EXPECT_EQ(r.out,
+              BalanceText(oracle::Play({Archives().end() - 300, Archives().end()}, kSeven, {1, 6}, true)));
 }
 
 TEST(GainsCli, AverageReturnAgainstTheExactProbabilities) {
@@ -117,8 +120,8 @@ TEST(GainsCli, AverageReturnAgainstTheExactProbabilities) {
         ProcessResult r = Gains(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, "draws;price;expected_return\n" + std::to_string(draws.size()) + ";" +
-                             Fixed(static_cast<double>(staked) / static_cast<double>(draws.size()) / 100, 2) + ";" +
-                             Fixed(expected / static_cast<double>(staked), 4) + "\n")
+                             Fixed(static_cast<double>(staked) / static_cast<double>(draws.size()) / 100, 2) +
+                             ";" + Fixed(expected / static_cast<double>(staked), 4) + "\n")
             << year;
     }
 }

@@ -57,9 +57,11 @@ done
 
 [ -f "$prefix/share/doc/tirelune/guide/index.html" ] || fail "the user guide is not installed"
 
-# The complete history, byte for byte (CR LF kept).
-shipped="$prefix/share/tirelune/loto"
-cmp -s "$shipped" "$source/data/loto" || fail "$shipped is not data/loto byte for byte"
+# The complete histories of both games, byte for byte (CR LF kept).
+for name in loto loto2008; do
+  shipped="$prefix/share/tirelune/$name"
+  cmp -s "$shipped" "$source/data/$name" || fail "$shipped is not data/$name byte for byte"
+done
 
 # The desktop entry's command in a fresh home: the history is copied into the data directory
 # and loaded (the load stores the name it used in the settings). The window is offscreen.
@@ -80,6 +82,8 @@ done
 grep -qs '^SOURCE=loto' "$ini" || fail "the first desktop start loaded no history: $(cat "$prefix/start.log")"
 cmp -s "$home/.local/share/tirelune/loto" "$source/data/loto" ||
   fail "the first desktop start did not copy the shipped history into the data directory"
+cmp -s "$home/.local/share/tirelune/loto2008" "$source/data/loto2008" ||
+  fail "the first desktop start did not copy the shipped history of the game since 2008"
 [ ! -e "$home/.local/share/tirelune/.loto.tirelune-Ab3xYz" ] ||
   fail "the start left the stale temporary file of a download beside the history"
 [ -e "$home/.local/share/tirelune/.loto.backup" ] || fail "the start removed a file of the user's"

@@ -1,0 +1,36 @@
+// The complete histories installed with the program (the 6/49 game, 19/05/1976 .. 04/10/2008;
+// the game since 2008, to 24/07/2024), and putting one in place of the history file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where the shipped history may be, in order: beside the installed program
+// (<prefix>/share/tirelune/loto, from the executable's own path, so a moved prefix works), in
+// the prefix the program was built for, then in the source tree it was built from.
+// name is the game's file: "loto" for the 6/49 game, "loto2008" for the game since 2008.
+std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath,
+                                                  std::string_view name = "loto");
+
+// The first candidate that is a regular file, for this process; empty when none is.
+std::string ShippedHistoryPath(std::string_view name = "loto");
+
+struct HistoryComparison {
+    bool ok = false;
+    std::string error;     // why a file could not be read
+    bool exists = false;   // the current file is there
+    int shippedLines = 0;  // draw lines of the shipped history
+    int currentLines = 0;  // lines of the current file after its header, blank ones left out
+    int lacking = 0;       // lines of the current file that the shipped history does not hold
+};
+
+// Compares the history file at currentPath with the shipped one, line by line after the header
+// (line ends aside, each line counted as often as it occurs). A current line the shipped history
+// lacks, be it a draw it does not have, a second copy of one, or a line that is no draw, counts
+// in lacking: replacing that file would lose it.
+HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath);
+
+// Puts a copy of the shipped history in place of targetPath, atomically. Empty on success,
+// else what failed.
+std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);

@@ -1,0 +1,38 @@
+// The window's words for what the core reports as values: the loader's failures, the refused
+// periods and limits, the download's causes and the keyring's questions.
+#pragma once
+
+#include <string>
+
+#include "base/result.h"
+#include "core/history/history.h"
+#include "core/stats/statistics.h"
+#include "core/update/download.h"
+
+// Message 102, with the reason when the name is no regular file, or message 195.
+std::string LoadFailureText(const LoadError& error);
+// Shows LoadFailureText in the box the window uses for it.
+void ShowLoadFailure(const LoadError& error);
+// The window's load: the history, or the failure's message box and false.
+bool LoadHistoryAndSay(CHistory& history, bool reloading);
+// The second half of LoadHistoryAndSay, for a load made beforehand.
+bool SayLoadResult(const LoadResult& loaded);
+// Message 160 after a load that left lines out; empty when none was.
+std::string SkippedLinesText(const CHistory& history);
+
+// Messages 107, 106 and 108 of a refused "last n draws", "last n years" and year.
+std::string DrawsRangeText(const OutOfRange& range);
+std::string YearsRangeText(const OutOfRange& range);
+std::string YearRangeText(const OutOfRange& range);
+// The one of the three for the period's mode.
+std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
+
+// 1234567 as "1 234 567" (with no-break spaces).
+std::string GroupThousands(long long n);
+// The cause of a failed download in one line.
+std::string DownloadFailureCause(const DownloadResult& result);
+
+// Whether the user wants a password that the server took kept in the keyring.
+bool AskToStorePassword();
+// The keyring would not keep it.
+void SayPasswordNotStored();
