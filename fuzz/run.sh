@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in build-fuzz/ and runs one of them for a while:
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is history, grid, profile or draw_line. New inputs go to build-fuzz/corpus/TARGET
+# TARGET is history, grid, profile, game2008 or draw_line. New inputs go to build-fuzz/corpus/TARGET
 # (the seeds in fuzz/corpus/TARGET are only read); a crash, leak, hang or broken invariant
 # is saved in build-fuzz/artifacts/TARGET/ and makes the script fail. TIRELUNE_FUZZ_BUILD names
 # another build directory.

@@ -60,6 +60,23 @@ bool CutFields(std::string_view line, FieldCuts& f, bool readableTail) {
         }
         return true;
     }
+    if (readableTail) {
+        // A longer line, with its prize figures: sixteen bytes at a time too, the last block
+        // reaching into the readable bytes after the line.
+        const __m128i semicolon = _mm_set1_epi8(';');
+        std::size_t count = 1;
+        for (std::size_t at = 0; at < line.size(); at += 16) {
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), semicolon)));
+            if (line.size() - at < 16) mask &= (1u << (line.size() - at)) - 1;
+            for (; mask; mask &= mask - 1) {
+                if (count == kFields) return false;
+                f.start[count++] =
+                    static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(mask)) + 1);
+            }
+        }
+        return count == kFields;
+    }
 #endif
     std::size_t count = 1;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -96,12 +113,13 @@ std::int64_t Value64(std::string_view s) {
 }
 
 // "w/c,w/c,..." with exactly count items; the amount empty only when nobody won.
-bool ParseRanks(std::string_view field, std::size_t count, std::vector<RankPrize>& ranks) {
+template <std::size_t N>
+bool ParseRanks(std::string_view field, std::size_t count, RankList<N>& ranks) {
     ranks.clear();
     if (field.empty()) return true;
-    const std::vector<std::string_view> items = Split(field, ',');
-    if (items.size() != count) return false;
-    for (std::string_view item : items) {
+    for (std::size_t pos = 0;;) {
+        const std::size_t comma = std::min(field.find(',', pos), field.size());
+        const std::string_view item = field.substr(pos, comma - pos);
         const std::size_t slash = item.find('/');
         if (slash == std::string_view::npos) return false;
         const std::string_view winners = item.substr(0, slash), cents = item.substr(slash + 1);
@@ -114,12 +132,15 @@ bool ParseRanks(std::string_view field, std::size_t count, std::vector<RankPrize
         } else if (prize.winners != 0) {
             return false;
         }
-        ranks.push_back(prize);
+        if (ranks.size() == count || !ranks.push_back(prize)) return false;
+        if (comma == field.size()) break;
+        pos = comma + 1;
     }
-    return true;
+    return ranks.size() == count;
 }
 
-void AppendRanks(std::string& text, const std::vector<RankPrize>& ranks) {
+template <std::size_t N>
+void AppendRanks(std::string& text, const RankList<N>& ranks) {
     for (std::size_t r = 0; r < ranks.size(); ++r) {
         if (r) text += ',';
         text += std::to_string(ranks[r].winners);
@@ -264,6 +285,9 @@ Result<History2008, LoadError> LoadHistory2008(const std::string& path, bool ign
                 DrawPrizes prizes;
                 valid = ParsePrizes(draw, ranks, secondRanks, prizes);
                 if (valid) {
+                    // Room for a figure per draw at the first one: a file of real draws has them
+                    // all, a generated one none.
+                    if (history.prizes.empty()) history.prizes.reserve(history.draws.capacity());
                     draw.prizes = static_cast<std::int32_t>(history.prizes.size());
                     history.prizes.push_back(std::move(prizes));
                 }

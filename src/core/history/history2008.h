@@ -9,9 +9,11 @@
 // the second draw's four ranks.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +30,37 @@ struct RankPrize {
     bool operator==(const RankPrize&) const = default;
 };
 
+// The figures of up to N ranks, in place: a vector each would be two allocations a draw.
+template <std::size_t N>
+class RankList {
+public:
+    RankList() = default;
+    RankList(std::initializer_list<RankPrize> items) {
+        for (const RankPrize& p : items) push_back(p);
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void clear() { count_ = 0; }
+    bool push_back(const RankPrize& p) {
+        if (count_ == N) return false;
+        items_[count_++] = p;
+        return true;
+    }
+    const RankPrize& operator[](std::size_t i) const { return items_[i]; }
+    const RankPrize* begin() const { return items_.data(); }
+    const RankPrize* end() const { return items_.data() + count_; }
+    bool operator==(const RankList& other) const {
+        return count_ == other.count_ && std::equal(begin(), end(), other.begin());
+    }
+
+private:
+    std::array<RankPrize, N> items_{};
+    std::size_t count_ = 0;
+};
+
 struct DrawPrizes {
-    std::vector<RankPrize> ranks;        // 6 or 9, as the draw's period has; empty when not known
-    std::vector<RankPrize> secondRanks;  // 4 with a second draw's figures, else empty
+    RankList<game2008::kMostRanks> ranks;  // 6 or 9, as the draw's period has; empty when not known
+    RankList<game2008::kSecondRankCount> secondRanks;  // 4 with a second draw's figures, else empty
     bool operator==(const DrawPrizes&) const = default;
 };
 

@@ -128,9 +128,10 @@ std::optional<ImportError> ReadNumbers(const RowReader& row, const std::array<st
 }
 
 // The ranks' figures of the columns: a count of winners, and the payout unless nobody won.
+template <std::size_t N>
 std::optional<ImportError> ReadRanks(const RowReader& row,
                                      const std::vector<std::pair<std::size_t, std::size_t>>& at,
-                                     std::vector<RankPrize>& out) {
+                                     RankList<N>& out) {
     out.clear();
     for (const auto& [winnersAt, payoutAt] : at) {
         const std::string_view winners = row.At(winnersAt);

@@ -84,7 +84,7 @@ TEST(ArchiveImport, EveryLayoutOfTheRealArchives) {
     EXPECT_EQ(d->draw.second[0], 13);
     EXPECT_EQ(d->draw.second[4], 45);
     EXPECT_EQ(d->prizes.secondRanks,
-              (std::vector<RankPrize>{{0, std::nullopt}, {288, 49400}, {12379, 2950}, {184289, 300}}));
+              (RankList<4>{{0, std::nullopt}, {288, 49400}, {12379, 2950}, {184289, 300}}));
     int sevenDigits = 0;
     for (const FullDraw2008& x : last->draws2008)
         if (x.draw.id < 10000000u) {
