@@ -27,10 +27,14 @@ void CountMainRanks(std::span<const PrizeRank> rules, int g, int k, int h, bool 
 
 // The payout of one winning combination of the rank, none when nobody won it or the figures are
 // missing.
-std::optional<std::int64_t> PayoutOf(const std::vector<RankPrize>& prizes, int rank) {
+std::optional<std::int64_t> PayoutOf(std::span<const RankPrize> prizes, int rank) {
     const auto i = static_cast<std::size_t>(rank - 1);
     if (i >= prizes.size() || prizes[i].winners <= 0) return std::nullopt;
     return prizes[i].cents;
+}
+template <std::size_t N>
+std::span<const RankPrize> Prizes(const RankList<N>& list) {
+    return {list.begin(), list.size()};
 }
 
 }  // namespace
@@ -112,7 +116,8 @@ GainsBalance ComputeGains(const History2008& history, const Period2008& draws, c
             GainsWin win{draw, secondRanks, rank, combinations, std::nullopt, 0, false};
             win.gridMatches = (grid.numbers & SetOf(secondRanks ? draw->second : draw->numbers)).Count();
             win.gridChance = !secondRanks && grid.chances.Contains(draw->chance);
-            if (const auto payout = PayoutOf(secondRanks ? prizes->secondRanks : prizes->ranks, rank)) {
+            if (const auto payout =
+                    PayoutOf(secondRanks ? Prizes(prizes->secondRanks) : Prizes(prizes->ranks), rank)) {
                 win.amount = *payout * combinations;
                 balance.won += *win.amount;
             } else {
@@ -170,7 +175,7 @@ AverageReturn ComputeAverageReturn(const History2008& history, const Period2008&
         if (!prizes) return;
         const DrawRanks ranks = AllCombinationRanks(draw.day);
         for (std::size_t r = 0; r < ranks.main.size(); ++r)
-            if (const auto payout = PayoutOf(prizes->ranks, static_cast<int>(r) + 1))
+            if (const auto payout = PayoutOf(Prizes(prizes->ranks), static_cast<int>(r) + 1))
                 average.expectedTimesAll += ranks.main[r] * *payout;
     });
     return average;

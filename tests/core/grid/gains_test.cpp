@@ -40,7 +40,8 @@ struct Draws {
         draw.chance = static_cast<std::uint8_t>(chance);
         if (!ranks.empty()) {
             draw.prizes = static_cast<std::int32_t>(history.prizes.size());
-            history.prizes.push_back({std::move(ranks), {}});
+            history.prizes.emplace_back();
+            for (const RankPrize& prize : ranks) history.prizes.back().ranks.push_back(prize);
         }
         history.draws.push_back(draw);
     }
@@ -53,7 +54,8 @@ struct Draws {
             draw.prizes = static_cast<std::int32_t>(history.prizes.size());
             history.prizes.emplace_back();
         }
-        history.prizes[static_cast<std::size_t>(draw.prizes)].secondRanks = std::move(ranks);
+        for (const RankPrize& prize : ranks)
+            history.prizes[static_cast<std::size_t>(draw.prizes)].secondRanks.push_back(prize);
     }
     Period2008 All() const {
         Period2008 all;
