@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/game2008.h"
+#include "base/services.h"
 #include "core/history/history.h"
 #include "core/update/shipped_history.h"
 
@@ -105,12 +106,12 @@ SeedOutcome SeedHistoryFile(const fs::path& target, const std::string& shipped, 
 
 SeedOutcome SeedDesktopHistory2008(std::string& error) {
     std::error_code ec;
-    const std::string name(game2008::kDefaultHistoryName);
+    const std::string name(kLoto2008.defaultHistoryName);
     return SeedHistoryFile(fs::absolute(name, ec), ShippedHistoryPath(name), error);
 }
 
 SeedOutcome SeedDesktopHistory(std::string& error) {
-    const fs::path name(CHistory::HistoryFileName());
+    const fs::path name(HistoryFileName(*App().profile, kLoto1976));
     if (name.is_absolute()) return SeedOutcome::Present;
     std::error_code ec;
     return SeedHistoryFile(fs::absolute(name, ec), ShippedHistoryPath(), error);

@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tirelune: %s\n", error.c_str());
     }
     // What a download or a replacement killed half-way left beside the history file.
-    CReplacementFile::RemoveStale(HistoryTargetPath());
+    CReplacementFile::RemoveStale(HistoryTargetPath(*App().profile, kLoto1976));
     return app.Run();
 }

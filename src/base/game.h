@@ -87,8 +87,9 @@ struct Game {
     constexpr int NumbersInDraw() const { return drawn + (extra.kind == ExtraNumber::Kind::None ? 0 : 1); }
 };
 
-// The highest number any game may use: a NumberSet holds 1..63 in one word.
-inline constexpr int kHighestAnyGame = 63;
+// The highest number any game may use: a NumberSet holds 1..62 in one word, whose top bit the
+// draws' records keep for a mark of their own.
+inline constexpr int kHighestAnyGame = 62;
 
 // The 6/49 Loto, 19/05/1976 to 04/10/2008: six numbers and a complementary of 1..49, grids and
 // picks of 6 to 10 numbers, checked for 3 to 6 good numbers. Its history keeps no payouts, so
@@ -108,20 +109,3 @@ inline constexpr Game kLoto1976{
 };
 
 static_assert(kLoto1976.numbers.highest <= kHighestAnyGame);
-
-// The names the code used before the description; they go as their users take a Game.
-inline constexpr int kLowestNumber = kLoto1976.numbers.lowest;
-inline constexpr int kHighestNumber = kLoto1976.numbers.highest;
-inline constexpr int kMainNumbers = kLoto1976.drawn;
-inline constexpr int kDrawnNumbers = kLoto1976.BallsFromMainRange();
-inline constexpr int kFirstYear = kLoto1976.FirstYear();
-inline constexpr int kFewestPicked = kLoto1976.picks.lowest;
-inline constexpr int kMostPicked = kLoto1976.picks.highest;
-constexpr bool IsGameNumber(long n) {
-    return kLoto1976.IsNumber(n);
-}
-constexpr bool IsPickCount(long n) {
-    return kLoto1976.IsPickCount(n);
-}
-inline constexpr std::string_view kHistoryHeader = kLoto1976.historyHeader;
-inline constexpr std::string_view kDefaultHistoryName = kLoto1976.defaultHistoryName;

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& fileName, const std::string& action, int error) {
-    throw CFileException(fileName, error, fileName + ": " + action + ": " + std::strerror(error));
+[[noreturn]] void Fail(const std::string& fileName, FileAction kind, const std::string& action, int error) {
+    throw CFileException(fileName, kind, error, fileName + ": " + action + ": " + std::strerror(error));
 }
 
 }  // namespace
@@ -36,7 +36,9 @@ CReplacementFile::CReplacementFile(const std::string& targetPath) : target_(targ
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail(dir.empty() ? "." : dir.string(), "cannot create a temporary file", errno);
+    if (fd_ < 0)
+        Fail(dir.empty() ? "." : dir.string(), FileAction::CreateTemporary, "cannot create a temporary file",
+             errno);
     temp_ = buffer.data();
     // Held while the file lives, so that RemoveStale knows it is not left over.
     (void)::flock(fd_, LOCK_EX | LOCK_NB);
@@ -96,12 +98,13 @@ void CReplacementFile::Commit() {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (::fchmod(fd_, mode) != 0) Fail(temp_, "cannot set permissions", errno);
-    if (::fsync(fd_) != 0) Fail(temp_, "cannot write", errno);
+    if (::fchmod(fd_, mode) != 0) Fail(temp_, FileAction::SetPermissions, "cannot set permissions", errno);
+    if (::fsync(fd_) != 0) Fail(temp_, FileAction::Write, "cannot write", errno);
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) Fail(temp_, "cannot write", errno);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace", errno);
+    if (::close(fd) != 0) Fail(temp_, FileAction::Write, "cannot write", errno);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        Fail(target_, FileAction::Replace, "cannot replace", errno);
     committed_ = true;
     // Make the rename itself durable; the file is already in place if this fails.
     std::string dir = fs::path(target_).parent_path().string();

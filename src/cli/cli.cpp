@@ -22,8 +22,6 @@ const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDra
                                        &kImportCommand, &kNumbersCommand,  &kOddsCommand,   &kPairsCommand,
                                        &kPickCommand,   &kStatsCommand,    &kSummaryCommand};
 
-const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
-
 const CliCommand* FindCommand(const std::string& name) {
     for (const CliCommand* command : kCommands)
         if (name == command->name) return command;
@@ -32,9 +30,9 @@ const CliCommand* FindCommand(const std::string& name) {
 
 // The words for a history of the other game, or of none.
 std::string OtherGameReason(const LoadError& error) {
-    const std::string file = "the history file \"" + PrintableText(error.fileName) + "\"";
-    if (error.kind == LoadError::Kind::NotHistory)
-        return file + " is not a history: its first line is not \"" + std::string(game2008::kHistoryHeader) +
+    const std::string file = "the history file \"" + PrintableText(error.file) + "\"";
+    if (error.kind == LoadFailure::NotHistory)
+        return file + " is not a history: its first line is not \"" + std::string(kLoto2008.historyHeader) +
                "\"";
     return file + " is a history of the other game; give --game 1976 or --game 2008 to match it";
 }
@@ -43,19 +41,19 @@ std::string OtherGameReason(const LoadError& error) {
 
 // The companion's words for a load that failed.
 std::string LoadFailureReason(const LoadError& error) {
-    const std::string file = "the history file \"" + PrintableText(error.fileName) + "\"";
+    const std::string file = "the history file \"" + PrintableText(error.file) + "\"";
     switch (error.kind) {
-        case LoadError::Kind::Directory:
+        case LoadFailure::Directory:
             return "cannot read " + file + ": it is a directory";
-        case LoadError::Kind::NotRegular:
+        case LoadFailure::NotRegular:
             return "cannot read " + file + ": it is not a regular file";
-        case LoadError::Kind::OutOfMemory:
+        case LoadFailure::OutOfMemory:
             return "not enough memory to load " + file;
-        case LoadError::Kind::OtherGame:
-        case LoadError::Kind::NotHistory:
+        case LoadFailure::OtherGame:
+        case LoadFailure::NotHistory:
             return OtherGameReason(error);
-        case LoadError::Kind::CannotOpen:
-        case LoadError::Kind::ReadFailed:
+        case LoadFailure::CannotOpen:
+        case LoadFailure::ReadFailed:
             break;
     }
     return "cannot read " + file + (error.osError ? std::string(": ") + std::strerror(error.osError) : "");
@@ -86,14 +84,12 @@ void PrintHelp(std::ostream& out) {
 
 }  // namespace
 
-std::string CCliProfile::GetProfileString(const std::string& section, const std::string& key,
-                                          const std::string& fallback) {
-    if (!source_.empty() && section == "GENERAL" && key == "SOURCE") return source_;
-    return file_.GetProfileString(section, key, fallback);
+std::string CliContext::HistoryName() const {
+    return historyPath.empty() ? HistoryFileName(*App().profile, *game) : historyPath;
 }
 
 bool CliContext::Load2008(History2008& history) {
-    const std::string path = historyPath.empty() ? std::string(game2008::kDefaultHistoryName) : historyPath;
+    const std::string path = historyPath.empty() ? std::string(kLoto2008.defaultHistoryName) : historyPath;
     auto loaded = LoadHistory2008(path, ignoreLastTwo);
     if (!loaded) {
         Fail(LoadFailureReason(loaded.error()));
@@ -112,15 +108,16 @@ bool CliContext::Load2008(History2008& history) {
 
 bool CliContext::Load(CHistory& history) {
     history.LeaveRecordsToTheSystem();  // the companion ends after its command
-    if (ignoreLastTwo) history.ignoreLastTwo = 1;
-    if (const LoadResult loaded = history.LoadHistory(ignoreLastTwo); !loaded) {
+    history.ignoreLastTwo = ignoreLastTwo ? 1 : App().profile->GetProfileInt("GAME", "IGNORE", 0);
+    const std::string name = HistoryName();
+    if (const LoadResult loaded = history.LoadHistory(name); !loaded) {
         Fail(LoadFailureReason(loaded.error()));
         return false;
     }
     if (history.skippedLines > 0) {
         const bool one = history.skippedLines == 1;
         *err << "tirelune-cli " << command << ": " << history.skippedLines << (one ? " line" : " lines")
-             << " of the history file \"" << PrintableText(CHistory::HistoryFileName()) << "\" "
+             << " of the history file \"" << PrintableText(name) << "\" "
              << (one ? "is not a valid draw and was" : "are not valid draws and were")
              << " left out (the first is line " << history.firstSkippedLine << ")\n";
     }
@@ -129,7 +126,7 @@ bool CliContext::Load(CHistory& history) {
 
 int CliContext::Usage(const std::string& message) const {
     *err << "tirelune-cli " << command << ": " << message << "\n";
-    if (const CliCommand* known = game == 2008 ? FindCommand2008(command) : FindCommand(command))
+    if (const CliCommand* known = game == &kLoto2008 ? FindCommand2008(command) : FindCommand(command))
         *err << "Usage: tirelune-cli " << known->synopsis << "\n";
     *err << "Try 'tirelune-cli --help'.\n";
     return kCliUsage;
@@ -251,38 +248,6 @@ int FinishOutput(int status, std::ostream& out, const OutputBuffer& buffer, cons
 
 }  // namespace
 
-bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != name) continue;
-        if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value");
-        value = args[i + 1];
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        return true;
-    }
-    return false;
-}
-
-void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value) {
-    mode = PeriodMode::Whole;
-    value = 0;
-    std::string text;
-    for (int i = 0; i < 3; ++i) {
-        if (!TakeOption(args, kPeriodOptions[i], text)) continue;
-        if (mode != PeriodMode::Whole) throw std::invalid_argument("give one period only");
-        long n = 0;
-        if (!ParseInt(text, n) || n < INT_MIN || n > INT_MAX)
-            throw std::invalid_argument(std::string(kPeriodOptions[i]) + " needs a whole number");
-        mode = static_cast<PeriodMode>(i + 1);
-        value = static_cast<int>(n);
-    }
-}
-
-std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds) {
-    const int option = std::max(static_cast<int>(mode), 1) - 1;
-    return std::string(kPeriodOptions[option]) + " must be from " + std::to_string(bounds.lowest) + " to " +
-           std::to_string(bounds.highest);
-}
-
 int main(int argc, char** argv) {
     OutputBuffer outBuffer;
     std::ostream out(&outBuffer);
@@ -310,7 +275,7 @@ int main(int argc, char** argv) {
                 std::cerr << "tirelune-cli: --game needs 1976 or 2008\nTry 'tirelune-cli --help'.\n";
                 return kCliUsage;
             }
-            context.game = std::stoi(args[++i]);
+            context.game = args[++i] == "2008" ? &kLoto2008 : &kLoto1976;
             context.gameGiven = true;
         } else if (a == "--ignore-last-two") {
             context.ignoreLastTwo = true;
@@ -326,22 +291,23 @@ int main(int argc, char** argv) {
         return kCliUsage;
     }
     context.command = args[i];
-    const CliCommand* found =
-        context.game == 2008 ? FindCommand2008(context.command) : FindCommand(context.command);
+    const bool game2008 = context.game == &kLoto2008;
+    const CliCommand* found = game2008 ? FindCommand2008(context.command) : FindCommand(context.command);
     if (!found) {
         std::cerr << "tirelune-cli: unknown command " << context.command
-                  << (context.game == 2008 ? " for --game 2008" : "") << "\nTry 'tirelune-cli --help'.\n";
+                  << (game2008 ? " for --game 2008" : "") << "\nTry 'tirelune-cli --help'.\n";
         return kCliUsage;
     }
     context.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());
     if (context.profilePath.empty()) context.profilePath = CIniProfile::DefaultPath();
 
-    CCliProfile profile(context.profilePath, context.historyPath);
+    CCliProfile profile(context.profilePath);
     AppServices services = App();
     services.profile = &profile;
     ScopedServices scope(services);
     try {
-        return FinishOutput(found->run(context), out, outBuffer, context.command);
+        const CliArgs parsed = ParseCliArgs(found->syntax, context.args);
+        return FinishOutput(found->run(context, parsed), out, outBuffer, context.command);
     } catch (const std::invalid_argument& e) {
         return context.Usage(e.what());
     } catch (const std::exception& e) {

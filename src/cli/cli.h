@@ -13,6 +13,7 @@
 #include "base/number_set.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "cli/arguments.h"
 #include "core/history/history.h"
 #include "core/history/history2008.h"
 #include "core/stats/statistics.h"
@@ -20,18 +21,20 @@
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
 
 struct CliContext {
+    const Game* game = &kLoto1976;
+    bool gameGiven = false;   // --game was given
     std::string historyPath;  // --history, empty for the program's own resolution
     std::string profilePath;  // --profile, or the program's own INI file
     bool ignoreLastTwo = false;
-    int game = 1976;                // --game: 1976, the 6/49 game, or 2008
-    bool gameGiven = false;         // --game was given
-    std::vector<std::string> args;  // the command's own arguments
+    std::vector<std::string> args;  // the command's own arguments, as given
     std::ostream* out;
     std::ostream* err;
     std::string command;
 
-    // Loads the history as the program would; says why it could not and gives false. Lines
-    // left out are told, and the load goes on.
+    // The history file: --history, else as the program resolves it from the profile.
+    std::string HistoryName() const;
+    // Loads the history file into history (of the context's game); says why it could not and
+    // gives false. Lines left out are told, and the load goes on.
     bool Load(CHistory& history);
     // The same for the game since 2008: --history, else "loto2008" in the current directory.
     bool Load2008(History2008& history);
@@ -41,13 +44,15 @@ struct CliContext {
     int Fail(const std::string& message) const;
 };
 
-// The profile as the companion sees it: the user's INI file read as it is, --history in
-// place of GENERAL/SOURCE, and no write ever reaching the file.
+// The profile as the companion sees it: the user's INI file read as it is, and no write ever
+// reaching the file.
 class CCliProfile : public IProfile {
 public:
-    CCliProfile(const std::string& path, std::string source) : file_(path), source_(std::move(source)) {}
+    explicit CCliProfile(const std::string& path) : file_(path) {}
     std::string GetProfileString(const std::string& section, const std::string& key,
-                                 const std::string& fallback = {}) override;
+                                 const std::string& fallback = {}) override {
+        return file_.GetProfileString(section, key, fallback);
+    }
     int GetProfileInt(const std::string& section, const std::string& key, int fallback) override {
         return file_.GetProfileInt(section, key, fallback);
     }
@@ -59,26 +64,36 @@ public:
 
 private:
     CIniProfile file_;
-    std::string source_;
 };
 
 struct CliCommand {
     const char* name;
     const char* synopsis;  // shown by --help, e.g. "stats [--last-draws N]"
     const char* summary;
-    int (*run)(CliContext&);
+    CliSyntax syntax;  // what it accepts, read before it runs
+    int (*run)(CliContext&, const CliArgs&);
 };
 
 // The commands of the game since 2008 (game2008_commands.cpp), by name; nullptr when it has none.
 const CliCommand* FindCommand2008(const std::string& name);
 void PrintCommands2008(std::ostream& out);
-// Command "gains" of the game since 2008 (gains_command.cpp).
-int RunGains2008(CliContext& context);
 
-struct ImportError;
+class Period2008;
+// The period's draws of the loaded history of the game since 2008; false once the failure is told.
+bool LoadPeriod2008(CliContext& context, const CliArgs& args, History2008& history, Period2008& draws);
+// Its --grid (5 to 9 numbers of 1..49) and, when chanceToo, --chance (1 to 10 chance numbers of
+// 1..10); std::invalid_argument with the reason when they are refused.
+void TakeGrid2008(const CliArgs& args, bool chanceToo, NumberSet& grid, NumberSet& chances);
+// Command "gains" of the game since 2008 (gains_command.cpp).
+int RunGains2008(CliContext& context, const CliArgs& args);
+
+// The companion's words for a history file that could not be loaded.
+std::string LoadFailureReason(const LoadError& error);
+
+struct ArchiveError;
 enum class LotoGame;
 // The companion's words for a failed import; wanted is the game the archives were read for.
-std::string ImportErrorText(const ImportError& error, LotoGame wanted);
+std::string ArchiveErrorText(const ArchiveError& error, LotoGame wanted);
 
 // The commands, one file each.
 extern const CliCommand kCheckCommand;     // check_command.cpp
@@ -93,27 +108,11 @@ extern const CliCommand kPickCommand;      // pick_command.cpp
 extern const CliCommand kStatsCommand;     // stats_command.cpp
 extern const CliCommand kSummaryCommand;   // summary_command.cpp
 
-// The companion's words for a history file that could not be loaded.
-std::string LoadFailureReason(const LoadError& error);
-
 // text as it may be printed: control characters (C0, DEL, C1, raw or in UTF-8) written as
 // \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.
 // Other bytes, UTF-8 and Latin-1 letters included, are kept.
 std::string PrintableText(std::string_view text);
 
-// Takes "--name VALUE" out of args; false when absent, throws std::invalid_argument when the
-// value is missing.
-bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
-// Takes the period options "--last-draws N", "--last-years N" or "--year Y" out of args:
-// PeriodMode::Whole when none is given. Throws std::invalid_argument for two periods or a
-// value that is not a whole number.
-void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value);
-// What a refused period's option must be, as "--last-draws must be from 1 to 5".
-std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
-// "a,b,c,..." into set: distinct numbers of lowest..highest, fewest..most of them; false with
-// the reason why not, naming the option.
-bool ParseNumberList(const std::string& option, const std::string& text, int lowest, int highest, int fewest,
-                     int most, NumberSet& set, std::string& problem);
-// The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 into grid, or false with
-// the reason why not.
-bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem);
+// The value of "--grid a,b,c,...": distinct numbers of the game, as many as a grid holds (6 to
+// 10 of 1..49), into grid, or false with the reason why not.
+bool ParseGridOption(const Game& game, const std::string& text, NumberSet& grid, std::string& problem);

@@ -11,6 +11,17 @@
 
 namespace {
 
+// The desktop keyring as an IKeyring, without the window's wait cursor.
+class CKeyringSecrets : public IKeyring {
+public:
+    ReadResult Read(const std::string& key, std::string& secret) override {
+        return ReadKeyringSecret(key, secret);
+    }
+    bool Write(const std::string& key, const std::string& secret) override {
+        return WriteKeyringSecret(key, secret);
+    }
+};
+
 // The cause of a failed download in the companion's words.
 std::string FailureReason(const DownloadResult& r) {
     const std::string server = "FTP server \"" + r.host + "\"";
@@ -68,23 +79,20 @@ std::string FailureReason(const DownloadResult& r) {
     return {};
 }
 
-int RunDownload(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    const auto fewer = std::find(args.begin(), args.end(), "--allow-fewer");
-    const bool allowFewer = fewer != args.end();
-    if (allowFewer) args.erase(fewer);
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+int RunDownload(CliContext& context, const CliArgs& args) {
+    const bool allowFewer = args.Has("--allow-fewer");
     FtpSettings settings = ReadFtpSettings(*App().profile);
     // The environment first (scripts), then the keyring the window stores the password in.
     if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
         settings.password = FtpPasswordFromEnvironment();
-    } else if (!settings.user.empty()) {
+    } else if (const std::string account = FtpAccount(settings.user, settings.host); !account.empty()) {
+        CKeyringSecrets keyring;
         std::string secret;
-        const std::string key = CFtpPasswordSource::KeyringKey(settings.user + "@" + settings.host);
-        if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
+        if (ReadAccountPassword(keyring, account, secret) == IKeyring::ReadResult::Found)
+            settings.password = secret;
     }
-    const std::string target = HistoryTargetPath();
-    DownloadResult result = DownloadHistoryFile(settings, target, allowFewer);
+    const std::string target = AbsolutePath(context.HistoryName());
+    DownloadResult result = DownloadHistoryFile(*context.game, settings, target, allowFewer);
     if (!result.ok)
         return context.Fail(PrintableText(FailureReason(result)) +
                             (result.error == DownloadError::FewerDraws ? " (--allow-fewer)" : ""));
@@ -92,11 +100,15 @@ int RunDownload(CliContext& context) {
     return kCliOk;
 }
 
+const CliOption kDownloadOptions[] = {{"--allow-fewer", CliOption::Value::None}};
+
 }  // namespace
 
 extern const CliCommand kDownloadCommand{
-    "download", "download [--allow-fewer]",
+    "download",
+    "download [--allow-fewer]",
     "replaces the history file by /LOTO from the server of section [FTP] "
     "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring); a file "
     "with fewer draws than the current one only with --allow-fewer",
+    {.options = kDownloadOptions},
     RunDownload};

@@ -1,7 +1,7 @@
 // Command "gains" of the game since 2008: what a grid would have staked and won at the real
 // payouts, or what one combination returns on average.
-#include <algorithm>
 #include <ostream>
+#include <stdexcept>
 
 #include "cli/cli.h"
 #include "core/analysis/analysis.h"
@@ -9,15 +9,6 @@
 #include "core/stats/stats2008.h"
 
 namespace {
-
-namespace g = game2008;
-
-bool TakeSwitch(std::vector<std::string>& args, const std::string& name) {
-    const auto found = std::find(args.begin(), args.end(), name);
-    if (found == args.end()) return false;
-    args.erase(found);
-    return true;
-}
 
 // Cents as euros with two decimals and a point: -1234 -> "-12.34".
 std::string EurosText(std::int64_t cents) {
@@ -33,37 +24,21 @@ std::string RankText(const GainsWin& win) {
 
 }  // namespace
 
-int RunGains2008(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    const bool average = TakeSwitch(args, "--average");
-    const bool byDraw = TakeSwitch(args, "--by-draw");
+int RunGains2008(CliContext& context, const CliArgs& args) {
+    const bool average = args.Has("--average");
+    const bool byDraw = args.Has("--by-draw");
     GainsGrid grid;
-    grid.secondDraw = TakeSwitch(args, "--second-draw");
-    std::string value, problem;
-    const bool gridGiven = TakeOption(args, "--grid", value);
+    grid.secondDraw = args.Has("--second-draw");
     if (average) {
-        if (gridGiven || byDraw || grid.secondDraw || TakeOption(args, "--chance", value))
-            return context.Usage("--average takes a period only");
+        if (args.Has("--grid") || args.Has("--chance") || byDraw || grid.secondDraw)
+            throw std::invalid_argument("--average takes a period only");
     } else {
-        if (!gridGiven) return context.Usage("--grid is required");
-        if (!ParseNumberList("--grid", value, g::kLowestNumber, g::kHighestNumber, g::kFewestPicked,
-                             g::kMostPicked, grid.numbers, problem))
-            return context.Usage(problem);
-        if (!TakeOption(args, "--chance", value)) return context.Usage("--chance is required");
-        if (!ParseNumberList("--chance", value, g::kLowestChance, g::kHighestChance, g::kFewestChances,
-                             g::kMostChances, grid.chances, problem))
-            return context.Usage(problem);
+        if (!args.Has("--grid")) throw std::invalid_argument("--grid is required");
+        TakeGrid2008(args, true, grid.numbers, grid.chances);
     }
-    PeriodMode mode = PeriodMode::Whole;
-    int n = 0;
-    TakePeriodOption(args, mode, n);
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
-
     History2008 history;
-    if (!context.Load2008(history)) return kCliFailure;
     Period2008 draws;
-    if (const PeriodResult selected = SelectPeriod2008(history, mode, n, draws); !selected)
-        return context.Fail(PeriodRefusal(mode, selected.error()));
+    if (!LoadPeriod2008(context, args, history, draws)) return kCliFailure;
     std::ostream& out = *context.out;
 
     if (average) {

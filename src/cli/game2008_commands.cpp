@@ -2,6 +2,7 @@
 // commands, over its five numbers of 1..49 and, apart, its chance number of 1..10.
 #include <ostream>
 
+#include <stdexcept>
 #include "base/game2008.h"
 #include "base/services.h"
 #include "cli/cli.h"
@@ -19,26 +20,38 @@ std::string DateText(const std::time_t* date) {
     return date ? FormatDate(*date) : std::string();
 }
 
-// Takes --chance (a flag) out of args.
-bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
-    for (std::size_t i = 0; i < args.size(); ++i)
-        if (args[i] == name) {
-            args.erase(args.begin() + static_cast<long>(i));
-            return true;
+// "a,b,c,..." into set: distinct numbers of range, as many as count allows; false with the
+// reason why not, naming the option.
+bool ParseNumberList(const std::string& option, const std::string& text, const NumberRange& range,
+                     const NumberRange& count, NumberSet& set, std::string& problem) {
+    set = NumberSet();
+    for (std::string_view field : Split(text, ',')) {
+        const std::string item(field);
+        long n = 0;
+        if (!ParseInt(item, n) || !range.Contains(n)) {
+            problem = option + ": \"" + item + "\" is not a number from " + std::to_string(range.lowest) +
+                      " to " + std::to_string(range.highest);
+            return false;
         }
-    return false;
+        if (!set.Insert(static_cast<int>(n))) {
+            problem = option + ": " + std::to_string(n) + " is given twice";
+            return false;
+        }
+    }
+    if (!count.Contains(set.Count())) {
+        problem = option + " needs " + std::to_string(count.lowest) + " to " + std::to_string(count.highest) +
+                  " numbers, not " + std::to_string(set.Count());
+        return false;
+    }
+    return true;
 }
 
 // The period's draws of the loaded history; false once the failure is told.
-bool LoadPeriod(CliContext& context, std::vector<std::string>& args, History2008& history,
-                Period2008& draws) {
-    PeriodMode mode = PeriodMode::Whole;
-    int value = 0;
-    TakePeriodOption(args, mode, value);
-    if (!args.empty()) throw std::invalid_argument("unexpected argument " + args.front());
+bool LoadPeriod(CliContext& context, const CliArgs& args, History2008& history, Period2008& draws) {
     if (!context.Load2008(history)) return false;
-    if (const PeriodResult selected = SelectPeriod2008(history, mode, value, draws); !selected) {
-        context.Fail(PeriodRefusal(mode, selected.error()));
+    if (const PeriodResult selected = SelectPeriod2008(history, args.periodMode, args.periodValue, draws);
+        !selected) {
+        context.Fail(PeriodRefusal(args.periodMode, selected.error()));
         return false;
     }
     return true;
@@ -46,28 +59,22 @@ bool LoadPeriod(CliContext& context, std::vector<std::string>& args, History2008
 
 // --grid (5 to 9 numbers of 1..49) and, unless only the numbers are wanted, --chance (1 to 10
 // chance numbers of 1..10).
-void TakeGrid(CliContext& context, std::vector<std::string>& args, bool chanceToo, NumberSet& grid,
-              NumberSet& chances) {
-    std::string value, problem;
-    if (!TakeOption(args, "--grid", value)) throw std::invalid_argument("--grid is required");
-    if (!ParseNumberList("--grid", value, g::kLowestNumber, g::kHighestNumber, g::kFewestPicked,
-                         g::kMostPicked, grid, problem))
+void TakeGrid(const CliArgs& args, bool chanceToo, NumberSet& grid, NumberSet& chances) {
+    std::string problem;
+    if (!ParseNumberList("--grid", *args.Text("--grid"), kLoto2008.numbers, kLoto2008.picks, grid, problem))
         throw std::invalid_argument(problem);
-    const bool given = TakeOption(args, "--chance", value);
+    const auto chance = args.Text("--chance");
     if (!chanceToo) {
-        if (given) throw std::invalid_argument("--chance has no meaning with --second-draw");
+        if (chance) throw std::invalid_argument("--chance has no meaning with --second-draw");
         return;
     }
-    if (!given) throw std::invalid_argument("--chance is required");
-    if (!ParseNumberList("--chance", value, g::kLowestChance, g::kHighestChance, g::kFewestChances,
-                         g::kMostChances, chances, problem))
+    if (!chance) throw std::invalid_argument("--chance is required");
+    if (!ParseNumberList("--chance", *chance, kLoto2008.extra.range, kLoto2008.extra.picks, chances, problem))
         throw std::invalid_argument(problem);
-    (void)context;
 }
 
-int RunStats(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    const bool chance = TakeFlag(args, "--chance");
+int RunStats(CliContext& context, const CliArgs& args) {
+    const bool chance = args.Has("--chance");
     History2008 history;
     Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
@@ -88,8 +95,7 @@ int RunStats(CliContext& context) {
     return kCliOk;
 }
 
-int RunDraws(CliContext& context) {
-    if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
+int RunDraws(CliContext& context, const CliArgs&) {
     History2008 history;
     if (!context.Load2008(history)) return kCliFailure;
     std::ostream& out = *context.out;
@@ -100,11 +106,10 @@ int RunDraws(CliContext& context) {
     return kCliOk;
 }
 
-int RunCheck(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    const bool second = TakeFlag(args, "--second-draw");
+int RunCheck(CliContext& context, const CliArgs& args) {
+    const bool second = args.Has("--second-draw");
     NumberSet grid, chances;
-    TakeGrid(context, args, !second, grid, chances);
+    TakeGrid(args, !second, grid, chances);
     History2008 history;
     Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
@@ -126,9 +131,8 @@ void PrintFigures(std::ostream& out, const NumberFigure& f) {
         << ';' << f.currentGap << ';' << f.maxGap << '\n';
 }
 
-int RunNumbers(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    const bool chance = TakeFlag(args, "--chance");
+int RunNumbers(CliContext& context, const CliArgs& args) {
+    const bool chance = args.Has("--chance");
     History2008 history;
     Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
@@ -142,8 +146,7 @@ int RunNumbers(CliContext& context) {
     return kCliOk;
 }
 
-int RunPairs(CliContext& context) {
-    std::vector<std::string> args = context.args;
+int RunPairs(CliContext& context, const CliArgs& args) {
     History2008 history;
     Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
@@ -156,8 +159,7 @@ int RunPairs(CliContext& context) {
     return kCliOk;
 }
 
-int RunFairness(CliContext& context) {
-    std::vector<std::string> args = context.args;
+int RunFairness(CliContext& context, const CliArgs& args) {
     History2008 history;
     Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
@@ -172,10 +174,9 @@ int RunFairness(CliContext& context) {
     return kCliOk;
 }
 
-int RunOdds(CliContext& context) {
-    std::vector<std::string> args = context.args;
+int RunOdds(CliContext& context, const CliArgs& args) {
     NumberSet grid, chances;
-    TakeGrid(context, args, true, grid, chances);
+    TakeGrid(args, true, grid, chances);
     History2008 history;
     Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
@@ -187,36 +188,31 @@ int RunOdds(CliContext& context) {
     return kCliOk;
 }
 
-int RunPick(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    if (args.empty()) return context.Usage("say flash or prognostic");
-    const std::string kind = args.front();
-    args.erase(args.begin());
-    if (kind != "flash" && kind != "prognostic") return context.Usage("unknown pick " + kind);
-    std::string value;
-    long count = 0, chances = 1, seed = 0;
-    if (!TakeOption(args, "--count", value)) return context.Usage("--count is required");
-    if (!ParseInt(value, count) || !g::IsPickCount(count))
+int RunPick(CliContext& context, const CliArgs& args) {
+    const std::string& kind = args.word;
+    long count = 0, chances = 1;
+    if (!ParseInt(*args.Text("--count"), count) || !g::IsPickCount(count))
         return context.Usage("--count must be a whole number from 5 to 9");
-    if (TakeOption(args, "--chance-count", value) &&
-        (!ParseInt(value, chances) || !g::IsChanceCount(chances)))
+    if (const auto text = args.Text("--chance-count");
+        text && (!ParseInt(*text, chances) || !g::IsChanceCount(chances)))
         return context.Usage("--chance-count must be a whole number from 1 to 10");
-    const bool seeded = TakeOption(args, "--seed", value);
-    if (seeded && !ParseInt(value, seed)) return context.Usage("--seed needs a whole number");
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+    const bool seeded = args.Has("--seed");
+    const long seed = args.Integer("--seed").value_or(0);
 
     CSharedRandom& random = SharedRandom();
     NumberSet numbers, chance;
     if (kind == "flash") {
         random.Seed(seeded ? static_cast<std::uint32_t>(seed) : FlashSeed(App().clock->Now(), 1));
-        numbers = FlashPickIn(random, static_cast<int>(count), g::kHighestNumber);
-        chance = FlashPickIn(random, static_cast<int>(chances), g::kHighestChance);
+        numbers = FlashPick(kLoto2008.numbers, random, static_cast<int>(count));
+        chance = FlashPick(kLoto2008.extra.range, random, static_cast<int>(chances));
     } else {
         History2008 history;
         if (!context.Load2008(history)) return kCliFailure;
         random.Seed(static_cast<std::uint32_t>(seeded ? seed : App().clock->Now()));
-        numbers = PrognosticPick(random, NumberPool2008(history.draws), static_cast<int>(count));
-        chance = PrognosticPick(random, ChancePool2008(history.draws), static_cast<int>(chances));
+        numbers =
+            PrognosticPick(kLoto2008.numbers, random, NumberPool2008(history.draws), static_cast<int>(count));
+        chance = PrognosticPick(kLoto2008.extra.range, random, ChancePool2008(history.draws),
+                                static_cast<int>(chances));
     }
     *context.out << FormatPickedNumbers(numbers) << '\n' << FormatPickedNumbers(chance) << '\n';
     return kCliOk;
@@ -224,35 +220,81 @@ int RunPick(CliContext& context) {
 
 #define PERIOD "[--last-draws N | --last-years N | --year Y]"
 
+using V = CliOption::Value;
+const CliOption kChanceFlag[] = {{"--chance", V::None}};
+const CliOption kCheckOptions[] = {
+    {"--grid", V::Text, true}, {"--chance", V::Text}, {"--second-draw", V::None}};
+const CliOption kOddsOptions[] = {{"--grid", V::Text, true}, {"--chance", V::Text, true}};
+const CliOption kGainsOptions[] = {{"--grid", V::Text},
+                                   {"--chance", V::Text},
+                                   {"--second-draw", V::None},
+                                   {"--by-draw", V::None},
+                                   {"--average", V::None}};
+const char* const kPicks[] = {"flash", "prognostic"};
+const CliOption kPickOptions[] = {
+    {"--count", V::Text, true}, {"--chance-count", V::Text}, {"--seed", V::Integer}};
+
 const CliCommand kCommands[] = {
-    {"check", "check --grid a,b,c,d,e[,...] --chance c[,...] [--second-draw] " PERIOD,
+    {"check",
+     "check --grid a,b,c,d,e[,...] --chance c[,...] [--second-draw] " PERIOD,
      "draws with 5 to 0 of the grid's numbers, with and without its chance number; with --second-draw, "
      "the second draws with 5 to 2 of them",
+     {.options = kCheckOptions, .period = true},
      RunCheck},
-    {"draws", "draws", "every loaded draw with its date, numbers, chance number and second draw", RunDraws},
-    {"fairness", "fairness " PERIOD,
-     "chi-square tests of the 49 numbers' counts (48 df) and of the chance numbers' (9 df)", RunFairness},
+    {"draws",
+     "draws",
+     "every loaded draw with its date, numbers, chance number and second draw",
+     {},
+     RunDraws},
+    {"fairness",
+     "fairness " PERIOD,
+     "chi-square tests of the 49 numbers' counts (48 df) and of the chance numbers' (9 df)",
+     {.period = true},
+     RunFairness},
     {"gains",
      "gains (--grid a,b,c,d,e[,...] --chance c[,...] [--second-draw] [--by-draw] | --average) " PERIOD,
      "the grid played at every draw at the real payouts: stake, winnings, balance, share returned, wins of "
      "unknown amount; --by-draw, each rank won at a draw; --average, what one combination returned on "
      "average",
+     {.options = kGainsOptions, .period = true},
      RunGains2008},
-    {"numbers", "numbers [--chance] " PERIOD,
+    {"numbers",
+     "numbers [--chance] " PERIOD,
      "each number's (or chance number's) count against a fair draw's expectation (z), its current and "
      "longest gap",
+     {.options = kChanceFlag, .period = true},
      RunNumbers},
-    {"odds", "odds --grid a,b,c,d,e[,...] --chance c[,...] " PERIOD,
-     "the check's 12 rows against a fair draw's odds", RunOdds},
-    {"pairs", "pairs " PERIOD, "the 1,176 pairs of numbers: draws holding both, most frequent first",
+    {"odds",
+     "odds --grid a,b,c,d,e[,...] --chance c[,...] " PERIOD,
+     "the check's 12 rows against a fair draw's odds",
+     {.options = kOddsOptions, .period = true},
+     RunOdds},
+    {"pairs",
+     "pairs " PERIOD,
+     "the 1,176 pairs of numbers: draws holding both, most frequent first",
+     {.period = true},
      RunPairs},
-    {"pick", "pick flash|prognostic --count N [--chance-count M] [--seed S]",
+    {"pick",
+     "pick flash|prognostic --count N [--chance-count M] [--seed S]",
      "N numbers (5 to 9) and M chance numbers (1 to 10, default 1), at random or weighted by the history",
+     {.options = kPickOptions, .words = kPicks, .missingWord = "say flash or prognostic", .wordName = "pick"},
      RunPick},
-    {"stats", "stats [--chance] " PERIOD, "each number's (or chance number's) count and last date", RunStats},
+    {"stats",
+     "stats [--chance] " PERIOD,
+     "each number's (or chance number's) count and last date",
+     {.options = kChanceFlag, .period = true},
+     RunStats},
 };
 
 }  // namespace
+
+bool LoadPeriod2008(CliContext& context, const CliArgs& args, History2008& history, Period2008& draws) {
+    return LoadPeriod(context, args, history, draws);
+}
+
+void TakeGrid2008(const CliArgs& args, bool chanceToo, NumberSet& grid, NumberSet& chances) {
+    TakeGrid(args, chanceToo, grid, chances);
+}
 
 const CliCommand* FindCommand2008(const std::string& name) {
     if (name == kImportCommand.name) return &kImportCommand;

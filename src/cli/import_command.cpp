@@ -1,10 +1,10 @@
 // Command "import": the history file of either game from one or several of the lottery
 // operator's archives, merged by date.
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 
 #include "base/game2008.h"
+#include "base/services.h"
 #include "cli/cli.h"
 #include "core/update/archive_import.h"
 #include "core/update/download.h"
@@ -15,7 +15,7 @@ const char* GameName(LotoGame game) {
     return game == LotoGame::Game1976 ? "the 6/49 game (1976-2008)" : "the game since 2008";
 }
 
-std::string Place(const ImportError& e) {
+std::string Place(const ArchiveError& e) {
     std::string text = PrintableText(e.file);
     if (e.line > 0) text += ", line " + std::to_string(e.line);
     if (e.column > 0)
@@ -29,8 +29,8 @@ std::string Quoted(const std::string& value) {
 
 }  // namespace
 
-std::string ImportErrorText(const ImportError& e, LotoGame wanted) {
-    using Kind = ImportError::Kind;
+std::string ArchiveErrorText(const ArchiveError& e, LotoGame wanted) {
+    using Kind = ArchiveError::Kind;
     const std::string where = Place(e);
     const std::string os = e.osError ? std::string(": ") + std::strerror(e.osError) : std::string();
     switch (e.kind) {
@@ -76,48 +76,45 @@ std::string ImportErrorText(const ImportError& e, LotoGame wanted) {
 
 namespace {
 
-int RunImport(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    std::string output;
-    TakeOption(args, "--output", output);
-    if (args.empty()) return context.Usage("missing FILE, an archive of the operator");
-    for (const std::string& a : args)
-        if (!a.empty() && a[0] == '-') return context.Usage("unknown option " + a);
-
+int RunImport(CliContext& context, const CliArgs& args) {
+    std::string output = args.Text("--output").value_or("");
     std::vector<OperatorArchive> archives;
-    const LotoGame given = static_cast<LotoGame>(context.game);
-    for (const std::string& path : args) {
+    const LotoGame given = context.game == &kLoto2008 ? LotoGame::Game2008 : LotoGame::Game1976;
+    for (const std::string& path : args.operands) {
         auto read = ReadOperatorArchiveFile(path);
-        if (!read) return context.Fail(ImportErrorText(read.error(), given) + "; nothing written");
+        if (!read) return context.Fail(ArchiveErrorText(read.error(), given) + "; nothing written");
         archives.push_back(std::move(*read));
     }
     auto merged = MergeArchives(archives, context.gameGiven ? &given : nullptr);
     if (!merged) {
         const LotoGame wanted = context.gameGiven ? given : archives.front().game;
-        return context.Fail(ImportErrorText(merged.error(), wanted) + "; nothing written");
+        return context.Fail(ArchiveErrorText(merged.error(), wanted) + "; nothing written");
     }
     if (output.empty()) {
-        if (merged->game == LotoGame::Game1976) {
-            output = HistoryTargetPath();
-        } else {
-            std::filesystem::path name(context.historyPath.empty()
-                                           ? std::string(game2008::kDefaultHistoryName)
-                                           : context.historyPath);
-            std::error_code ec;
-            const std::filesystem::path absolute = std::filesystem::absolute(name, ec);
-            output = ec ? name.string() : absolute.string();
-        }
+        // The file of the archives' game: --history, else the profile's for the 6/49 game and
+        // "loto2008" for the other.
+        const Game& game = merged->game == LotoGame::Game2008 ? kLoto2008 : kLoto1976;
+        output = AbsolutePath(context.historyPath.empty() && merged->game == LotoGame::Game2008
+                                  ? std::string(game.defaultHistoryName)
+                              : context.historyPath.empty() ? HistoryFileName(*App().profile, game)
+                                                            : context.historyPath);
     }
     if (auto written = WriteHistoryText(merged->text, output); !written)
-        return context.Fail(ImportErrorText(written.error(), merged->game) + "; nothing written");
+        return context.Fail(ArchiveErrorText(written.error(), merged->game) + "; nothing written");
     *context.out << merged->draws << " draws of " << GameName(merged->game) << " written to " << output
                  << '\n';
     return kCliOk;
 }
 
+const CliOption kImportOptions[] = {{"--output"}};
+
 }  // namespace
 
 extern const CliCommand kImportCommand{
-    "import", "import FILE... [--output PATH]",
+    "import",
+    "import FILE... [--output PATH]",
     "writes the history file of the archives' game from one or several of the operator's archives",
+    {.options = kImportOptions,
+     .operands = 1000,
+     .missingOperand = "missing FILE, an archive of the operator"},
     RunImport};

@@ -10,13 +10,10 @@ void PrintStat(std::ostream& out, const CNumberStat& n, int count, const std::ti
     out << n.number << ';' << count << ';' << (date ? FormatDate(*date) : std::string()) << "\n";
 }
 
-int RunStats(CliContext& context) {
-    CHistory history;
-    std::vector<std::string> args = context.args;
-    PeriodMode mode = PeriodMode::Whole;
-    int n = 0;
-    TakePeriodOption(args, mode, n);
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+int RunStats(CliContext& context, const CliArgs& args) {
+    CHistory history(*context.game);
+    const PeriodMode mode = args.periodMode;
+    const int n = args.periodValue;
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
     if (mode == PeriodMode::Whole) {
@@ -37,6 +34,8 @@ int RunStats(CliContext& context) {
 
 }  // namespace
 
-extern const CliCommand kStatsCommand{"stats", "stats [--last-draws N | --last-years N | --year Y]",
+extern const CliCommand kStatsCommand{"stats",
+                                      "stats [--last-draws N | --last-years N | --year Y]",
                                       "each number's count and last date, over the whole history or a period",
+                                      {.period = true},
                                       RunStats};

@@ -15,26 +15,26 @@ std::string FormatGridText(NumberSet grid) {
 
 namespace {
 
-// The number an item names, or 0.
-int GridItemNumber(std::string_view item) {
+// The number of the game an item names, or 0.
+int GridItemNumber(const Game& game, std::string_view item) {
     item = Trim(item);
     if (item.empty()) return 0;
     int value = 0;
     for (char c : item) {
         if (c < '0' || c > '9') return 0;
         value = value * 10 + (c - '0');
-        if (value > kHighestNumber) return 0;  // also keeps long items from overflowing
+        if (value > game.numbers.highest) return 0;  // also keeps long items from overflowing
     }
-    return value;
+    return game.IsNumber(value) ? value : 0;
 }
 
 }  // namespace
 
-int ParseGridText(std::string_view text, NumberSet& grid) {
+int ParseGridText(const Game& game, std::string_view text, NumberSet& grid) {
     grid = NumberSet();
     while (true) {
         const std::size_t semi = text.find(';');
-        grid.Insert(GridItemNumber(text.substr(0, semi)));  // 0 is no number, a repeat goes in once
+        grid.Insert(GridItemNumber(game, text.substr(0, semi)));  // 0 is no number, a repeat goes in once
         if (semi == std::string_view::npos) break;
         text.remove_prefix(semi + 1);
     }
@@ -49,7 +49,8 @@ CNumberRefList BuildGridList(const CHistory& history, NumberSet grid) {
 }
 
 GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, int limit) {
-    GridMatchResult result;
+    const NumberRange rows = history.game.matchesCounted;
+    GridMatchResult result(rows);
     const auto& draws = history.drawList.Items();
     const long count = static_cast<long>(draws.size());
     const long stop = limit < count ? count - std::max(limit, 0) : 0;
@@ -59,8 +60,8 @@ GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, i
         if (i >= kAhead) __builtin_prefetch(draws[static_cast<std::size_t>(i - kAhead)]);
         const CDraw* draw = draws[static_cast<std::size_t>(i)];
         const std::time_t* date = nullptr;
-        const std::int32_t m = draw->CountMatches(grid, date);
-        if (m < 3 || m > 6) continue;
+        const std::int32_t m = draw->CountMatches(grid, date, rows.lowest);
+        if (!rows.Contains(m)) continue;
         GridMatchResult::Rank& rank = result.At(m);
         ++rank.count;
         // Newest first in a file in date order; a later date further up the file still wins.

@@ -24,16 +24,24 @@ namespace history_file {
 // Why a history file could not be read at all.
 enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
 
-inline LoadError::Kind KindOf(FileProblem problem) {
+inline LoadError Failed(LoadFailure kind, std::string file, int osError = 0) {
+    LoadError error;
+    error.kind = kind;
+    error.file = std::move(file);
+    error.osError = osError;
+    return error;
+}
+
+inline LoadFailure KindOf(FileProblem problem) {
     switch (problem) {
         case FileProblem::Directory:
-            return LoadError::Kind::Directory;
+            return LoadFailure::Directory;
         case FileProblem::NotRegular:
-            return LoadError::Kind::NotRegular;
+            return LoadFailure::NotRegular;
         case FileProblem::ReadFailed:
-            return LoadError::Kind::ReadFailed;
+            return LoadFailure::ReadFailed;
         default:
-            return LoadError::Kind::CannotOpen;
+            return LoadFailure::CannotOpen;
     }
 }
 

@@ -268,7 +268,7 @@ public:
         for (std::size_t k = 0; k < count; ++k) items_[k] = refs[k];
         for (std::size_t k = 0; k + 1 < count; ++k) {
             const std::uint64_t bit = std::uint64_t{1} << (values[k] & 63);
-            exact &= int{IsGameNumber(values[k])} & int{(mains & bit) == 0};
+            exact &= int{NumberSet::CanHold(values[k])} & int{(mains & bit) == 0};
             mains |= bit;
         }
         mains_ = exact ? mains | kExact : 0;
@@ -308,7 +308,7 @@ private:
         if (!(mains_ & kExact)) return;
         const int n = item ? item->number : 0;
         const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-        mains_ = !IsGameNumber(n) || (mains_ & bit) ? 0 : mains_ | bit;
+        mains_ = !NumberSet::CanHold(n) || (mains_ & bit) ? 0 : mains_ | bit;
     }
 
     std::uint64_t mains_ = kExact;  // a NumberSet's bits, and kExact while they stand for the mains
@@ -328,9 +328,10 @@ public:
         if (HasWritten()) ForgetWritten();
     }
 
-    // How many numbers of grid are among the six main numbers; from 3 matches on, the
+    // How many numbers of grid are among the main numbers; from datedFrom matches on, the
     // draw's date is written to matchDate. Inline: the win check calls it for every draw.
-    std::int32_t CountMatches(const CNumberRefList& grid, const std::time_t*& matchDate) const {
+    std::int32_t CountMatches(const CNumberRefList& grid, const std::time_t*& matchDate,
+                              int datedFrom) const {
         if (grid.IsEmpty()) return 0;
         NumberSet gridSet, mainSet;
         // Two sets: the count of equal pairs is the size of their intersection (0 for a
@@ -338,7 +339,7 @@ public:
         const std::int32_t m = GridSet(grid, gridSet) && numbers.MainNumbers(mainSet)
                                    ? CountBits(gridSet.Bits() & mainSet.Bits())
                                    : CountPairs(grid);
-        if (m >= 3) matchDate = &date;
+        if (m >= datedFrom) matchDate = &date;
         return m;
     }
 

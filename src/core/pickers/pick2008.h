@@ -9,9 +9,6 @@
 #include "core/history/history2008.h"
 #include "core/pickers/random.h"
 
-// count distinct numbers of 1..highest, each equally likely (the flash pick's rule).
-NumberSet FlashPickIn(CSharedRandom& random, int count, int highest);
-
 // The prognostic pick's pools over the draws: the numbers, and the chance numbers.
 std::vector<std::int32_t> NumberPool2008(const std::vector<Draw2008>& draws);
 std::vector<std::int32_t> ChancePool2008(const std::vector<Draw2008>& draws);

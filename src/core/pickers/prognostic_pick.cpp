@@ -31,50 +31,57 @@ std::size_t Position(int r, std::size_t size) {
 // The pool holds 49 to 25,088 entries (several hundred on the real history), few enough for
 // the generator's 32,768 values to reach every entry.
 std::vector<std::int32_t> BuildPool(const CHistory& history) {
-    std::vector<long> count(kHighestNumber + 1, 0);
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+    const NumberRange range = history.game.numbers;
+    const auto place = [&](int n) { return static_cast<std::size_t>(n - range.lowest); };
+    std::vector<std::int32_t> count(static_cast<std::size_t>(range.Count()));
+    for (int n = range.lowest; n <= range.highest; ++n)
         if (const CNumberStat* record = history.FindNumber(static_cast<std::int16_t>(n)))
-            count[static_cast<std::size_t>(n)] = std::max(record->count, 0);
-
+            count[place(n)] = std::max(record->count, 0);
     const long total = static_cast<long>(history.drawList.Count());
-    std::vector<long> absent(kHighestNumber + 1, -1);
+    std::vector<long> absent(count.size(), -1);
     int found = 0;
     long age = 0;
-    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < kHighestNumber;
+    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < range.Count();
          ++it, ++age)
         for (const CNumberStat* record : (*it)->numbers)
-            if (IsGameNumber(record->number) && absent[static_cast<std::size_t>(record->number)] < 0) {
-                absent[static_cast<std::size_t>(record->number)] = age;
+            if (range.Contains(record->number) && absent[place(record->number)] < 0) {
+                absent[place(record->number)] = age;
                 ++found;
             }
-    return BuildPoolFromCounts(count, absent, total);
+    return BuildPoolFromCounts(range, count, absent, total);
 }
 
-std::vector<std::int32_t> BuildPoolFromCounts(std::span<const long> count, std::span<const long> absent,
-                                              long total) {
-    const auto [least, most] = std::minmax_element(count.begin() + 1, count.end());
+std::vector<std::int32_t> BuildPoolFromCounts(const NumberRange& range, std::span<const std::int32_t> count,
+                                              std::span<const long> absent, long total) {
+    const auto place = [&](int n) { return static_cast<std::size_t>(n - range.lowest); };
+    const auto [least, most] = std::minmax_element(count.begin(), count.end());
     std::vector<std::int32_t> pool;
-    for (std::size_t i = 1; i < count.size(); ++i) {
+    for (int n = range.lowest; n <= range.highest; ++n) {
+        const auto i = place(n);
         int frequency = 0;
         if (*most > *least)
             frequency = static_cast<int>(static_cast<std::int64_t>(count[i] - *least) * kCountLevels /
                                          (*most - *least));
         const long since = absent[i] < 0 ? total : absent[i];
         const int absence = static_cast<int>(std::min<long>(since / kDrawsPerLevel, kAbsenceLevels));
-        pool.insert(pool.end(), std::size_t{1} << (frequency + absence), static_cast<std::int32_t>(i));
+        pool.insert(pool.end(), std::size_t{1} << (frequency + absence), n);
     }
     return pool;
 }
 
-NumberSet PrognosticPick(CSharedRandom& random, const std::vector<std::int32_t>& pool, int count) {
+NumberSet PrognosticPick(const NumberRange& range, CSharedRandom& random,
+                         const std::vector<std::int32_t>& pool, int count) {
     NumberSet reachable;
+    const auto take = [&](NumberSet& set, std::int32_t n) {
+        if (range.Contains(n)) set.Insert(n);
+    };
     if (pool.size() <= 32768u) {
-        for (std::int32_t n : pool) reachable.Insert(n);
+        for (std::int32_t n : pool) take(reachable, n);
     } else {
-        for (int r = 0; r <= CSharedRandom::kMax; ++r) reachable.Insert(pool[Position(r, pool.size())]);
+        for (int r = 0; r <= CSharedRandom::kMax; ++r) take(reachable, pool[Position(r, pool.size())]);
     }
     const int wanted = std::clamp(count, 0, reachable.Count());
     NumberSet picked;
-    while (picked.Count() < wanted) picked.Insert(pool[Position(random.Next(), pool.size())]);
+    while (picked.Count() < wanted) take(picked, pool[Position(random.Next(), pool.size())]);
     return picked;
 }

@@ -17,11 +17,11 @@
 
 namespace {
 
-using Kind = ImportError::Kind;
+using Kind = ArchiveError::Kind;
 
-ImportError Error(Kind kind, const std::string& file, int line = 0, int column = 0,
-                  std::string columnName = {}, std::string value = {}) {
-    ImportError e;
+ArchiveError Error(Kind kind, const std::string& file, int line = 0, int column = 0,
+                   std::string columnName = {}, std::string value = {}) {
+    ArchiveError e;
     e.kind = kind;
     e.file = file;
     e.line = line;
@@ -104,7 +104,7 @@ struct RowReader {
     const std::vector<std::string_view>& fields;
     const Columns& columns;
 
-    ImportError Fault(Kind kind, std::size_t column) const {
+    ArchiveError Fault(Kind kind, std::size_t column) const {
         return Error(kind, file, line, static_cast<int>(column) + 1, std::string(columns.names[column]),
                      std::string(fields[column]));
     }
@@ -113,8 +113,8 @@ struct RowReader {
 
 // The numbers of the columns into out: distinct, of lowest..highest.
 template <std::size_t N>
-std::optional<ImportError> ReadNumbers(const RowReader& row, const std::array<std::size_t, N>& at,
-                                       int highest, std::array<std::uint8_t, N>& out) {
+std::optional<ArchiveError> ReadNumbers(const RowReader& row, const std::array<std::size_t, N>& at,
+                                        int highest, std::array<std::uint8_t, N>& out) {
     std::uint64_t seen = 0;
     for (std::size_t k = 0; k < N; ++k) {
         const std::string_view text = row.At(at[k]);
@@ -129,9 +129,9 @@ std::optional<ImportError> ReadNumbers(const RowReader& row, const std::array<st
 
 // The ranks' figures of the columns: a count of winners, and the payout unless nobody won.
 template <std::size_t N>
-std::optional<ImportError> ReadRanks(const RowReader& row,
-                                     const std::vector<std::pair<std::size_t, std::size_t>>& at,
-                                     RankList<N>& out) {
+std::optional<ArchiveError> ReadRanks(const RowReader& row,
+                                      const std::vector<std::pair<std::size_t, std::size_t>>& at,
+                                      RankList<N>& out) {
     out.clear();
     for (const auto& [winnersAt, payoutAt] : at) {
         const std::string_view winners = row.At(winnersAt);
@@ -147,8 +147,8 @@ std::optional<ImportError> ReadRanks(const RowReader& row,
     return std::nullopt;
 }
 
-Result<OperatorArchive, ImportError> Read1976(const std::vector<std::string_view>& lines,
-                                              const Columns& columns, const std::string& file) {
+Result<OperatorArchive, ArchiveError> Read1976(const std::vector<std::string_view>& lines,
+                                               const Columns& columns, const std::string& file) {
     static constexpr const char* kNames[] = {
         "date_de_tirage", "1er_ou_2eme_tirage",  "boule_1", "boule_2", "boule_3", "boule_4", "boule_5",
         "boule_6",        "boule_complementaire"};
@@ -167,7 +167,8 @@ Result<OperatorArchive, ImportError> Read1976(const std::vector<std::string_view
         const RowReader row{file, lineNumber, fields, columns};
         int year = 0, month = 0, day = 0;
         const std::string_view date = row.At(at[0]);
-        if (date.size() != 8 || !ReadDate(date, year, month, day) || year < kFirstYear || year > currentYear)
+        if (date.size() != 8 || !ReadDate(date, year, month, day) || year < kLoto1976.FirstYear() ||
+            year > currentYear)
             return Fail(row.Fault(Kind::BadDate, at[0]));
         Draw1976Row draw;
         draw.date = std::string(date);
@@ -177,7 +178,7 @@ Result<OperatorArchive, ImportError> Read1976(const std::vector<std::string_view
         std::array<std::size_t, 7> numberAt{};
         std::copy(at.begin() + 2, at.end(), numberAt.begin());
         std::array<std::uint8_t, 7> numbers{};
-        if (auto fault = ReadNumbers(row, numberAt, kHighestNumber, numbers)) return Fail(*fault);
+        if (auto fault = ReadNumbers(row, numberAt, kLoto1976.numbers.highest, numbers)) return Fail(*fault);
         std::copy(numbers.begin(), numbers.end(), draw.numbers.begin());
         archive.draws1976.push_back(std::move(draw));
         archive.places.push_back({file, lineNumber});
@@ -185,8 +186,8 @@ Result<OperatorArchive, ImportError> Read1976(const std::vector<std::string_view
     return archive;
 }
 
-Result<OperatorArchive, ImportError> Read2008(const std::vector<std::string_view>& lines,
-                                              const Columns& columns, const std::string& file) {
+Result<OperatorArchive, ArchiveError> Read2008(const std::vector<std::string_view>& lines,
+                                               const Columns& columns, const std::string& file) {
     namespace g = game2008;
     const std::size_t idAt = columns.Find("annee_numero_de_tirage"), dateAt = columns.Find("date_de_tirage"),
                       chanceAt = columns.Find("numero_chance");
@@ -286,8 +287,8 @@ bool RecogniseArchiveGame(std::string_view bytes, LotoGame& game) {
     return false;
 }
 
-Result<OperatorArchive, ImportError> ReadOperatorArchive(std::string_view bytes,
-                                                         const std::string& displayName) {
+Result<OperatorArchive, ArchiveError> ReadOperatorArchive(std::string_view bytes,
+                                                          const std::string& displayName) {
     const std::vector<std::string_view> lines = Lines(bytes);
     if (lines.empty() || (lines.size() == 1 && lines[0].empty()))
         return Fail(Error(Kind::Empty, displayName));
@@ -301,17 +302,17 @@ Result<OperatorArchive, ImportError> ReadOperatorArchive(std::string_view bytes,
     return archive;
 }
 
-Result<OperatorArchive, ImportError> ReadOperatorArchiveFile(const std::string& path) {
+Result<OperatorArchive, ArchiveError> ReadOperatorArchiveFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ImportError e = Error(Kind::CannotOpen, path);
+        ArchiveError e = Error(Kind::CannotOpen, path);
         e.osError = errno;
         return Fail(e);
     }
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) {
-        ImportError e = Error(Kind::CannotRead, path);
+        ArchiveError e = Error(Kind::CannotRead, path);
         e.osError = errno;
         return Fail(e);
     }
@@ -321,7 +322,7 @@ Result<OperatorArchive, ImportError> ReadOperatorArchiveFile(const std::string& 
 namespace {
 
 std::string History1976Text(const std::vector<const Draw1976Row*>& rows) {
-    std::string text = std::string(kHistoryHeader) + "\r\n";
+    std::string text = std::string(kLoto1976.historyHeader) + "\r\n";
     for (const Draw1976Row* row : rows) {
         text += row->date.substr(0, 4) + "XXX;" + row->date + ";" + row->drawOfDay;
         for (int n : row->numbers) text += ";" + std::to_string(n);
@@ -330,8 +331,8 @@ std::string History1976Text(const std::vector<const Draw1976Row*>& rows) {
     return text;
 }
 
-ImportError ConflictError(const RowPlace& first, const RowPlace& again) {
-    ImportError e = Error(Kind::Conflict, again.file, again.line);
+ArchiveError ConflictError(const RowPlace& first, const RowPlace& again) {
+    ArchiveError e = Error(Kind::Conflict, again.file, again.line);
     e.otherFile = first.file;
     e.otherLine = first.line;
     return e;
@@ -339,13 +340,13 @@ ImportError ConflictError(const RowPlace& first, const RowPlace& again) {
 
 }  // namespace
 
-Result<MergedHistory, ImportError> MergeArchives(const std::vector<OperatorArchive>& archives,
-                                                 const LotoGame* wanted) {
+Result<MergedHistory, ArchiveError> MergeArchives(const std::vector<OperatorArchive>& archives,
+                                                  const LotoGame* wanted) {
     if (archives.empty()) return Fail(Error(Kind::NoDraw, {}));
     const LotoGame game = wanted ? *wanted : archives.front().game;
     for (const OperatorArchive& a : archives)
         if (a.game != game) {
-            ImportError e = Error(Kind::OtherGame, a.name, 1);
+            ArchiveError e = Error(Kind::OtherGame, a.name, 1);
             e.game = a.game;
             return Fail(e);
         }
@@ -386,7 +387,7 @@ Result<MergedHistory, ImportError> MergeArchives(const std::vector<OperatorArchi
     return merged;
 }
 
-Result<void, ImportError> WriteHistoryText(const std::string& text, const std::string& outputPath) {
+Result<void, ArchiveError> WriteHistoryText(const std::string& text, const std::string& outputPath) {
     try {
         CReplacementFile file(outputPath);
         if (!file.Write(text.data(), text.size()))
@@ -398,9 +399,9 @@ Result<void, ImportError> WriteHistoryText(const std::string& text, const std::s
     return {};
 }
 
-Result<MergedHistory, ImportError> ImportOperatorArchives(const std::vector<std::string>& paths,
-                                                          const std::string& outputPath,
-                                                          const LotoGame* wanted) {
+Result<MergedHistory, ArchiveError> ImportOperatorArchives(const std::vector<std::string>& paths,
+                                                           const std::string& outputPath,
+                                                           const LotoGame* wanted) {
     std::vector<OperatorArchive> archives;
     for (const std::string& path : paths) {
         auto read = ReadOperatorArchiveFile(path);

@@ -19,7 +19,7 @@
 enum class LotoGame { Game1976 = 1976, Game2008 = 2008 };
 
 // Why an import failed, as a value the window and the companion word in their own language.
-struct ImportError {
+struct ArchiveError {
     enum class Kind {
         CannotOpen,       // the file cannot be opened (osError)
         CannotRead,       // a read failed (osError)
@@ -75,10 +75,10 @@ struct OperatorArchive {
 
 // Reads one archive from its bytes; displayName names it in errors. The entry point for a
 // CSV that comes from elsewhere than a file (a member of a zip, a download).
-Result<OperatorArchive, ImportError> ReadOperatorArchive(std::string_view bytes,
-                                                         const std::string& displayName);
+Result<OperatorArchive, ArchiveError> ReadOperatorArchive(std::string_view bytes,
+                                                          const std::string& displayName);
 // The same from a file.
-Result<OperatorArchive, ImportError> ReadOperatorArchiveFile(const std::string& path);
+Result<OperatorArchive, ArchiveError> ReadOperatorArchiveFile(const std::string& path);
 
 struct MergedHistory {
     LotoGame game = LotoGame::Game1976;
@@ -88,16 +88,16 @@ struct MergedHistory {
 };
 // The archives merged by date into one history of their game: all must be of wanted (when
 // given) or of the first one's game; a draw given twice is kept once when both agree.
-Result<MergedHistory, ImportError> MergeArchives(const std::vector<OperatorArchive>& archives,
-                                                 const LotoGame* wanted = nullptr);
+Result<MergedHistory, ArchiveError> MergeArchives(const std::vector<OperatorArchive>& archives,
+                                                  const LotoGame* wanted = nullptr);
 
 // Puts text in place of outputPath, replaced only once the new file is complete.
-Result<void, ImportError> WriteHistoryText(const std::string& text, const std::string& outputPath);
+Result<void, ArchiveError> WriteHistoryText(const std::string& text, const std::string& outputPath);
 
 // Reads, merges and puts the history in place of outputPath, which is replaced only when
 // every archive converted and the new file is complete.
-Result<MergedHistory, ImportError> ImportOperatorArchives(const std::vector<std::string>& paths,
-                                                          const std::string& outputPath,
-                                                          const LotoGame* wanted = nullptr);
+Result<MergedHistory, ArchiveError> ImportOperatorArchives(const std::vector<std::string>& paths,
+                                                           const std::string& outputPath,
+                                                           const LotoGame* wanted = nullptr);
 // The game an archive's bytes are of, from its header alone; false when neither.
 bool RecogniseArchiveGame(std::string_view bytes, LotoGame& game);

@@ -248,8 +248,12 @@ DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* pro
     return result;
 }
 
-CHistoryDownload::CHistoryDownload(FtpSettings settings, std::string targetPath, int currentYear)
-    : settings_(std::move(settings)), target_(std::move(targetPath)), currentYear_(currentYear) {}
+CHistoryDownload::CHistoryDownload(const Game& game, FtpSettings settings, std::string targetPath,
+                                   int currentYear)
+    : game_(game),
+      settings_(std::move(settings)),
+      target_(std::move(targetPath)),
+      currentYear_(currentYear) {}
 
 CHistoryDownload::~CHistoryDownload() = default;
 
@@ -267,17 +271,22 @@ DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
         file_ = std::make_unique<CReplacementFile>(target_);
     } catch (const CFileException& e) {
         detail = e.what();
+        result_.file = e.FileName();
+        result_.osError = e.OsError();
         return DownloadError::LocalFile;
     }
-    currentDraws_ = CountHistoryDraws(file_->TargetPath(), currentYear_).draws;
+    currentDraws_ = CountHistoryDraws(game_, file_->TargetPath(), currentYear_).draws;
     result_.currentDraws = currentDraws_;
     return DownloadError::None;
 }
 
 DownloadResult CHistoryDownload::CheckReceived() {
-    const HistoryCount received = CountHistoryDraws(file_->TempPath(), currentYear_);
+    const HistoryCount received = CountHistoryDraws(game_, file_->TempPath(), currentYear_);
     result_.draws = received.draws;
-    if (!received.readable) return GiveUp(DownloadError::LocalFile, file_->TempPath());
+    if (!received.readable) {
+        result_.file = file_->TempPath();
+        return GiveUp(DownloadError::LocalFile, file_->TempPath());
+    }
     if (received.draws == 0) return GiveUp(DownloadError::NotHistory);
     if (!received.endsWithLineEnd) return GiveUp(DownloadError::Truncated);
     if (received.draws < currentDraws_) {
@@ -315,8 +324,11 @@ DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
         curl_off_t pretransfer = 0;
         curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
         const DownloadError error = ErrorOfCurl(code, sink, pretransfer > 0);
-        if (error == DownloadError::LocalFile)
+        if (error == DownloadError::LocalFile) {
+            result_.file = file_->TargetPath();
+            result_.osError = sink.error;
             return GiveUp(error, file_->TargetPath() + " : " + std::strerror(sink.error));
+        }
         return GiveUp(error, DetailOfCurl(code, error));
     }
     if (sink.bytes == 0) return GiveUp(DownloadError::Empty);
@@ -332,6 +344,8 @@ DownloadResult CHistoryDownload::Commit() {
         result_.ok = false;
         result_.error = DownloadError::LocalFile;
         result_.detail = e.what();
+        result_.file = e.FileName();
+        result_.osError = e.OsError();
         return result_;
     }
     file_.reset();
@@ -340,15 +354,15 @@ DownloadResult CHistoryDownload::Commit() {
     return result_;
 }
 
-DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
-                                   bool allowFewer) {
-    CHistoryDownload download(settings, targetPath, LocalYear(App().clock->Now()));
+DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings,
+                                   const std::string& targetPath, bool allowFewer) {
+    CHistoryDownload download(game, settings, targetPath, LocalYear(App().clock->Now()));
     DownloadResult result = download.Fetch();
     if (result.ok || (allowFewer && result.error == DownloadError::FewerDraws)) return download.Commit();
     return result;
 }
 
-HistoryCount CountHistoryDraws(const std::string& path, int currentYear) {
+HistoryCount CountHistoryDraws(const Game& game, const std::string& path, int currentYear) {
     HistoryCount count;
     std::ifstream in(path, std::ios::binary);
     if (!in) return count;
@@ -362,7 +376,7 @@ HistoryCount CountHistoryDraws(const std::string& path, int currentYear) {
             continue;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (IsValidDrawLine(line, currentYear)) ++count.draws;
+        if (IsValidDrawLine(game, line, currentYear)) ++count.draws;
     }
     count.readable = !in.bad();
     count.endsWithLineEnd = last == '\n';
@@ -403,8 +417,12 @@ std::string FtpPasswordFromEnvironment() {
     return value ? value : "";
 }
 
-std::string HistoryTargetPath() {
-    std::filesystem::path name(CHistory::HistoryFileName());
+std::string HistoryTargetPath(IProfile& profile, const Game& game) {
+    return AbsolutePath(HistoryFileName(profile, game));
+}
+
+std::string AbsolutePath(const std::string& fileName) {
+    std::filesystem::path name(fileName);
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(name, ec);
     return ec ? name.string() : absolute.string();

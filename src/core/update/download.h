@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/game.h"
+
 class IProfile;
 class CReplacementFile;
 
@@ -55,7 +57,11 @@ struct DownloadResult {
     DownloadError error = DownloadError::None;
     // File name and system error of a local failure; curl's words for a broken transfer;
     // the setting at fault for bad settings or an unreadable certificate authority.
+    // Those words are the companion's (English); the window words the cause from the codes and
+    // from file and osError, the local file at fault and its errno.
     std::string detail;
+    std::string file;
+    int osError = 0;
     std::string host;
     bool password = false;  // the login carried a password
     bool usedTls = false;   // the whole session ran over TLS
@@ -88,7 +94,7 @@ bool IsValidFtpHost(const std::string& host);
 // untouched and the temporary file removed.
 class CHistoryDownload {
 public:
-    CHistoryDownload(FtpSettings settings, std::string targetPath, int currentYear);
+    CHistoryDownload(const Game& game, FtpSettings settings, std::string targetPath, int currentYear);
     ~CHistoryDownload();
 
     // May run on any thread. A file with fewer draws than the target gives FewerDraws, and can
@@ -103,6 +109,7 @@ private:
     DownloadResult CheckReceived();
     DownloadResult GiveUp(DownloadError error, std::string detail = {});
 
+    const Game& game_;
     FtpSettings settings_;
     std::string target_;
     int currentYear_;
@@ -112,8 +119,8 @@ private:
 };
 
 // Fetches and commits in one go; allowFewer also commits a file with fewer draws.
-DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
-                                   bool allowFewer = false);
+DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings,
+                                   const std::string& targetPath, bool allowFewer = false);
 
 struct HistoryCount {
     bool readable = false;
@@ -121,7 +128,7 @@ struct HistoryCount {
     bool endsWithLineEnd = false;
 };
 // Counts the draws of a history file as the loader reads them.
-HistoryCount CountHistoryDraws(const std::string& path, int currentYear);
+HistoryCount CountHistoryDraws(const Game& game, const std::string& path, int currentYear);
 
 // Section FTP: FtpHost, FtpUser, FtpTls ("try", the default, "require" or "off"; any other
 // text counts as "require"), FtpCaFile, and the bounds FtpMaxBytes, FtpLowSpeedSeconds and
@@ -131,6 +138,8 @@ FtpSettings ReadFtpSettings(IProfile& profile);
 // The password given in the environment variable TIRELUNE_FTP_PASSWORD; empty when unset.
 std::string FtpPasswordFromEnvironment();
 
-// The history file's name as the program uses it (GENERAL/SOURCE, or "loto"), made absolute
-// against the current working directory.
-std::string HistoryTargetPath();
+// The history file's name as the program uses it (GENERAL/SOURCE, or the game's default name),
+// made absolute against the current working directory.
+std::string HistoryTargetPath(IProfile& profile, const Game& game);
+// fileName made absolute against the current working directory (as it is when that fails).
+std::string AbsolutePath(const std::string& fileName);

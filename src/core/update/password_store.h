@@ -10,6 +10,13 @@
 #include "base/keyring.h"
 #include "base/result.h"
 
+// The account of an FTP login, as the keyring and the password prompt name it: "user@host";
+// empty for an anonymous login (no user) or without a server.
+std::string FtpAccount(const std::string& user, const std::string& host);
+// The account's password as the keyring keeps it ("ftp:user@host"), and its writing there.
+IKeyring::ReadResult ReadAccountPassword(IKeyring& keyring, const std::string& account, std::string& secret);
+bool WriteAccountPassword(IKeyring& keyring, const std::string& account, const std::string& secret);
+
 // Asks the user for the password of an account; nothing when the user cancels.
 class IPasswordPrompt {
 public:
@@ -17,7 +24,7 @@ public:
     virtual std::optional<std::string> Ask(const std::string& account) = 0;
 };
 
-// What the update chooser asks for an account ("user@host").
+// What the update chooser asks for an account (FtpAccount).
 class IFtpPasswordSource {
 public:
     virtual ~IFtpPasswordSource() = default;
@@ -57,8 +64,6 @@ public:
         known_.erase(account);
         keyringRefused_.erase(account);
     }
-
-    static std::string KeyringKey(const std::string& account) { return "ftp:" + account; }
 
 private:
     struct Entry {

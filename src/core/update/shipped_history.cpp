@@ -15,20 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& content, std::string& error) {
+Result<void, FileError> ReadWhole(const std::string& path, std::string& content) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!in) return Fail(FileErrorOf(FileAction::Open, path, errno));
     std::ostringstream out;
     out << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
-        return false;
-    }
+    if (in.bad()) return Fail(FileErrorOf(FileAction::Read, path, 0));
     content = out.str();
-    return true;
+    return {};
 }
 
 // Calls f for each line after the first, without its line end, blank lines left out.
@@ -69,19 +63,21 @@ std::string ShippedHistoryPath(std::string_view name) {
     return {};
 }
 
-HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath) {
-    HistoryComparison result;
+Result<HistoryComparison, FileError> CompareWithShipped(const std::string& currentPath,
+                                                        const std::string& shippedPath) {
     std::string shipped;
-    if (!ReadWhole(shippedPath, shipped, result.error)) return result;
+    if (auto read = ReadWhole(shippedPath, shipped); !read) return Fail(read.error());
     return CompareWithHistoryText(currentPath, shipped);
 }
 
-HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::string_view replacement) {
+Result<HistoryComparison, FileError> CompareWithHistoryText(const std::string& currentPath,
+                                                            std::string_view replacement) {
     HistoryComparison result;
     std::string current;
     std::error_code ec;
     result.exists = fs::exists(fs::symlink_status(currentPath, ec));
-    if (result.exists && !ReadWhole(currentPath, current, result.error)) return result;
+    if (result.exists)
+        if (auto read = ReadWhole(currentPath, current); !read) return Fail(read.error());
 
     std::unordered_map<std::string_view, int> available;
     ForEachLineAfterHeader(replacement, [&](std::string_view line) {
@@ -96,20 +92,19 @@ HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::st
         else
             --it->second;
     });
-    result.ok = true;
     return result;
 }
 
-std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
-    std::string content, error;
-    if (!ReadWhole(shippedPath, content, error)) return error;
+Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
+    std::string content;
+    if (auto read = ReadWhole(shippedPath, content); !read) return read;
     try {
         CReplacementFile file(targetPath);
         if (!file.Write(content.data(), content.size()))
-            return file.TempPath() + ": cannot write: " + std::strerror(errno);
+            return Fail(FileErrorOf(FileAction::Write, file.TempPath(), errno));
         file.Commit();
     } catch (const CFileException& e) {
-        return e.what();
+        return Fail(FileErrorOf(e));
     }
     return {};
 }

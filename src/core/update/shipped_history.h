@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_exception.h"
+#include "base/result.h"
+
 // Where the shipped history may be, in order: beside the installed program
 // (<prefix>/share/tirelune/loto, from the executable's own path, so a moved prefix works), in
 // the prefix the program was built for, then in the source tree it was built from.
@@ -17,8 +20,6 @@ std::vector<std::string> ShippedHistoryCandidates(const std::string& executableP
 std::string ShippedHistoryPath(std::string_view name = "loto");
 
 struct HistoryComparison {
-    bool ok = false;
-    std::string error;     // why a file could not be read
     bool exists = false;   // the current file is there
     int shippedLines = 0;  // draw lines of the shipped history
     int currentLines = 0;  // lines of the current file after its header, blank ones left out
@@ -29,10 +30,12 @@ struct HistoryComparison {
 // (line ends aside, each line counted as often as it occurs). A current line the shipped history
 // lacks, be it a draw it does not have, a second copy of one, or a line that is no draw, counts
 // in lacking: replacing that file would lose it.
-HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath);
+// A file that cannot be read gives its error.
+Result<HistoryComparison, FileError> CompareWithShipped(const std::string& currentPath,
+                                                        const std::string& shippedPath);
 // The same comparison with the text of a history about to replace the file (an import).
-HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::string_view replacement);
+Result<HistoryComparison, FileError> CompareWithHistoryText(const std::string& currentPath,
+                                                            std::string_view replacement);
 
-// Puts a copy of the shipped history in place of targetPath, atomically. Empty on success,
-// else what failed.
-std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);
+// Puts a copy of the shipped history in place of targetPath, atomically.
+Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);

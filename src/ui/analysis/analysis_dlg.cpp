@@ -112,9 +112,9 @@ bool ParseGridNumbers(const std::string& text, NumberSet& grid) {
         int n = 0;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             n = std::min(n * 10 + (text[i] - '0'), 1000);
-        if (!grid.Insert(n)) return false;  // out of 1..49, or given twice
+        if (!kLoto1976.IsNumber(n) || !grid.Insert(n)) return false;  // out of 1..49, or given twice
     }
-    return IsPickCount(grid.Count());
+    return kLoto1976.IsPickCount(grid.Count());
 }
 
 CAnalysisDlg::CAnalysisDlg(const CHistory& history, QWidget* parent)
@@ -316,7 +316,7 @@ void CAnalysisDlg::OnCompute() {
     lastDate_ = period.empty() ? std::string() : period.back()->dateText();
     EnableControl(IDC_ANALYSIS_COMPUTE, false);
     statusLabel->setText(Text(240));
-    watcher_.setFuture(QtConcurrent::run([draws = draws_] { return Analyse(draws); }));
+    watcher_.setFuture(QtConcurrent::run([draws = draws_] { return Analyse(kLoto1976, draws); }));
 }
 
 bool CAnalysisDlg::Computing() const {
@@ -342,7 +342,7 @@ void CAnalysisDlg::ShowFigures() {
         const QString p = Fixed(a.fairness.pValue, 4);
         const int id = a.fairness.pValue >= 0.05 ? 233 : a.fairness.pValue >= 0.01 ? 234 : 235;
         verdict = QString::fromStdString(FormatString(id, p.toStdString().c_str()));
-        if (ExpectedCount(a.draws) < 5) verdict += Text(237);
+        if (ExpectedCount(kLoto1976, a.draws) < 5) verdict += Text(237);
         verdict += Text(236);
     }
     verdictLabel->setText(verdict);
@@ -408,17 +408,18 @@ void CAnalysisDlg::OnEvaluateGrid() {
 void CAnalysisDlg::ShowOdds() {
     oddsModel_->removeRows(0, oddsModel_->rowCount());
     const int size = grid.Count();
-    if (!IsPickCount(size)) {
+    if (!kLoto1976.IsPickCount(size)) {
         gridNote->setText(Text(242));
         return;
     }
-    for (const OddsRow& row : GridOdds(draws_, grid))
+    for (const OddsRow& row : GridOdds(kLoto1976, draws_, grid))
         oddsModel_->appendRow({Cell(QString::number(row.matches), row.matches, Qt::AlignHCenter),
                                Cell(QString::number(row.observed), row.observed),
                                Cell(Fixed(row.expected, 2), row.expected),
                                Cell(FrenchNumber(FormatProbability(row.perDraw)), row.perDraw)});
-    const double three = MatchProbability(size, 3) + MatchProbability(size, 4) + MatchProbability(size, 5) +
-                         MatchProbability(size, 6);
+    double three = 0;  // a win of any rank
+    for (int m = kLoto1976.matchesCounted.lowest; m <= kLoto1976.matchesCounted.highest; ++m)
+        three += MatchProbability(kLoto1976, size, m);
     gridNote->setText(QString::fromStdString(
         FormatString(245, size, Fixed(1 / three, 1).toStdString().c_str(), static_cast<int>(draws_.size()))));
 }
@@ -429,12 +430,13 @@ namespace {
 // with a tick every five; lines drawn along it put number n over its bar.
 QValueAxis* AddNumberAxes(QChart* chart, QBarSeries* bars, QValueAxis* yAxis) {
     QStringList categories;
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n) categories << QString::number(n);
+    for (int n = kLoto1976.numbers.lowest; n <= kLoto1976.numbers.highest; ++n)
+        categories << QString::number(n);
     auto* barAxis = new QBarCategoryAxis;
     barAxis->append(categories);
     barAxis->setVisible(false);
     auto* numberAxis = new QValueAxis;
-    numberAxis->setRange(0.5, 49.5);
+    numberAxis->setRange(kLoto1976.numbers.lowest - 0.5, kLoto1976.numbers.highest + 0.5);
     numberAxis->setTickType(QValueAxis::TicksDynamic);
     numberAxis->setTickAnchor(0);
     numberAxis->setTickInterval(5);
@@ -474,13 +476,14 @@ QChart* CAnalysisDlg::MakeCountsChart() const {
     bars->setBarWidth(0.7);
 
     // The expected count, and the band within which a fair draw keeps about 95 % of them.
-    const double expected = ExpectedCount(a.draws), spread = 2 * CountDeviation(a.draws);
+    const double expected = ExpectedCount(kLoto1976, a.draws),
+                 spread = 2 * CountDeviation(kLoto1976, a.draws);
     auto* line = new QLineSeries;
     line->setName("Attendu");
     // The edges of the band: the area series does not own them, the chart does.
     auto* upper = new QLineSeries(chart);
     auto* lower = new QLineSeries(chart);
-    for (double x : {0.5, 49.5}) {
+    for (double x : {kLoto1976.numbers.lowest - 0.5, kLoto1976.numbers.highest + 0.5}) {
         line->append(x, expected);
         upper->append(x, expected + spread);
         lower->append(x, std::max(0.0, expected - spread));

@@ -1,5 +1,6 @@
 #include "ui/res/messages.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "base/services.h"
@@ -12,25 +13,23 @@ std::string FullFileName(const std::string& name) {
 }
 
 std::string LoadFailureText(const LoadError& error) {
-    if (error.kind == LoadError::Kind::OutOfMemory)
-        return FormatString(IDS_OUT_OF_MEMORY, error.fileName.c_str());
+    if (error.kind == LoadFailure::OutOfMemory) return FormatString(IDS_OUT_OF_MEMORY, error.file.c_str());
     // Where it was looked for, whatever the current directory means to the user.
-    std::string text = FormatString(IDS_FILE_NOT_FOUND, FullFileName(error.fileName).c_str());
-    if (error.kind == LoadError::Kind::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
-    if (error.kind == LoadError::Kind::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
-    if (error.kind == LoadError::Kind::OtherGame) text += "\n\n" + LoadString(IDS_SOURCE_OTHER_GAME);
-    if (error.kind == LoadError::Kind::NotHistory) text += "\n\n" + LoadString(IDS_SOURCE_NOT_HISTORY);
+    std::string text = FormatString(IDS_FILE_NOT_FOUND, FullFileName(error.file).c_str());
+    if (error.kind == LoadFailure::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
+    if (error.kind == LoadFailure::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
+    if (error.kind == LoadFailure::OtherGame) text += "\n\n" + LoadString(IDS_SOURCE_OTHER_GAME);
+    if (error.kind == LoadFailure::NotHistory) text += "\n\n" + LoadString(IDS_SOURCE_NOT_HISTORY);
     return text;
 }
 
 void ShowLoadFailure(const LoadError& error) {
-    const unsigned icon =
-        error.kind == LoadError::Kind::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    const unsigned icon = error.kind == LoadFailure::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
     App().messages->MessageBox(LoadFailureText(error), MB_OK | icon);
 }
 
 bool LoadHistoryAndSay(CHistory& history, bool reloading) {
-    return SayLoadResult(history.LoadHistory(reloading));
+    return SayLoadResult(LoadProfileHistory(history, *App().profile, reloading));
 }
 
 bool SayLoadResult(const LoadResult& loaded) {
@@ -41,7 +40,7 @@ bool SayLoadResult(const LoadResult& loaded) {
 std::string SkippedLinesText(const CHistory& history) {
     if (history.skippedLines <= 0) return {};
     return FormatString(IDS_SKIPPED_LINES, GroupThousands(history.skippedLines).c_str(),
-                        CHistory::HistoryFileName().c_str(),
+                        HistoryFileName(*App().profile, history.game).c_str(),
                         GroupThousands(history.firstSkippedLine).c_str());
 }
 
@@ -74,6 +73,37 @@ std::string GroupThousands(long long n) {
         out += digits[i];
     }
     return out;
+}
+
+std::string CurlCause(int curlCode) {
+    switch (curlCode) {
+        case 0:
+            return "erreur inconnue";
+        case 8:
+            return "le serveur a répondu de façon incompréhensible";
+        case 13:
+            return "réponse incompréhensible du serveur au mode passif (PASV)";
+        case 18:
+            return "le fichier n'a été reçu qu'en partie";
+        case 23:
+            return "le fichier reçu n'a pas pu être enregistré";
+        case 25:
+            return "l'envoi au serveur a échoué";
+        case 26:
+            return "la lecture a échoué";
+        case 28:
+            return "le délai d'attente est dépassé";
+        case 30:
+            return "le mode actif (PORT) a échoué";
+        case 35:
+            return "la négociation du chiffrement TLS a échoué";
+        case 55:
+            return "l'envoi de données sur le réseau a échoué";
+        case 56:
+            return "la réception de données depuis le réseau a échoué";
+        default:
+            return "erreur de transfert";
+    }
 }
 
 std::string DownloadFailureCause(const DownloadResult& r) {
@@ -125,11 +155,12 @@ std::string DownloadFailureCause(const DownloadResult& r) {
                    "\u00a0s)\u00a0: il a été abandonné.";
         case DownloadError::Broken:
             return "Le transfert depuis «\u00a0" + r.host + "\u00a0» a échoué" + reply +
-                   "\u00a0: " + r.detail + " (libcurl " + std::to_string(r.curlCode) + ").";
+                   "\u00a0: " + CurlCause(r.curlCode) + " (libcurl " + std::to_string(r.curlCode) + ").";
         case DownloadError::Cancelled:
             return "Le téléchargement a été annulé.";
         case DownloadError::LocalFile:
-            return "Le fichier de données n'a pas pu être écrit\u00a0: " + r.detail;
+            return "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0" + r.file + "\u00a0»" +
+                   (r.osError ? " (" + std::string(std::strerror(r.osError)) + ")" : std::string()) + ".";
         case DownloadError::Empty:
             return "Le fichier reçu est vide.";
         case DownloadError::NotHistory:
@@ -143,6 +174,98 @@ std::string DownloadFailureCause(const DownloadResult& r) {
                    ")\u00a0: il ne l'a pas remplacé.";
     }
     return {};
+}
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "« " + text + " »";
+}
+
+// The system's words for an errno, after a colon; nothing without one.
+std::string SystemCause(int osError) {
+    return osError ? " : " + std::string(std::strerror(osError)) : std::string();
+}
+
+}  // namespace
+
+std::string FileFailureCause(const FileError& e) {
+    const std::string file = Quoted(e.file), system = SystemCause(e.osError);
+    switch (e.kind) {
+        case FileAction::Open:
+            return "Le fichier " + file + " ne peut être ouvert" + system + ".";
+        case FileAction::Lock:
+            return "Le fichier " + file + " ne peut être verrouillé" + system + ".";
+        case FileAction::InUse:
+            return "Le fichier " + file + " est utilisé par un autre programme.";
+        case FileAction::Read:
+            return "Le fichier " + file + " ne peut être lu" + system + ".";
+        case FileAction::NotRegular:
+            return file + " n'est pas un fichier ordinaire.";
+        case FileAction::CreateTemporary:
+            return "Aucun fichier temporaire ne peut être créé dans le dossier " + file + system + ".";
+        case FileAction::SetPermissions:
+            return "Les droits du fichier " + file + " ne peuvent être réglés" + system + ".";
+        case FileAction::Write:
+            return "Le fichier " + file + " ne peut être écrit" + system + ".";
+        case FileAction::Replace:
+            return "Le fichier " + file + " ne peut être remplacé" + system + ".";
+        case FileAction::Close:
+            return "Le fichier " + file + " ne peut être fermé" + system + ".";
+    }
+    return {};
+}
+
+std::string ImportFailureCause(const ImportError& e) {
+    switch (e.kind) {
+        case ImportFailure::CannotOpen:
+            return "Le fichier " + Quoted(e.file) + " ne peut être ouvert" + SystemCause(e.osError) + ".";
+        case ImportFailure::CannotRead:
+            return "Le fichier " + Quoted(e.file) + " ne peut être lu" + SystemCause(e.osError) + ".";
+        case ImportFailure::Empty:
+            return "L'archive est vide.";
+        case ImportFailure::NoColumn:
+            return "L'en-tête n'a pas de colonne " + e.field + ".";
+        case ImportFailure::TooFewFields:
+            return "La ligne n'a que " + std::to_string(e.count) + " champs, il en faut " +
+                   std::to_string(e.bound) + ".";
+        case ImportFailure::BadDate:
+            return e.field + " " + Quoted(e.value) + " n'est pas une date de tirage AAAAMMJJ de " +
+                   std::to_string(e.count) + " à " + std::to_string(e.bound) + ".";
+        case ImportFailure::BadDrawOfDay:
+            return e.field + " " + Quoted(e.value) + " ne vaut ni 1 ni 2.";
+        case ImportFailure::BadNumber:
+            return e.field + " " + Quoted(e.value) + " n'est pas un numéro de " + std::to_string(e.count) +
+                   " à " + std::to_string(e.bound) + ".";
+        case ImportFailure::NumberTwice:
+            return "Le numéro " + std::to_string(e.count) + " sort deux fois.";
+        case ImportFailure::NoDraw:
+            return "L'archive ne contient aucun tirage.";
+        case ImportFailure::DrawTwice:
+            return "Le " + std::string(e.count == 1 ? "premier" : "second") + " tirage du " +
+                   (e.value.size() == 8
+                        ? e.value.substr(6, 2) + "/" + e.value.substr(4, 2) + "/" + e.value.substr(0, 4)
+                        : e.value) +
+                   " figure deux fois.";
+        case ImportFailure::CannotCreate:
+            return "Aucun fichier temporaire ne peut être créé dans le dossier " + Quoted(e.file) +
+                   SystemCause(e.osError) + ".";
+        case ImportFailure::CannotSetPermissions:
+            return "Les droits du fichier " + Quoted(e.file) + " ne peuvent être réglés" +
+                   SystemCause(e.osError) + ".";
+        case ImportFailure::CannotWrite:
+            return "Le fichier " + Quoted(e.file) + " ne peut être écrit" + SystemCause(e.osError) + ".";
+        case ImportFailure::CannotReplace:
+            return "Le fichier " + Quoted(e.file) + " ne peut être remplacé" + SystemCause(e.osError) + ".";
+    }
+    return {};
+}
+
+std::string ImportFailureText(const std::string& name, const ImportError& error) {
+    const std::string cause = ImportFailureCause(error);
+    return error.line > 0 ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(),
+                                         GroupThousands(error.line).c_str(), cause.c_str())
+                          : FormatString(IDS_IMPORT_FAILED, name.c_str(), cause.c_str());
 }
 
 bool AskToStorePassword() {

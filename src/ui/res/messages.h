@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "base/file_exception.h"
 #include "base/result.h"
 #include "core/history/history.h"
 #include "core/stats/statistics.h"
 #include "core/update/download.h"
+#include "core/update/import.h"
 
 // Message 102, with the reason when the name is no regular file, or message 195.
 std::string LoadFailureText(const LoadError& error);
@@ -33,8 +35,18 @@ std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
 
 // 1234567 as "1 234 567" (with no-break spaces).
 std::string GroupThousands(long long n);
+// libcurl's result code in French words.
+std::string CurlCause(int curlCode);
 // The cause of a failed download in one line.
 std::string DownloadFailureCause(const DownloadResult& result);
+
+// What failed with a file, in one sentence.
+std::string FileFailureCause(const FileError& error);
+
+// The cause of a failed import in one sentence (the line, when there is one, said apart).
+std::string ImportFailureCause(const ImportError& error);
+// Message 212 or 213 for the archive named name.
+std::string ImportFailureText(const std::string& name, const ImportError& error);
 
 // Whether the user wants a password that the server took kept in the keyring.
 bool AskToStorePassword();

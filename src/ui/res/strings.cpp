@@ -242,8 +242,6 @@ const std::map<int, std::string>& Table() {
          "programmes puis rechargez les données."},
         {196, "Ce nom est celui d'un répertoire, pas d'un fichier."},
         {197, "Ce nom n'est pas celui d'un fichier ordinaire (tube, périphérique…)."},
-        {198, "Ce fichier est l'historique de l'autre jeu du Loto."},
-        {199, "Ce fichier n'est pas un historique du Loto (sa première ligne ne nomme aucun jeu)."},
         // Our own: the download without a server, what each choice of encryption does.
         {290,
          "Aucun serveur FTP n'est réglé pour le téléchargement.\n\nVoulez-vous l'indiquer maintenant "
@@ -266,6 +264,9 @@ const std::map<int, std::string>& Table() {
         {297,
          "Voulez-vous enregistrer ce mot de passe dans le trousseau de clés de votre session\u00a0?\n"
          "Tirelune n'aura plus à vous le demander."},
+        // Our own: a history file of the other game, or of none.
+        {198, "Ce fichier est l'historique de l'autre jeu du Loto."},
+        {199, "Ce fichier n'est pas un historique du Loto (sa première ligne ne nomme aucun jeu)."},
     };
     return table;
 }

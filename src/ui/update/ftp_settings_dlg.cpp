@@ -23,10 +23,6 @@ FtpTls TlsOfChoice(int choice) {
     return choice == 0 ? FtpTls::Require : choice == 2 ? FtpTls::Off : FtpTls::Try;
 }
 
-std::string Account(const std::string& user, const std::string& host) {
-    return user + "@" + host;
-}
-
 }  // namespace
 
 CFtpSettingsDlg::CFtpSettingsDlg(QWidget* parent) : CDialog(kFtpSettingsTemplate, parent) {
@@ -93,12 +89,12 @@ void CFtpSettingsDlg::ShowPasswordHint() {
     bool stored = false;
     if (!h.empty() && !u.empty()) {
         // The keyring is asked once per account, not at each key typed.
-        const std::string account = Account(u, h);
+        const std::string account = FtpAccount(u, h);
         auto known = passwordStored_.find(account);
         if (known == passwordStored_.end()) {
             std::string secret;
-            const bool found = FtpKeyring()->Read(CFtpPasswordSource::KeyringKey(account), secret) ==
-                               IKeyring::ReadResult::Found;
+            const bool found =
+                ReadAccountPassword(*FtpKeyring(), account, secret) == IKeyring::ReadResult::Found;
             known = passwordStored_.emplace(account, found).first;
         }
         stored = known->second;
@@ -121,10 +117,9 @@ FtpSettings CFtpSettingsDlg::SettingsFromFields() {
     settings.user = user;
     settings.tls = TlsOfChoice(tlsChoice);
     settings.password = password;
-    if (!user.empty() && password.empty()) {
+    if (const std::string account = FtpAccount(user, host); !account.empty() && password.empty()) {
         std::string secret;
-        if (FtpKeyring()->Read(CFtpPasswordSource::KeyringKey(Account(user, host)), secret) ==
-            IKeyring::ReadResult::Found)
+        if (ReadAccountPassword(*FtpKeyring(), account, secret) == IKeyring::ReadResult::Found)
             settings.password = secret;
     }
     return settings;
@@ -178,10 +173,9 @@ void CFtpSettingsDlg::OnOK() {
     profile.WriteProfileString("FTP", "FtpHost", host);
     profile.WriteProfileString("FTP", "FtpUser", user);
     profile.WriteProfileString("FTP", "FtpTls", kTlsValues[tlsChoice]);
-    if (!user.empty() && !password.empty()) {
-        const std::string account = Account(user, host);
+    if (const std::string account = FtpAccount(user, host); !account.empty() && !password.empty()) {
         FtpPasswordSource()->Forget(account);
-        if (!FtpKeyring()->Write(CFtpPasswordSource::KeyringKey(account), password))
+        if (!WriteAccountPassword(*FtpKeyring(), account, password))
             App().messages->MessageBox(LoadString(IDS_KEYRING_WRITE_FAILED), MB_OK | MB_ICONEXCLAMATION);
     }
     EndDialog(IDOK);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/update/download.h"
@@ -21,7 +22,7 @@ std::string ConvertedArchive(const std::string& archivePath) {
     std::ostringstream archive;
     archive << in.rdbuf();
     std::string history;
-    return in.bad() || !ConvertOperatorArchive(archive.str(), history).ok ? std::string() : history;
+    return in.bad() || !ConvertOperatorArchive(kLoto1976, archive.str(), history) ? std::string() : history;
 }
 
 }  // namespace
@@ -30,44 +31,37 @@ bool ImportArchiveCommand() {
     const std::string archive =
         App().files->GetOpenFileName(LoadString(IDS_IMPORT_CAPTION), LoadString(IDS_IMPORT_FILTER));
     if (archive.empty()) return false;
-    const std::string target = HistoryTargetPath();
+    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
     const std::string name = std::filesystem::path(archive).filename().string();
     // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
-    HistoryComparison compared;
-    bool converted = false;
+    std::optional<Result<HistoryComparison, FileError>> compared;
     {
         CWaitCursor wait;
         const std::string history = ConvertedArchive(archive);
-        converted = !history.empty();
-        if (converted) compared = CompareWithHistoryText(target, history);
+        if (!history.empty()) compared = CompareWithHistoryText(target, history);
     }
     // A file that cannot be read is not replaced unseen either.
-    if (converted && !compared.ok) {
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), compared.error.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+    if (compared && !*compared) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(compared->error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (converted && compared.lacking > 0 &&
+    if (compared && (*compared)->lacking > 0 &&
         App().messages->MessageBox(FormatString(IDS_IMPORT_ASK, target.c_str(),
-                                                GroupThousands(compared.lacking).c_str(), name.c_str()),
+                                                GroupThousands((*compared)->lacking).c_str(), name.c_str()),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    ImportResult result;
-    {
+    const ImportResult result = [&] {
         CWaitCursor wait;
-        result = ImportOperatorArchive(archive, target);
-    }
-    if (!result.ok) {
-        const std::string text =
-            result.lineNumber > 0
-                ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(), GroupThousands(result.lineNumber).c_str(),
-                               result.message.c_str())
-                : FormatString(IDS_IMPORT_FAILED, name.c_str(), result.message.c_str());
-        App().messages->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return ImportOperatorArchive(kLoto1976, archive, target);
+    }();
+    if (!result) {
+        App().messages->MessageBox(ImportFailureText(name, result.error()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     App().messages->MessageBox(
-        FormatString(IDS_IMPORT_DONE, name.c_str(), GroupThousands(result.draws).c_str(), target.c_str()),
+        FormatString(IDS_IMPORT_DONE, name.c_str(), GroupThousands(*result).c_str(), target.c_str()),
         MB_OK | MB_ICONINFORMATION);
     return true;
 }
@@ -77,28 +71,29 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         App().messages->MessageBox(LoadString(IDS_SHIPPED_MISSING), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const std::string target = HistoryTargetPath();
-    const HistoryComparison compared = CompareWithShipped(target, shippedPath);
-    if (!compared.ok) {
+    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
+    const auto compared = CompareWithShipped(target, shippedPath);
+    if (!compared) {
         // The shipped file unreadable is a broken installation; the user's file unreadable
         // must not be replaced unseen either.
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), compared.error.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(compared.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (compared.lacking > 0 &&
+    if (compared->lacking > 0 &&
         App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared.lacking).c_str()),
+            FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared->lacking).c_str()),
             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    std::string error;
-    {
+    const Result<void, FileError> replaced = [&] {
         CWaitCursor wait;
-        error = ReplaceWithShipped(shippedPath, target);
-    }
-    if (!error.empty()) {
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), error.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+        return ReplaceWithShipped(shippedPath, target);
+    }();
+    if (!replaced) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(replaced.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

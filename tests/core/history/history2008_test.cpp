@@ -114,9 +114,8 @@ TEST(History2008, OnlyRegularFilesOfThisGame) {
 TEST(History2008, TheOtherLoaderRefusesThisGamesFile) {
     TestServices env;
     env.clock.now = NoonOf(2026, 12, 25);
-    env.profile.WriteProfileString("GENERAL", "SOURCE", std::string(TIRELUNE_SOURCE_DIR) + "/data/loto2008");
-    CHistory history;
-    const LoadResult loaded = history.LoadHistory(false);
+    CHistory history(kLoto1976);
+    const LoadResult loaded = history.LoadHistory(std::string(TIRELUNE_SOURCE_DIR) + "/data/loto2008");
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error().kind, LoadError::Kind::OtherGame);
     EXPECT_EQ(history.drawList.Count(), 0u);

@@ -27,7 +27,7 @@ protected:
         return out;
     }
     TestServices env;
-    CHistory history;
+    CHistory history{kLoto1976};
 };
 
 }  // namespace
@@ -35,7 +35,7 @@ protected:
 TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
     env.clock.now = NoonOf(2001, 3, 1);
     UseHistory(HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12"}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
 
     EXPECT_EQ(history.currentYear, 2001);
     EXPECT_EQ(history.yearSpan, 25);
@@ -67,7 +67,7 @@ TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
 
 TEST_F(Loader, HeaderOnlyLoadsNoDraw) {
     UseHistory("TIRAGES\r\n");
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 0);
     for (CNumberStat* n : history.numberList) {
         n->RefreshCount();
@@ -79,7 +79,7 @@ TEST_F(Loader, HeaderOnlyLoadsNoDraw) {
 
 TEST_F(Loader, EmptyFileLoadsNoDraw) {
     UseHistory("");
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 0);
 }
 
@@ -97,9 +97,9 @@ TEST_F(Loader, LineEndsAndMissingLastBreak) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CHistory h;
+        CHistory h{kLoto1976};
         UseHistory(c.content);
-        ASSERT_TRUE(h.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
         EXPECT_EQ(h.drawCount, 2);
         EXPECT_EQ(h.drawList.Last()->complementaryText(), "5");
         EXPECT_EQ(h.drawList.Last()->dateText(), "08/07/2000");
@@ -127,9 +127,9 @@ TEST_F(Loader, IgnoreLastTwoLeavesOutTheLastTwoDraws) {
     env.profile.WriteProfileInt("GAME", "IGNORE", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CHistory h;
+        CHistory h{kLoto1976};
         UseHistory(HistoryText(c.lines));
-        ASSERT_TRUE(h.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
         EXPECT_EQ(h.ignoreLastTwo, 1);
         EXPECT_EQ(h.drawCount, c.loaded);
         // The draws left out are in no list.
@@ -152,7 +152,7 @@ TEST_F(Loader, ANumbersAndAYearsDrawsAreTheDrawsThatHoldThem) {
     UseHistory(
         HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12", "1999XXX;19990105;1;1;2;3;4;5;6;7",
                      kLine2, kLine3, "bad", "2000XXX;20000715;1;12;3;4;5;6;7;12", kLine1}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     ASSERT_EQ(history.drawCount, 5);
     for (const CDrawYear* y : history.yearList) {
         SCOPED_TRACE(y->year);
@@ -206,14 +206,14 @@ TEST_F(Loader, ReloadTakesTheOptionFromTheMemberNotTheProfile) {
     env.profile.WriteProfileInt("GAME", "IGNORE", 1);
     UseHistory(HistoryText({kLine1, kLine2, kLine3}));
     history.ignoreLastTwo = 0;
-    ASSERT_TRUE(history.LoadHistory(true));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, true));
     EXPECT_EQ(history.drawCount, 3);
     EXPECT_EQ(history.ignoreLastTwo, 0);
 }
 
 TEST_F(Loader, FieldsAfterTheTenthJoinTheNumbers) {
     UseHistory(HistoryText({kLine1 + ";", kLine2 + ";99;x"}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     const CDraw* trailing = history.drawList.First();
     EXPECT_EQ(trailing->numbersText(), "3 - 8 - 17 - 22 - 30 - 41 - 9");
     EXPECT_EQ(trailing->complementaryText(), "");
@@ -245,9 +245,9 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.why);
-        CHistory h;
+        CHistory h{kLoto1976};
         UseHistory(HistoryText({kLine1, c.line, kLine2}));
-        ASSERT_TRUE(h.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
         EXPECT_EQ(h.drawCount, 2);
         EXPECT_EQ(h.skippedLines, 1);
         EXPECT_EQ(h.firstSkippedLine, 3);
@@ -255,10 +255,10 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
         EXPECT_EQ(DateTextsOf(h), (std::vector<std::string>{"05/07/2000", "08/07/2000"}));
     }
     // Days that exist at the ends of months and of leap years are draws.
-    CHistory h;
+    CHistory h{kLoto1976};
     UseHistory(HistoryText({"2000XXX;20000229;1;3;8;17;22;30;41;9", "2000XXX;20000430;1;3;8;17;22;30;41;9",
                             "2000XXX;20001231;1;3;8;17;22;30;41;9", "1984XXX;19840229;1;3;8;17;22;30;41;9"}));
-    ASSERT_TRUE(h.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
     EXPECT_EQ(DateTextsOf(h),
               (std::vector<std::string>{"29/02/2000", "30/04/2000", "31/12/2000", "29/02/1984"}));
     EXPECT_EQ(h.skippedLines, 0);
@@ -266,7 +266,7 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
 
 TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
     UseHistory(HistoryText({"2000XXX;20000705;2;03; 8;017;22;30;41;09"}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     const CDraw* draw = history.drawList.First();
     EXPECT_EQ(draw->numbers.At(0)->number, 3);
     EXPECT_EQ(draw->numbers.At(1)->number, 8);
@@ -285,10 +285,10 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
 // The failure names the file (message 102 in the window: ui/res/error_words_test.cpp).
 TEST_F(Loader, MissingFileFailsAndKeepsEmptyRecords) {
     ScopedCwd cwd(env.dir.path());
-    const LoadResult loaded = history.LoadHistory(false);
+    const LoadResult loaded = LoadProfileHistory(history, *App().profile, false);
     ASSERT_FALSE(loaded);
-    EXPECT_EQ(loaded.error().kind, LoadError::Kind::CannotOpen);
-    EXPECT_EQ(loaded.error().fileName, "loto");
+    EXPECT_EQ(loaded.error().kind, LoadFailure::CannotOpen);
+    EXPECT_EQ(loaded.error().file, "loto");
     EXPECT_TRUE(NoneShown(env.messages));
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -303,26 +303,26 @@ TEST_F(Loader, MissingFileFailsAndKeepsEmptyRecords) {
 TEST_F(Loader, FirstLaunchLoadsLotoFromTheWorkingDirectoryAndStoresTheName) {
     env.dir.Write("loto", HistoryText({kLine1}));
     ScopedCwd cwd(env.dir.path());
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 1);
     EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), "loto");
 }
 
 TEST_F(Loader, DeleteRecordsEmptiesEveryList) {
     UseHistory(HistoryText({kLine1, kLine2}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     history.DeleteRecords();
     EXPECT_TRUE(history.drawList.IsEmpty());
     EXPECT_TRUE(history.yearList.IsEmpty());
     EXPECT_TRUE(history.numberList.IsEmpty());
     // The loader can run again on the emptied holder.
-    ASSERT_TRUE(history.LoadHistory(true));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, true));
     EXPECT_EQ(history.drawList.Count(), 2u);
 }
 
 TEST_F(Loader, RealHistory) {
     env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 4858);
     EXPECT_EQ(history.skippedLines, 0);
     EXPECT_EQ(history.drawList.First()->dateText(), "19/05/1976");

@@ -152,7 +152,7 @@ struct MergeCase {
     bool ok;
     int draws;
     int repeated;
-    ImportError::Kind kind;
+    ArchiveError::Kind kind;
     std::string file;
     int line, column;
     std::string value;
@@ -172,7 +172,7 @@ TEST(ArchiveImport, MergesAndRefusesWithTheCause) {
     auto changed = [](std::string row, const std::string& from, const std::string& to) {
         return row.replace(row.find(from), from.size(), to);
     };
-    using K = ImportError::Kind;
+    using K = ArchiveError::Kind;
     const MergeCase cases[] = {
         {"two archives merge by date", {h + kOct8, h + kOct6}, true, 2, 0, K::NoDraw, "", 0, 0, ""},
         {"a draw given twice alike is kept once",
@@ -350,7 +350,7 @@ TEST(ArchiveImport, MergesAndRefusesWithTheCause) {
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<OperatorArchive> archives;
-        std::optional<ImportError> failed;
+        std::optional<ArchiveError> failed;
         for (std::size_t i = 0; i < c.archives.size() && !failed; ++i) {
             auto read = ReadOperatorArchive(c.archives[i], std::string(1, char('a' + i)) + ".csv");
             if (read)
@@ -389,7 +389,7 @@ TEST(ArchiveImport, OneGameAskedRefusesTheOther) {
     const LotoGame wanted = LotoGame::Game1976;
     auto merged = MergeArchives({*archive}, &wanted);
     ASSERT_FALSE(merged);
-    EXPECT_EQ(merged.error().kind, ImportError::Kind::OtherGame);
+    EXPECT_EQ(merged.error().kind, ArchiveError::Kind::OtherGame);
     EXPECT_EQ(merged.error().game, LotoGame::Game2008);
     // Nothing written on a refusal.
     auto imported =

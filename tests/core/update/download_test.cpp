@@ -87,7 +87,7 @@ TEST_F(Download, ReplacesTheFileByteForByteOverTls) {
     FtpServer plain(served.path(), {"--anonymous"});
     ASSERT_TRUE(server.Started() && plain.Started());
 
-    DownloadResult r = DownloadHistoryFile(TlsSettings(server.Host()), local);
+    DownloadResult r = DownloadHistoryFile(kLoto1976, TlsSettings(server.Host()), local);
     ASSERT_TRUE(r.ok) << Describe(r);
     EXPECT_TRUE(r.usedTls);
     EXPECT_EQ(r.bytes, static_cast<long long>(remote.size()));
@@ -99,7 +99,7 @@ TEST_F(Download, ReplacesTheFileByteForByteOverTls) {
     // Anonymous login with "try" on a server without TLS, into a file that did not exist.
     FtpSettings anonymous = TlsSettings(plain.Host(), "");
     anonymous.user.clear();
-    r = DownloadHistoryFile(anonymous, target.File("fresh"));
+    r = DownloadHistoryFile(kLoto1976, anonymous, target.File("fresh"));
     ASSERT_TRUE(r.ok) << Describe(r);
     EXPECT_TRUE(ReadFile(target.File("fresh")) == remote);
 }
@@ -164,7 +164,7 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouchedAndSayWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DownloadResult r = DownloadHistoryFile(c.settings, local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, c.settings, local);
         // The window's words are made of the kind, the host, the detail and the figures.
         const std::string words = r.host + " " + r.detail;
         EXPECT_FALSE(r.ok);
@@ -194,7 +194,7 @@ TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
         ASSERT_TRUE(server.Started());
         FtpSettings settings = Settings(server.Host());
         settings.tls = tls;
-        DownloadResult r = DownloadHistoryFile(settings, local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, settings, local);
         EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::TlsRefused));
         EXPECT_TRUE(r.password);  // the cause says that the password was not sent
         EXPECT_EQ(passes(server), 0) << "a PASS command reached a server without TLS";
@@ -206,11 +206,11 @@ TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
     FtpSettings anonymous = Settings(server.Host(), "");
     anonymous.user.clear();
     anonymous.tls = FtpTls::Try;
-    DownloadResult r = DownloadHistoryFile(anonymous, local);
+    DownloadResult r = DownloadHistoryFile(kLoto1976, anonymous, local);
     EXPECT_TRUE(r.ok) << Describe(r);
     EXPECT_FALSE(r.usedTls);
     EXPECT_EQ(passes(server), 1);  // curl's anonymous PASS
-    r = DownloadHistoryFile(Settings(server.Host()), local);
+    r = DownloadHistoryFile(kLoto1976, Settings(server.Host()), local);
     EXPECT_TRUE(r.ok) << Describe(r);
     EXPECT_FALSE(r.usedTls);
     EXPECT_EQ(passes(server), 2);
@@ -226,7 +226,7 @@ TEST_F(Download, AFileWithFewerDrawsReplacesTheHistoryOnlyWhenAllowed) {
     FtpServer server(served.path(), {});
     ASSERT_TRUE(server.Started());
 
-    DownloadResult r = DownloadHistoryFile(Settings(server.Host()), local);
+    DownloadResult r = DownloadHistoryFile(kLoto1976, Settings(server.Host()), local);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::FewerDraws));
     EXPECT_EQ(r.draws, 1);
@@ -234,7 +234,7 @@ TEST_F(Download, AFileWithFewerDrawsReplacesTheHistoryOnlyWhenAllowed) {
     EXPECT_TRUE(ReadFile(local) == real);
     EXPECT_EQ(Entries(target.path()), std::set<std::string>{"loto"});
 
-    r = DownloadHistoryFile(Settings(server.Host()), local, true);
+    r = DownloadHistoryFile(kLoto1976, Settings(server.Host()), local, true);
     EXPECT_TRUE(r.ok) << Describe(r);
     EXPECT_TRUE(ReadFile(local) == remote);
 }
@@ -246,7 +246,8 @@ TEST_F(Download, AStaleTemporaryFileOfOursIsRemovedBeforeADownload) {
     const std::string others[] = {target.Write(".loto.keep", "x"), target.Write(".loto.backup", "x"),
                                   target.Write(".other.tirelune-Ab3xYz", "x"),
                                   target.Write("loto.tirelune-Ab3xYz", "x")};
-    DownloadResult r = DownloadHistoryFile(Settings("127.0.0.1:" + std::to_string(ClosedPort())), local);
+    DownloadResult r =
+        DownloadHistoryFile(kLoto1976, Settings("127.0.0.1:" + std::to_string(ClosedPort())), local);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live->TempPath()));
@@ -264,7 +265,7 @@ TEST_F(Download, SettingsThatWouldChangeTheAddressOrCommandsAreRefused) {
     refused.back().user = "loto\r\nDELE LOTO";
     refused.push_back(Settings("example.org", "pw\r\nDELE LOTO"));
     for (const FtpSettings& s : refused) {
-        DownloadResult r = DownloadHistoryFile(s, local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, s, local);
         EXPECT_FALSE(r.ok) << s.host;
         EXPECT_EQ(r.curlCode, 0) << s.host << ": reached curl";
         EXPECT_EQ((r.host + r.detail).find("DELE"), std::string::npos) << Describe(r);
@@ -285,7 +286,7 @@ TEST_F(Download, DiskFullLeavesTheOldFileUntouched) {
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 100 * 1024;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
-        DownloadResult r = DownloadHistoryFile(Settings(server.Host()), local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, Settings(server.Host()), local);
         ::_exit(r.ok ? 1 : r.error == DownloadError::LocalFile ? 0 : 3);
     }
     int status = 0;
@@ -330,11 +331,11 @@ TEST(HistoryTarget, ResolvedAgainstTheWorkingDirectory) {
     TestServices env;
     ScopedCwd cwd(env.dir.path());
     const std::string here = fs::current_path().string();
-    EXPECT_EQ(HistoryTargetPath(), here + "/loto");
+    EXPECT_EQ(HistoryTargetPath(*App().profile, kLoto1976), here + "/loto");
     env.profile.WriteProfileString("GENERAL", "SOURCE", "data/mine");
-    EXPECT_EQ(HistoryTargetPath(), here + "/data/mine");
+    EXPECT_EQ(HistoryTargetPath(*App().profile, kLoto1976), here + "/data/mine");
     env.profile.WriteProfileString("GENERAL", "SOURCE", "/srv/loto");
-    EXPECT_EQ(HistoryTargetPath(), "/srv/loto");
+    EXPECT_EQ(HistoryTargetPath(*App().profile, kLoto1976), "/srv/loto");
 }
 
 TEST_F(Download, CommandLine) {

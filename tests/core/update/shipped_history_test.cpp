@@ -43,26 +43,31 @@ TEST(ShippedHistory, CountsTheLinesAReplacementWouldLose) {
         const std::string current = dir.File("current");
         fs::remove(current);
         if (!c.current.empty()) WriteFile(current, c.current);
-        const HistoryComparison r = CompareWithShipped(current, shipped);
-        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        const auto compared = CompareWithShipped(current, shipped);
+        ASSERT_TRUE(compared) << c.what << ": " << compared.error().file;
+        const HistoryComparison& r = *compared;
         EXPECT_EQ(r.exists, !c.current.empty());
         EXPECT_EQ(r.shippedLines, 3);
         EXPECT_EQ(r.currentLines, c.lines);
         EXPECT_EQ(r.lacking, c.lacking);
     }
-    const HistoryComparison missing = CompareWithShipped(dir.File("current"), dir.File("none"));
-    EXPECT_FALSE(missing.ok);
-    EXPECT_NE(missing.error.find("none"), std::string::npos) << missing.error;
+    const auto missing = CompareWithShipped(dir.File("current"), dir.File("none"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, FileAction::Open);
+    EXPECT_EQ(missing.error().file, dir.File("none"));
+    EXPECT_EQ(missing.error().osError, ENOENT);
 }
 
 TEST(ShippedHistory, ReplacesTheWholeFileOrNothing) {
     TempDir dir;
     const std::string target = dir.Write("loto", HistoryText({"2008XXX;20081008;1;1;2;3;4;5;6;7"}));
-    EXPECT_EQ(ReplaceWithShipped(RealHistoryPath(), target), "");
+    EXPECT_TRUE(ReplaceWithShipped(RealHistoryPath(), target));
     EXPECT_TRUE(ReadFile(target) == ReadFile(RealHistoryPath()));
 
     const std::string old = dir.Write("loto", "TIRAGES\r\n");
-    EXPECT_NE(ReplaceWithShipped(dir.File("none"), old), "");
+    EXPECT_FALSE(ReplaceWithShipped(dir.File("none"), old));
     EXPECT_EQ(ReadFile(old), "TIRAGES\r\n");
-    EXPECT_NE(ReplaceWithShipped(RealHistoryPath(), dir.File("no/loto")), "");
+    const auto noFolder = ReplaceWithShipped(RealHistoryPath(), dir.File("no/loto"));
+    ASSERT_FALSE(noFolder);
+    EXPECT_EQ(noFolder.error().kind, FileAction::CreateTemporary);
 }

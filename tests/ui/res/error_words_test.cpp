@@ -1,8 +1,12 @@
 // The window's words for what the core reports as values: the loader's failures, the refused
-// periods and limits, the download's causes. The core's tests check the values themselves.
+// periods and limits, the download's causes, the import's and the files' failures. The core's
+// tests check the values themselves.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "support/test_support.h"
 #include "ui/res/messages.h"
@@ -45,15 +49,19 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
     // Where the file was looked for, in full.
     const std::string notFound = FormatString(IDS_FILE_NOT_FOUND, FullFileName("loto").c_str());
     const Case cases[] = {
-        {{LoadError::Kind::CannotOpen, "loto", 2}, notFound, MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::ReadFailed, "loto", 5}, notFound, MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::Directory, "loto"},
+        {{.kind = LoadFailure::CannotOpen, .file = "loto", .osError = 2},
+         notFound,
+         MB_OK | MB_ICONINFORMATION},
+        {{.kind = LoadFailure::ReadFailed, .file = "loto", .osError = 5},
+         notFound,
+         MB_OK | MB_ICONINFORMATION},
+        {{.kind = LoadFailure::Directory, .file = "loto"},
          notFound + "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY),
          MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::NotRegular, "/dev/zero"},
+        {{.kind = LoadFailure::NotRegular, .file = "/dev/zero"},
          FormatString(IDS_FILE_NOT_FOUND, "/dev/zero") + "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR),
          MB_OK | MB_ICONINFORMATION},
-        {{LoadError::Kind::OutOfMemory, "/tmp/big"},
+        {{.kind = LoadFailure::OutOfMemory, .file = "/tmp/big"},
          FormatString(IDS_OUT_OF_MEMORY, "/tmp/big"),
          MB_OK | MB_ICONEXCLAMATION},
         {{LoadError::Kind::OtherGame, "loto2008"},
@@ -107,10 +115,12 @@ TEST(ErrorWords, DownloadCauses) {
     tooSlow.lowSpeedBytes = 1024;
     tooSlow.lowSpeedSeconds = 30;
     DownloadResult broken = result(DownloadError::Broken);
-    broken.detail = "Transferred a partial file";
+    broken.detail = "Transferred a partial file";  // libcurl's words, the companion's only
     broken.curlCode = 18;
     DownloadResult local = result(DownloadError::LocalFile);
     local.detail = "loto: No space left on device";
+    local.file = "loto";
+    local.osError = ENOSPC;
     DownloadResult fewer = result(DownloadError::FewerDraws);
     fewer.draws = 1;
     fewer.currentDraws = 4858;
@@ -155,10 +165,11 @@ TEST(ErrorWords, DownloadCauses) {
          "a "
          "été abandonné."},
         {broken,
-         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: Transferred a partial file "
-         "(libcurl 18)."},
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: le fichier n'a été reçu qu'en "
+         "partie (libcurl 18)."},
         {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
-        {local, "Le fichier de données n'a pas pu être écrit\u00a0: loto: No space left on device"},
+        {local, "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0loto\u00a0» (" +
+                    std::string(std::strerror(ENOSPC)) + ")."},
         {result(DownloadError::Empty), "Le fichier reçu est vide."},
         {result(DownloadError::NotHistory),
          "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un tirage."},
@@ -174,4 +185,101 @@ TEST(ErrorWords, DownloadCauses) {
         EXPECT_EQ(words, c.words);
         EXPECT_EQ(words.find('\n'), std::string::npos);
     }
+}
+
+namespace {
+
+ImportError Import(ImportFailure kind, long line, std::string field, std::string value, long count = 0,
+                   long bound = 0) {
+    ImportError e;
+    e.kind = kind;
+    e.line = line;
+    e.field = std::move(field);
+    e.value = std::move(value);
+    e.count = count;
+    e.bound = bound;
+    return e;
+}
+
+DownloadResult Download(DownloadError error, int curlCode = 0, long reply = 0) {
+    DownloadResult r;
+    r.error = error;
+    r.host = "ftp.example.org";
+    r.curlCode = curlCode;
+    r.responseCode = reply;
+    return r;
+}
+
+}  // namespace
+
+TEST(ErrorWords, ImportFailuresAreFrench) {
+    ImportError write = Import(ImportFailure::CannotReplace, 0, "", "");
+    write.file = "/d/loto";
+    write.osError = EACCES;
+    const struct {
+        const char* what;
+        ImportError error;
+        std::string text;
+    } rows[] = {
+        {"a number out of range", Import(ImportFailure::BadNumber, 2, "boule_6", "60", 1, 49),
+         "boule_6 « 60 » n'est pas un numéro de 1 à 49."},
+        {"a column missing", Import(ImportFailure::NoColumn, 1, "1er_ou_2eme_tirage", ""),
+         "L'en-tête n'a pas de colonne 1er_ou_2eme_tirage."},
+        {"too few fields", Import(ImportFailure::TooFewFields, 3, "", "", 7, 11),
+         "La ligne n'a que 7 champs, il en faut 11."},
+        {"a bad date", Import(ImportFailure::BadDate, 3, "date_de_tirage", "20000230", 1976, 2026),
+         "date_de_tirage « 20000230 » n'est pas une date de tirage AAAAMMJJ de 1976 à 2026."},
+        {"the draw of the day", Import(ImportFailure::BadDrawOfDay, 3, "1er_ou_2eme_tirage", "3"),
+         "1er_ou_2eme_tirage « 3 » ne vaut ni 1 ni 2."},
+        {"a number twice", Import(ImportFailure::NumberTwice, 3, "boule_complementaire", "6", 6),
+         "Le numéro 6 sort deux fois."},
+        {"a draw twice", Import(ImportFailure::DrawTwice, 3, "", "20000708", 1),
+         "Le premier tirage du 08/07/2000 figure deux fois."},
+        {"no draw", Import(ImportFailure::NoDraw, 0, "", ""), "L'archive ne contient aucun tirage."},
+        {"the history not replaced", write,
+         "Le fichier « /d/loto » ne peut être remplacé : " + std::string(std::strerror(EACCES)) + "."},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ImportFailureCause(row.error), row.text) << row.what;
+    // The line goes into message 212, the cause after it.
+    EXPECT_EQ(
+        ImportFailureText("a.csv", rows[0].error),
+        FormatString(IDS_IMPORT_BAD_LINE, "a.csv", "2", "boule_6 « 60 » n'est pas un numéro de 1 à 49."));
+}
+
+TEST(ErrorWords, FileAndTransferFailuresAreFrench) {
+    const struct {
+        const char* what;
+        FileError error;
+        std::string text;
+    } files[] = {
+        {"cannot open", FileErrorOf(FileAction::Open, "/d/loto", ENOENT),
+         "Le fichier « /d/loto » ne peut être ouvert : " + std::string(std::strerror(ENOENT)) + "."},
+        {"no temporary file", FileErrorOf(FileAction::CreateTemporary, "/d", EROFS),
+         "Aucun fichier temporaire ne peut être créé dans le dossier « /d » : " +
+             std::string(std::strerror(EROFS)) + "."},
+        {"in use", FileErrorOf(FileAction::InUse, "/d/loto", EWOULDBLOCK),
+         "Le fichier « /d/loto » est utilisé par un autre programme."},
+    };
+    for (const auto& row : files) EXPECT_EQ(FileFailureCause(row.error), row.text) << row.what;
+
+    DownloadResult local = Download(DownloadError::LocalFile);
+    local.detail = "/d/loto: cannot replace: Permission denied";  // the companion's words, not shown
+    local.file = "/d/loto";
+    local.osError = EACCES;
+    const struct {
+        const char* what;
+        DownloadResult result;
+        std::string text;
+    } transfers[] = {
+        {"a PASV reply curl does not understand", Download(DownloadError::Broken, 13, 227),
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué (réponse 227 du serveur)\u00a0: réponse "
+         "incompréhensible du serveur au mode passif (PASV) (libcurl 13)."},
+        {"a code without words of its own", Download(DownloadError::Broken, 99),
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: erreur de transfert (libcurl "
+         "99)."},
+        {"the local file", local,
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0/d/loto\u00a0» (" +
+             std::string(std::strerror(EACCES)) + ")."},
+    };
+    for (const auto& row : transfers) EXPECT_EQ(DownloadFailureCause(row.result), row.text) << row.what;
 }
