@@ -230,7 +230,7 @@ void BM_Analyse(benchmark::State& state) {
     const std::vector<DrawNumbers> copy =
         CopyDrawNumbers(std::vector<CDraw*>(history.drawList.begin(), history.drawList.end()));
     for (auto _ : state) {
-        Analysis a = Analyse(copy);
+        Analysis a = Analyse(kLoto1976, copy);
         benchmark::DoNotOptimize(a.pairs.data());
     }
 }

@@ -72,20 +72,27 @@ struct Game {
     NumberRange picks;           // how many main numbers a grid or a pick holds
     NumberRange matchesCounted;  // the win check's rows: draws with this many of the grid's main numbers
     CalendarDay firstDraw;
+    CalendarDay lastDraw;        // year 0 while the game is drawn
+    CalendarDay secondDrawFrom;  // a second draw of `drawn` main numbers follows from this day; year 0: none
     std::string_view historyHeader;       // the first line of its history file
     std::string_view defaultHistoryName;  // the history file's name when the settings give none
     std::span<const RankRules> ranks;     // oldest first
-    std::span<const GridPrice> prices;    // oldest first; empty when unknown
+    std::span<const RankRules> secondDrawRanks;
+    std::span<const GridPrice> prices;  // oldest first; empty when unknown
 
     constexpr bool IsNumber(long n) const { return numbers.Contains(n); }
     constexpr bool IsPickCount(long n) const { return picks.Contains(n); }
     constexpr int FirstYear() const { return firstDraw.year; }
+    constexpr bool HasSecondDraw() const { return secondDrawFrom.year != 0; }
     constexpr bool HasComplementary() const { return extra.kind == ExtraNumber::Kind::Complementary; }
     // The balls of one draw taken from the main range: the main numbers and the complementary.
     constexpr int BallsFromMainRange() const { return drawn + (HasComplementary() ? 1 : 0); }
     // Every number a draw gives, the extra one included.
     constexpr int NumbersInDraw() const { return drawn + (extra.kind == ExtraNumber::Kind::None ? 0 : 1); }
 };
+
+// The most numbers a draw of any game gives, the extra one included: the room of a draw's record.
+inline constexpr int kMostNumbersInADraw = 7;
 
 // The highest number any game may use: a NumberSet holds 1..62 in one word, whose top bit the
 // draws' records keep for a mark of their own.
@@ -102,10 +109,14 @@ inline constexpr Game kLoto1976{
     .picks = {6, 10},
     .matchesCounted = {3, 6},
     .firstDraw = {19, 5, 1976},
+    .lastDraw = {4, 10, 2008},
+    .secondDrawFrom = {},
     .historyHeader = "TIRAGES",
     .defaultHistoryName = "loto",
     .ranks = {},
+    .secondDrawRanks = {},
     .prices = {},
 };
 
 static_assert(kLoto1976.numbers.highest <= kHighestAnyGame);
+static_assert(kLoto1976.NumbersInDraw() <= kMostNumbersInADraw);

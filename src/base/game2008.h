@@ -27,6 +27,7 @@ inline constexpr PrizeRank kRanks2017[] = {{5, E::With},    {5, E::Without}, {4,
 inline constexpr RankRules kRanks[] = {{{6, 10, 2008}, kRanks2008}, {{6, 3, 2017}, kRanks2017}};
 // The second draw's four ranks: 5, 4, 3 and 2 good numbers.
 inline constexpr PrizeRank kSecondDrawRanks[] = {{5}, {4}, {3}, {2}};
+inline constexpr RankRules kSecondDrawRules[] = {{{4, 11, 2019}, kSecondDrawRanks}};
 inline constexpr GridPrice kPrices[] = {
     {{6, 10, 2008}, 200, 0}, {{6, 3, 2017}, 220, 0}, {{4, 11, 2019}, 220, 80}};
 
@@ -42,14 +43,16 @@ inline constexpr Game kLoto2008{
     .picks = {5, 9},
     .matchesCounted = {0, 5},
     .firstDraw = {6, 10, 2008},
+    .lastDraw = {},
+    .secondDrawFrom = {4, 11, 2019},
     .historyHeader = "LOTO2008",
     .defaultHistoryName = "loto2008",
     .ranks = game2008_rules::kRanks,
+    .secondDrawRanks = game2008_rules::kSecondDrawRules,
     .prices = game2008_rules::kPrices,
 };
 
-// What the game's code reads of kLoto2008, and what the description does not hold: the second
-// draw, from 04/11/2019.
+// What the game's code reads of kLoto2008, by short names.
 namespace game2008 {
 
 inline constexpr int kLowestNumber = kLoto2008.numbers.lowest;
@@ -63,12 +66,13 @@ inline constexpr int kFewestChances = kLoto2008.extra.picks.lowest;
 inline constexpr int kMostChances = kLoto2008.extra.picks.highest;
 inline constexpr DayNumber kFirstDay = DayNumberOf(kLoto2008.firstDraw);
 inline constexpr int kFirstYear = kLoto2008.FirstYear();
-inline constexpr DayNumber kFirstSecondDraw = 20191104;
-inline constexpr std::span<const PrizeRank> kSecondDrawRanks = game2008_rules::kSecondDrawRanks;
-inline constexpr int kSecondRankCount = static_cast<int>(std::size(game2008_rules::kSecondDrawRanks));
+inline constexpr DayNumber kFirstSecondDraw = DayNumberOf(kLoto2008.secondDrawFrom);
+inline constexpr std::span<const PrizeRank> kSecondDrawRanks = kLoto2008.secondDrawRanks.front().ranks;
+inline constexpr int kSecondRankCount = static_cast<int>(kSecondDrawRanks.size());
 inline constexpr int kMostRanks = static_cast<int>(std::size(game2008_rules::kRanks2017));
 
 static_assert(kFirstSecondDraw == DayNumberOf(kLoto2008.prices.back().from));
+static_assert(kLoto2008.NumbersInDraw() <= kMostNumbersInADraw);
 static_assert(kHighestNumber <= kHighestAnyGame);
 
 // The ranks in force on day.

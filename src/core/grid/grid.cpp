@@ -1,6 +1,7 @@
 #include "core/grid/grid.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/text.h"
 
@@ -50,7 +51,12 @@ CNumberRefList BuildGridList(const CHistory& history, NumberSet grid) {
 
 GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, int limit) {
     const NumberRange rows = history.game.matchesCounted;
-    GridMatchResult result(rows);
+    const int lowest = rows.lowest;
+    // Counted on the stack, where the walk's stores cannot be taken for the rows' bounds; a
+    // draw holds 0 to kMostNumbersInADraw of a grid's numbers.
+    std::array<GridMatchResult::Rank, kMostNumbersInADraw + 1> ranks{};
+    const unsigned span =
+        std::min(static_cast<unsigned>(rows.highest - rows.lowest), static_cast<unsigned>(ranks.size() - 1));
     const auto& draws = history.drawList.Items();
     const long count = static_cast<long>(draws.size());
     const long stop = limit < count ? count - std::max(limit, 0) : 0;
@@ -60,13 +66,16 @@ GridMatchResult CheckGrid(const CHistory& history, const CNumberRefList& grid, i
         if (i >= kAhead) __builtin_prefetch(draws[static_cast<std::size_t>(i - kAhead)]);
         const CDraw* draw = draws[static_cast<std::size_t>(i)];
         const std::time_t* date = nullptr;
-        const std::int32_t m = draw->CountMatches(grid, date, rows.lowest);
-        if (!rows.Contains(m)) continue;
-        GridMatchResult::Rank& rank = result.At(m);
+        const std::int32_t m = draw->CountMatches(grid, date, lowest);
+        const unsigned row = static_cast<unsigned>(m - lowest);
+        if (row > span) continue;
+        GridMatchResult::Rank& rank = ranks[row];
         ++rank.count;
         // Newest first in a file in date order; a later date further up the file still wins.
         if (!rank.lastDate || (date && *date > *rank.lastDate)) rank.lastDate = date;
     }
+    GridMatchResult result(rows);
+    std::copy_n(ranks.begin(), std::min(result.ranks.size(), ranks.size()), result.ranks.begin());
     return result;
 }
 

@@ -222,12 +222,12 @@ private:
 
 using CNumberRefList = CRefList<CNumberStat>;
 
-// The numbers of a draw: up to seven references kept inline as the records' slots, the main
+// The numbers of a draw: up to kMostNumbersInADraw references kept inline as the records' slots, the main
 // numbers (all but the last) also kept as a set of bits so that CountMatches needs no walk. A
 // record's number never changes once it is made, so the set stays true.
 class CDrawNumbers {
 public:
-    static constexpr std::size_t kCapacity = 7;
+    static constexpr std::size_t kCapacity = kMostNumbersInADraw;
 
     class iterator {
     public:
