@@ -12,13 +12,12 @@ namespace {
 // Loads the history and copies the numbers of the period's draws; says why and gives false
 // when the period is out of range.
 bool LoadPeriod(CliContext& context, const CliArgs& args, std::vector<DrawNumbers>& draws) {
-    const PeriodMode mode = args.periodMode;
-    const int value = args.periodValue;
+    const Period chosen{args.periodMode, args.periodValue};
     CHistory history(*context.game);
     if (!context.Load(history)) return false;
     std::vector<CDraw*> period;
-    if (const PeriodResult selected = SelectPeriodDraws(history, mode, value, period); !selected) {
-        context.Fail(PeriodRefusal(mode, selected.error()));
+    if (const PeriodResult selected = SelectPeriodDraws(history, chosen, period); !selected) {
+        context.Fail(PeriodRefusal(chosen.mode, selected.error()));
         return false;
     }
     draws = CopyDrawNumbers(period);

@@ -12,21 +12,18 @@ void PrintStat(std::ostream& out, const CNumberStat& n, int count, const std::ti
 
 int RunStats(CliContext& context, const CliArgs& args) {
     CHistory history(*context.game);
-    const PeriodMode mode = args.periodMode;
-    const int n = args.periodValue;
+    const Period period{args.periodMode, args.periodValue};
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
-    if (mode == PeriodMode::Whole) {
+    if (period.mode == PeriodMode::Whole) {
         RefreshTotals(history);
         out << "number;count;last_date\n";
         for (const CNumberStat* stat : history.numberList) PrintStat(out, *stat, stat->count, stat->lastDate);
         return kCliOk;
     }
     CNumberRefList result;
-    const PeriodResult computed = mode == PeriodMode::LastDraws   ? ComputePeriodLastDraws(history, n, result)
-                                  : mode == PeriodMode::LastYears ? ComputePeriodLastYears(history, n, result)
-                                                                  : ComputePeriodOneYear(history, n, result);
-    if (!computed) return context.Fail(PeriodRefusal(mode, computed.error()));
+    const PeriodResult computed = ComputePeriod(history, period, result);
+    if (!computed) return context.Fail(PeriodRefusal(period.mode, computed.error()));
     out << "number;count;last_date\n";
     for (const CNumberStat* stat : result) PrintStat(out, *stat, stat->periodCount, stat->periodLastDate);
     return kCliOk;

@@ -128,7 +128,8 @@ struct LineRules {
           span(static_cast<unsigned>(game.numbers.highest - game.numbers.lowest)),
           firstYear(game.FirstYear()),
           currentYear(currentYear) {}
-    bool IsNumber(int n) const { return static_cast<unsigned>(n - lowest) <= span; }
+    // In unsigned arithmetic, which wraps: a field may hold any int.
+    bool IsNumber(int n) const { return static_cast<unsigned>(n) - static_cast<unsigned>(lowest) <= span; }
     int lowest;
     unsigned span;
     int firstYear;

@@ -234,6 +234,7 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
         {"year after the clock's", "2002XXX;20020105;1;3;8;17;22;30;41;9"},
         {"number 0", "2000XXX;20000705;1;0;8;17;22;30;41;9"},
         {"number 50", "2000XXX;20000705;1;3;8;17;22;30;41;50"},
+        {"the lowest int", "2000XXX;20000705;1;3;8;17;22;30;41;-2147483648"},
         {"letters in the date", "2000XXX;2000AB05;1;3;8;17;22;30;41;9"},
         {"month 13", "2000XXX;20001305;1;3;8;17;22;30;41;9"},
         {"31 February", "2000XXX;20000231;1;3;8;17;22;30;41;9"},
