@@ -106,6 +106,22 @@ inline __attribute__((always_inline)) int SmallNumber(std::string_view s) {
     return a <= 8 && b <= 9 ? static_cast<int>((a + 1) * 10 + b) : 0;
 }
 
+// The eight bytes at text as a number of eight digits, or -1 unless all are digits. As one
+// 64-bit word: a byte is a digit when its high half is 3 and adding 6 leaves it so.
+long EightDigits(const char* text) {
+    std::uint64_t raw;
+    std::memcpy(&raw, text, sizeof raw);
+    constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u, kThrees = 0x3030303030303030u;
+    if ((raw & kHigh) != kThrees || ((raw + 0x0606060606060606u) & kHigh) != kThrees) return -1;
+    std::uint64_t digits = raw - kThrees;
+    if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
+    // Pairs, then quadruples, then the whole: the first byte in memory is the first digit.
+    digits = (digits * 10 + (digits >> 8)) & 0x00ff00ff00ff00ffu;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000ffff0000ffffu;
+    digits = (digits * 10000 + (digits >> 32)) & 0xffffffffu;
+    return static_cast<long>(digits);
+}
+
 std::int64_t Value64(std::string_view s) {
     std::int64_t v = 0;
     for (char c : s) v = v * 10 + (c - '0');
@@ -165,9 +181,14 @@ bool ParseDrawFields(std::string_view line, int currentYear, DayDateCache* cache
                      Draw2008& d, std::string_view& ranks, std::string_view& secondRanks) {
     FieldCuts f;
     if (!CutFields(line, f, readableTail)) return false;
-    if (!Digits(f[0], 9) || f[1].size() != 8 || !Digits(f[1], 8)) return false;
-    d.id = static_cast<std::uint32_t>(Value64(f[0]));
-    d.day = static_cast<DayNumber>(Value64(f[1]));
+    // The date, and most ids, are eight digits: read as one word.
+    long day = f[1].size() == 8 ? EightDigits(f[1].data()) : -1;
+    long id = f[0].size() == 8  ? EightDigits(f[0].data())
+              : Digits(f[0], 9) ? static_cast<long>(Value64(f[0]))
+                                : -1;
+    if (day < 0 || id < 0) return false;
+    d.id = static_cast<std::uint32_t>(id);
+    d.day = static_cast<DayNumber>(day);
     if (cache && cache->day == d.day) {
         d.date = cache->date;  // checked when it was converted
     } else {
