@@ -7,7 +7,19 @@
 #include <map>
 #include <string>
 
+#include "base/result.h"
 #include "base/services.h"
+
+// Why a value could not be written to the profile: file is the profile's, field the key
+// ("SECTION/key"), value what was to be written, osError the failing call's errno.
+enum class ProfileFailure {
+    BadValue,    // a line break or a NUL, which the file cannot hold
+    CannotOpen,  // no such folder, no permission, not a regular file, read-only ...
+    CannotRead,
+    CannotWrite,  // the new profile beside the old one
+    CannotReplace,
+};
+using ProfileError = CoreError<ProfileFailure>;
 
 class CIniProfile : public IProfile {
 public:
@@ -17,7 +29,12 @@ public:
                                  const std::string& fallback = {}) override;
     int GetProfileInt(const std::string& section, const std::string& key, int fallback) override;
     bool WriteProfileString(const std::string& section, const std::string& key,
-                            const std::string& value) override;
+                            const std::string& value) override {
+        return Write(section, key, value).has_value();
+    }
+    // The same, with what failed.
+    Result<void, ProfileError> Write(const std::string& section, const std::string& key,
+                                     const std::string& value);
 
     const std::string& Path() const { return path_; }
 

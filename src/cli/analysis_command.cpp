@@ -12,7 +12,7 @@ namespace {
 // Loads the history and copies the numbers of the period's draws; says why and gives false
 // when the period is out of range.
 bool LoadPeriod(CliContext& context, const CliArgs& args, std::vector<DrawNumbers>& draws) {
-    const Period chosen{args.periodMode, args.periodValue};
+    const Period chosen = args.period;
     CHistory history(*context.game);
     if (!context.Load(history)) return false;
     std::vector<CDraw*> period;

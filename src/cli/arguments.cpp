@@ -73,11 +73,10 @@ CliArgs ParseCliArgs(const CliSyntax& syntax, std::vector<std::string> args) {
         std::string text;
         for (int i = 0; i < 3; ++i) {
             if (!TakeValue(args, kPeriodOptions[i], text)) continue;
-            if (parsed.periodMode != PeriodMode::Whole) Refuse("give one period only");
+            if (parsed.period.mode != PeriodMode::Whole) Refuse("give one period only");
             long n = 0;
             if (!WholeNumber(text, n)) Refuse(std::string(kPeriodOptions[i]) + " needs a whole number");
-            parsed.periodMode = static_cast<PeriodMode>(i + 1);
-            parsed.periodValue = static_cast<int>(n);
+            parsed.period = {static_cast<PeriodMode>(i + 1), static_cast<int>(n)};
         }
     }
     if (syntax.operands > 0 && args.empty() && syntax.missingOperand) Refuse(syntax.missingOperand);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/stats/statistics.h"
+#include "base/period.h"
+#include "base/result.h"
 
 struct CliOption {
     enum class Value {
@@ -40,8 +41,7 @@ class CliArgs {
 public:
     std::string word;
     std::vector<std::string> operands;
-    PeriodMode periodMode = PeriodMode::Whole;
-    int periodValue = 0;
+    Period period;  // the whole history when none is given
 
     bool Has(const char* name) const;
     // The value of an option given with one; nothing when absent.

@@ -49,9 +49,9 @@ bool ParseNumberList(const std::string& option, const std::string& text, const N
 // The period's draws of the loaded history; false once the failure is told.
 bool LoadPeriod(CliContext& context, const CliArgs& args, History2008& history, Period2008& draws) {
     if (!context.Load2008(history)) return false;
-    if (const PeriodResult selected = SelectPeriod2008(history, args.periodMode, args.periodValue, draws);
+    if (const PeriodResult selected = SelectPeriod2008(history, args.period.mode, args.period.n, draws);
         !selected) {
-        context.Fail(PeriodRefusal(args.periodMode, selected.error()));
+        context.Fail(PeriodRefusal(args.period.mode, selected.error()));
         return false;
     }
     return true;

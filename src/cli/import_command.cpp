@@ -38,6 +38,10 @@ std::string ArchiveErrorText(const ArchiveError& e, LotoGame wanted) {
             return where + ": cannot open" + os;
         case Kind::CannotRead:
             return where + ": cannot read" + os;
+        case Kind::NotRegular:
+            return where + ": not a regular file";
+        case Kind::TooLarge:
+            return where + ": " + e.value + " bytes, more than an archive can be";
         case Kind::Empty:
             return where + ": the file is empty";
         case Kind::UnknownHeader:

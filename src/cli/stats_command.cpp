@@ -12,7 +12,7 @@ void PrintStat(std::ostream& out, const CNumberStat& n, int count, const std::ti
 
 int RunStats(CliContext& context, const CliArgs& args) {
     CHistory history(*context.game);
-    const Period period{args.periodMode, args.periodValue};
+    const Period period = args.period;
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
     if (period.mode == PeriodMode::Whole) {

@@ -25,8 +25,8 @@ class CDrawYear;
 
 // A number's draws: the draws of a list (the history's) that hold the number, once for each time
 // they hold it, in that list's order. The loader gives the list and the count rather than the
-// references: 49 lists of references would take a third of a large history's memory, for readers
-// that mostly ask for the count and the last draw. The references are gathered from the list the
+// references: a list of references per number (49 of them) would take a third of a large history's memory,
+// for readers that mostly ask for the count and the last draw. The references are gathered from the list the
 // first time they are walked, and kept. A list that is changed otherwise (Append, Remove) keeps
 // its own references from then on. Used from one thread only, like the records.
 class CNumberDraws {
@@ -290,8 +290,8 @@ public:
     iterator begin() const { return iterator(items_.data()); }
     iterator end() const { return iterator(items_.data() + size_); }
 
-    // The main numbers; false when one lies outside 1..49 or comes twice, which a set cannot
-    // tell.
+    // The main numbers; false when one lies outside what a NumberSet holds or comes twice,
+    // which a set cannot tell.
     bool MainNumbers(NumberSet& set) const {
         set = NumberSet::FromBits(mains_);
         return (mains_ & kExact) != 0;
@@ -369,7 +369,7 @@ public:
         std::string numbers, complementary;
     };
 
-    CDrawNumbers numbers;  // six main numbers, then the complementary
+    CDrawNumbers numbers;  // the main numbers, then the complementary
     std::time_t date;
     CDrawYear* yearRecord;
 
@@ -377,7 +377,7 @@ private:
     static constexpr std::uint64_t kNoSet = ~std::uint64_t{0};  // no NumberSet's bits
 
     // The grid's numbers, kept by the grid list (as the set's bits) until it changes; false
-    // when a number lies outside 1..49 or comes twice.
+    // when a number lies outside what a NumberSet holds or comes twice.
     static bool GridSet(const CNumberRefList& grid, NumberSet& set) {
         std::uint64_t bits;
         if (!grid.GetMemo(bits)) bits = MakeGridBits(grid);

@@ -26,10 +26,10 @@ std::size_t Position(int r, std::size_t size) {
 //   is absent since the first draw.
 // So a frequent number that has not come out for a while is up to 512 times as likely as a
 // rare one that just came out; every number keeps at least weight 1, which leaves room for
-// chance and keeps all 49 in the pool. An empty history gives every number weight 1. Draws are
-// counted rather than days, so two draws on one day or a change of draw days do not matter.
-// The pool holds 49 to 25,088 entries (several hundred on the real history), few enough for
-// the generator's 32,768 values to reach every entry.
+// chance and keeps every number of the game (49 of the 6/49) in the pool. An empty history gives every number
+// weight 1. Draws are counted rather than days, so two draws on one day or a change of draw days do not
+// matter. For the 6/49 game the pool holds 49 to 25,088 entries (several hundred on the real history), few
+// enough for the generator's 32,768 values to reach every entry.
 std::vector<std::int32_t> BuildPool(const CHistory& history) {
     const NumberRange range = history.game.numbers;
     const auto place = [&](int n) { return static_cast<std::size_t>(n - range.lowest); };

@@ -1,12 +1,14 @@
 #include "core/update/archive_import.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #include "base/dates.h"
 #include "base/game.h"
@@ -303,20 +305,37 @@ Result<OperatorArchive, ArchiveError> ReadOperatorArchive(std::string_view bytes
 }
 
 Result<OperatorArchive, ArchiveError> ReadOperatorArchiveFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Regular files only, checked on the file opened (O_NONBLOCK: a FIFO put there does not
+    // block the open), and no more than an archive can be.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         ArchiveError e = Error(Kind::CannotOpen, path);
         e.osError = errno;
         return Fail(e);
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        ArchiveError e = Error(Kind::CannotRead, path);
-        e.osError = errno;
+    struct stat st {};
+    const auto fail = [&](Kind kind, int osError, std::string value = {}) {
+        ArchiveError e = Error(kind, path, 0, 0, {}, std::move(value));
+        e.osError = osError;
+        ::close(fd);
         return Fail(e);
+    };
+    if (::fstat(fd, &st) != 0) return fail(Kind::CannotRead, errno);
+    if (!S_ISREG(st.st_mode)) return fail(Kind::NotRegular, 0);
+    if (static_cast<std::size_t>(st.st_size) > kLargestArchive)
+        return fail(Kind::TooLarge, 0, std::to_string(st.st_size));
+    std::string content(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(Kind::CannotRead, errno);
+        if (n == 0) break;  // shorter than it was a moment ago
+        done += static_cast<std::size_t>(n);
     }
-    return ReadOperatorArchive(content.str(), path);
+    content.resize(done);
+    ::close(fd);
+    return ReadOperatorArchive(content, path);
 }
 
 namespace {

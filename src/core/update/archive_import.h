@@ -23,6 +23,8 @@ struct ArchiveError {
     enum class Kind {
         CannotOpen,       // the file cannot be opened (osError)
         CannotRead,       // a read failed (osError)
+        NotRegular,       // a directory, a FIFO, a device: no archive (a FIFO could block the import)
+        TooLarge,         // more than kLargestArchive bytes (value: the size)
         Empty,            // nothing in the file
         UnknownHeader,    // the first line is no archive header of either game
         OtherGame,        // an archive of the other game than the one asked for, or than the others given
@@ -72,6 +74,9 @@ struct OperatorArchive {
     std::vector<FullDraw2008> draws2008;
     std::vector<RowPlace> places;  // one per row, in the order of the draws above
 };
+
+// The largest archive read from a file: the operator's largest is under 300 KB.
+inline constexpr std::size_t kLargestArchive = std::size_t{64} << 20;
 
 // Reads one archive from its bytes; displayName names it in errors. The entry point for a
 // CSV that comes from elsewhere than a file (a member of a zip, a download).

@@ -179,12 +179,12 @@ std::string DownloadFailureCause(const DownloadResult& r) {
 namespace {
 
 std::string Quoted(const std::string& text) {
-    return "« " + text + " »";
+    return "«\u00a0" + text + "\u00a0»";
 }
 
 // The system's words for an errno, after a colon; nothing without one.
 std::string SystemCause(int osError) {
-    return osError ? " : " + std::string(std::strerror(osError)) : std::string();
+    return osError ? "\u00a0: " + std::string(std::strerror(osError)) : std::string();
 }
 
 }  // namespace

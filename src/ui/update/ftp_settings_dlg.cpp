@@ -87,9 +87,8 @@ void CFtpSettingsDlg::ShowPasswordHint() {
     const std::string h = control<QLineEdit>(IDC_HOST)->text().toStdString();
     const std::string u = control<QLineEdit>(IDC_USER)->text().toStdString();
     bool stored = false;
-    if (!h.empty() && !u.empty()) {
+    if (const std::string account = FtpAccount(u, h); !account.empty()) {
         // The keyring is asked once per account, not at each key typed.
-        const std::string account = FtpAccount(u, h);
         auto known = passwordStored_.find(account);
         if (known == passwordStored_.end()) {
             std::string secret;

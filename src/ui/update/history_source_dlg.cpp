@@ -34,7 +34,7 @@ bool ImportArchiveCommand() {
     const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
     const std::string name = std::filesystem::path(archive).filename().string();
     // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
-    std::optional<Result<HistoryComparison, FileError>> compared;
+    std::optional<Result<HistoryComparison, FileError>> compared;  // none when the archive does not convert
     {
         CWaitCursor wait;
         const std::string history = ConvertedArchive(archive);

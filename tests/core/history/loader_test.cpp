@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/grid/grid.h"
 #include "core/history/history.h"
 #include "support/test_support.h"
 
@@ -336,4 +337,35 @@ TEST_F(Loader, RealHistory) {
     std::size_t inYears = 0;
     for (const CDrawYear* y : history.yearList) inYears += y->draws.Count();
     EXPECT_EQ(inYears, 4858u);
+}
+
+// The loader and the win check take their figures from the game they are given: another range,
+// first year and rows than the 6/49 game's.
+TEST_F(Loader, FollowsTheGameItIsGiven) {
+    static constexpr Game kSmaller = [] {
+        Game game = kLoto1976;
+        game.numbers = {1, 45};
+        game.extra.range = {1, 45};
+        game.firstDraw = {1, 1, 1990};
+        game.matchesCounted = {2, 6};
+        return game;
+    }();
+    env.clock.now = NoonOf(2001, 3, 1);
+    UseHistory(HistoryText({"1989XXX;19890705;1;1;2;3;4;5;6;7", "2000XXX;20000705;1;3;8;17;22;30;41;46",
+                            kLine1, "2000XXX;20000708;1;3;8;1;2;4;5;45"}));
+    CHistory h{kSmaller};
+    ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
+    EXPECT_EQ(h.drawCount, 2);
+    EXPECT_EQ(h.skippedLines, 2) << "a draw before 1990 and the number 46";
+    EXPECT_EQ(h.firstSkippedLine, 2);
+    EXPECT_EQ(h.numberList.Count(), 45u);
+    EXPECT_EQ(h.yearList.First()->year, 1990);
+    EXPECT_EQ(h.yearSpan, 2001 - 1990);
+    EXPECT_EQ(h.FindNumber(46), nullptr);
+
+    const GridMatchResult check = CheckGrid(h, BuildGridList(h, NumberSet::FromBits(0b111110)), h.drawCount);
+    EXPECT_EQ(check.matches, (NumberRange{2, 6}));
+    ASSERT_EQ(check.ranks.size(), 5u);
+    EXPECT_EQ(check.At(5).count, 1) << "1 2 3 4 5 in the second draw";
+    for (int m : {2, 3, 4, 6}) EXPECT_EQ(check.At(m).count, 0) << m;  // the first has 3 only
 }

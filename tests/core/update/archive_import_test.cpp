@@ -1,5 +1,7 @@
 // The operator's archives of both games read, merged and written: the real files of every
 // layout, and the merge's and the rows' faults on small ones.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -378,6 +380,31 @@ TEST(ArchiveImport, MergesAndRefusesWithTheCause) {
             EXPECT_EQ(failed->otherFile, "a.csv");
             EXPECT_EQ(failed->otherLine, 3);
         }
+    }
+}
+
+// Only regular files of a bounded size are read: a FIFO would block the import.
+TEST(ArchiveImport, OnlyRegularFilesOfAnArchivesSize) {
+    TestServices env;
+    const std::string fifo = env.dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = env.dir.File("big.csv");
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(kLargestArchive));
+        out.put('\n');
+    }
+    const struct {
+        std::string path;
+        ArchiveError::Kind kind;
+    } cases[] = {{fifo, ArchiveError::Kind::NotRegular},
+                 {env.dir.path(), ArchiveError::Kind::NotRegular},
+                 {big, ArchiveError::Kind::TooLarge},
+                 {env.dir.File("none.csv"), ArchiveError::Kind::CannotOpen}};
+    for (const auto& c : cases) {
+        auto read = ReadOperatorArchiveFile(c.path);
+        ASSERT_FALSE(read) << c.path;
+        EXPECT_EQ(read.error().kind, c.kind) << c.path;
     }
 }
 

@@ -317,8 +317,9 @@ TEST_F(AnalysisDlg, ChartViewsAndTheirPictures) {
 TEST(AnalysisChart, SvgAndPngShowTheSameChart) {
     TempDir dir;
     TestServices env;
-    CHistory history(kLoto1976);
-    ASSERT_TRUE(history.LoadHistory(RealHistoryPath()));
+    CHistory history{kLoto1976};
+    env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     std::vector<CDraw*> draws;
     ASSERT_TRUE(SelectPeriodDraws(history, {}, draws));
     const Analysis figures = Analyse(kLoto1976, CopyDrawNumbers(draws));

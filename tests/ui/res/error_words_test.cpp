@@ -222,28 +222,30 @@ TEST(ErrorWords, ImportFailuresAreFrench) {
         std::string text;
     } rows[] = {
         {"a number out of range", Import(ImportFailure::BadNumber, 2, "boule_6", "60", 1, 49),
-         "boule_6 « 60 » n'est pas un numéro de 1 à 49."},
+         "boule_6 «\u00a060\u00a0» n'est pas un numéro de 1 à 49."},
         {"a column missing", Import(ImportFailure::NoColumn, 1, "1er_ou_2eme_tirage", ""),
          "L'en-tête n'a pas de colonne 1er_ou_2eme_tirage."},
         {"too few fields", Import(ImportFailure::TooFewFields, 3, "", "", 7, 11),
          "La ligne n'a que 7 champs, il en faut 11."},
         {"a bad date", Import(ImportFailure::BadDate, 3, "date_de_tirage", "20000230", 1976, 2026),
-         "date_de_tirage « 20000230 » n'est pas une date de tirage AAAAMMJJ de 1976 à 2026."},
+         "date_de_tirage «\u00a020000230\u00a0» n'est pas une date de tirage AAAAMMJJ de 1976 à 2026."},
         {"the draw of the day", Import(ImportFailure::BadDrawOfDay, 3, "1er_ou_2eme_tirage", "3"),
-         "1er_ou_2eme_tirage « 3 » ne vaut ni 1 ni 2."},
+         "1er_ou_2eme_tirage «\u00a03\u00a0» ne vaut ni 1 ni 2."},
         {"a number twice", Import(ImportFailure::NumberTwice, 3, "boule_complementaire", "6", 6),
          "Le numéro 6 sort deux fois."},
         {"a draw twice", Import(ImportFailure::DrawTwice, 3, "", "20000708", 1),
          "Le premier tirage du 08/07/2000 figure deux fois."},
         {"no draw", Import(ImportFailure::NoDraw, 0, "", ""), "L'archive ne contient aucun tirage."},
         {"the history not replaced", write,
-         "Le fichier « /d/loto » ne peut être remplacé : " + std::string(std::strerror(EACCES)) + "."},
+         "Le fichier «\u00a0/d/loto\u00a0» ne peut être remplacé\u00a0: " +
+             std::string(std::strerror(EACCES)) + "."},
     };
     for (const auto& row : rows) EXPECT_EQ(ImportFailureCause(row.error), row.text) << row.what;
     // The line goes into message 212, the cause after it.
-    EXPECT_EQ(
-        ImportFailureText("a.csv", rows[0].error),
-        FormatString(IDS_IMPORT_BAD_LINE, "a.csv", "2", "boule_6 « 60 » n'est pas un numéro de 1 à 49."));
+    EXPECT_EQ(ImportFailureText("a.csv", rows[0].error),
+              "L'archive «\u00a0a.csv\u00a0» n'a pas pu être importée.\nLigne 2\u00a0: boule_6 "
+              "«\u00a060\u00a0» n'est pas un numéro de 1 "
+              "à 49.\n\nVotre fichier de données n'a pas été modifié.");
 }
 
 TEST(ErrorWords, FileAndTransferFailuresAreFrench) {
@@ -253,12 +255,13 @@ TEST(ErrorWords, FileAndTransferFailuresAreFrench) {
         std::string text;
     } files[] = {
         {"cannot open", FileErrorOf(FileAction::Open, "/d/loto", ENOENT),
-         "Le fichier « /d/loto » ne peut être ouvert : " + std::string(std::strerror(ENOENT)) + "."},
+         "Le fichier «\u00a0/d/loto\u00a0» ne peut être ouvert\u00a0: " + std::string(std::strerror(ENOENT)) +
+             "."},
         {"no temporary file", FileErrorOf(FileAction::CreateTemporary, "/d", EROFS),
-         "Aucun fichier temporaire ne peut être créé dans le dossier « /d » : " +
+         "Aucun fichier temporaire ne peut être créé dans le dossier «\u00a0/d\u00a0»\u00a0: " +
              std::string(std::strerror(EROFS)) + "."},
         {"in use", FileErrorOf(FileAction::InUse, "/d/loto", EWOULDBLOCK),
-         "Le fichier « /d/loto » est utilisé par un autre programme."},
+         "Le fichier «\u00a0/d/loto\u00a0» est utilisé par un autre programme."},
     };
     for (const auto& row : files) EXPECT_EQ(FileFailureCause(row.error), row.text) << row.what;
 
@@ -273,7 +276,8 @@ TEST(ErrorWords, FileAndTransferFailuresAreFrench) {
     } transfers[] = {
         {"a PASV reply curl does not understand", Download(DownloadError::Broken, 13, 227),
          "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué (réponse 227 du serveur)\u00a0: réponse "
-         "incompréhensible du serveur au mode passif (PASV) (libcurl 13)."},
+         "incompréhensible "
+         "du serveur au mode passif (PASV) (libcurl 13)."},
         {"a code without words of its own", Download(DownloadError::Broken, 99),
          "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: erreur de transfert (libcurl "
          "99)."},
