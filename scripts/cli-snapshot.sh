@@ -86,6 +86,10 @@ run import bad-header.csv --output out
 run import /work/shared/data/operator/loto_1976_2008.csv --output imported
 run --history imported stats
 run download extra
+run download --allow-rewrite extra
+run download --allow-fewer --allow-rewrite --allow-fewer
+run restore-previous extra
+run --history missing restore-previous
 run --help
 run
 run --unknown

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/replace_file.h"
 #include "base/text.h"
 
 namespace {
@@ -81,18 +82,16 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
 enum class ReadResult { Read, Missing, Failed };
 
 // Failed covers a file that exists but cannot be read whole (no permission, a directory, an
-// I/O error): writing then would replace settings the program never saw.
+// I/O error) or may not be read (not a regular file, larger than kMaxProfileBytes): writing
+// then would replace settings the program never saw.
 ReadResult ReadFile(const std::string& path, std::string& content) {
     content.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) content.clear();
-    return failed ? ReadResult::Failed : ReadResult::Read;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    Result<std::string, FileError> read = ReadRegularFile(path, kMaxProfileBytes);
+    if (!read) return ReadResult::Failed;
+    content = std::move(*read);
+    return ReadResult::Read;
 }
 
 }  // namespace
@@ -272,21 +271,22 @@ private:
 
 }  // namespace
 
-Result<void, ProfileError> CIniProfile::Write(const std::string& section, const std::string& key,
-                                              const std::string& value) {
+Result<void, FileError> CIniProfile::Check() const {
+    struct stat st {};
+    // None yet (a link to a file not made yet among them): the defaults, and a write makes it.
+    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return {};
+    Result<std::string, FileError> read = ReadRegularFile(path_, kMaxProfileBytes);
+    if (!read) return Fail(read.error());
+    return {};
+}
+
+bool CIniProfile::WriteProfileString(const std::string& section, const std::string& key,
+                                     const std::string& value) {
     namespace fs = std::filesystem;
-    auto error = [&](ProfileFailure kind, int osError) {
-        ProfileError e;
-        e.kind = kind;
-        e.file = path_;
-        e.field = section + "/" + key;
-        e.value = value;
-        e.osError = osError;
-        return Fail(std::move(e));
-    };
+    // A file that is refused for reading is not written either.
+    if (!Check()) return false;
     // A line break in a value would start a new key or section; a NUL could not be read back.
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-        return error(ProfileFailure::BadValue, 0);
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
     const std::string target = FollowLinks(path_);
     std::error_code ec;
     const fs::path targetPath(target);
@@ -294,48 +294,38 @@ Result<void, ProfileError> CIniProfile::Write(const std::string& section, const 
 
     // Read, change and replace under the lock, so that two programs writing at once both
     // keep their change.
-    errno = 0;
     LockedProfile file(target);
-    if (!file.Writable()) return error(ProfileFailure::CannotOpen, file.Fd() < 0 ? errno : EACCES);
+    if (!file.Writable()) return false;
     std::string content;
-    auto fail = [&](ProfileFailure kind) {
-        const int osError = errno;
+    auto fail = [&] {
         // A file made only to be locked goes again.
         struct stat now {};
         if (file.Created() && ::stat(target.c_str(), &now) == 0 && now.st_size == 0 &&
             now.st_ino == file.Status().st_ino)
             std::remove(target.c_str());
-        return error(kind, osError);
+        return false;
     };
-    if (!ReadAll(file.Fd(), content)) return fail(ProfileFailure::CannotRead);
+    if (!ReadAll(file.Fd(), content)) return fail();
     const std::string updated = ini::Update(content, section, key, value);
     // The loader stores the history's name at every start; an unchanged file is not rewritten.
-    if (!file.Created() && updated == content) return {};
+    if (!file.Created() && updated == content) return true;
 
     // Write beside the file and rename, so a failed write never leaves half a profile. The
     // new file gets the old one's permissions (and owner, where that is allowed).
     const std::string temp = target + ".tmp" + std::to_string(::getpid());
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0) return fail(ProfileFailure::CannotWrite);
+    if (out < 0) return fail();
     bool written = ::fchmod(out, file.Status().st_mode & 07777) == 0;
     if (::fchown(out, file.Status().st_uid, file.Status().st_gid) != 0) {
         // Only root may give a file to another owner: the writer's own is fine.
     }
     written = WriteAll(out, updated) && written;
     written = ::close(out) == 0 && written;
-    if (!written) {
-        const int osError = errno;
+    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
         std::remove(temp.c_str());
-        errno = osError;
-        return fail(ProfileFailure::CannotWrite);
+        return fail();
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int osError = errno;
-        std::remove(temp.c_str());
-        errno = osError;
-        return fail(ProfileFailure::CannotReplace);
-    }
-    return {};
+    return true;
 }
 
 std::string CIniProfile::DefaultPath() {

@@ -7,19 +7,12 @@
 #include <map>
 #include <string>
 
+#include "base/file_exception.h"
 #include "base/result.h"
 #include "base/services.h"
 
-// Why a value could not be written to the profile: file is the profile's, field the key
-// ("SECTION/key"), value what was to be written, osError the failing call's errno.
-enum class ProfileFailure {
-    BadValue,    // a line break or a NUL, which the file cannot hold
-    CannotOpen,  // no such folder, no permission, not a regular file, read-only ...
-    CannotRead,
-    CannotWrite,  // the new profile beside the old one
-    CannotReplace,
-};
-using ProfileError = CoreError<ProfileFailure>;
+// The largest settings file read: a few hundred bytes in use.
+inline constexpr std::size_t kMaxProfileBytes = 1u << 20;
 
 class CIniProfile : public IProfile {
 public:
@@ -29,14 +22,12 @@ public:
                                  const std::string& fallback = {}) override;
     int GetProfileInt(const std::string& section, const std::string& key, int fallback) override;
     bool WriteProfileString(const std::string& section, const std::string& key,
-                            const std::string& value) override {
-        return Write(section, key, value).has_value();
-    }
-    // The same, with what failed.
-    Result<void, ProfileError> Write(const std::string& section, const std::string& key,
-                                     const std::string& value);
+                            const std::string& value) override;
 
     const std::string& Path() const { return path_; }
+    // Whether the file may be read: absent, or a regular file of at most kMaxProfileBytes. A
+    // refused file reads as empty and is never written.
+    Result<void, FileError> Check() const;
 
     // Where the program keeps its profile: $XDG_CONFIG_HOME/tirelune/tirelune.ini, or
     // ~/.config/tirelune/tirelune.ini.

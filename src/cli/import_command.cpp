@@ -32,16 +32,9 @@ std::string Quoted(const std::string& value) {
 std::string ArchiveErrorText(const ArchiveError& e, LotoGame wanted) {
     using Kind = ArchiveError::Kind;
     const std::string where = Place(e);
-    const std::string os = e.osError ? std::string(": ") + std::strerror(e.osError) : std::string();
     switch (e.kind) {
-        case Kind::CannotOpen:
-            return where + ": cannot open" + os;
-        case Kind::CannotRead:
-            return where + ": cannot read" + os;
-        case Kind::NotRegular:
-            return where + ": not a regular file";
-        case Kind::TooLarge:
-            return where + ": " + e.value + " bytes, more than an archive can be";
+        case Kind::File:
+            return PrintableText(DescribeFileError(e.fileError));
         case Kind::Empty:
             return where + ": the file is empty";
         case Kind::UnknownHeader:
@@ -72,8 +65,6 @@ std::string ArchiveErrorText(const ArchiveError& e, LotoGame wanted) {
                    PrintableText(e.otherFile) + ", line " + std::to_string(e.otherLine);
         case Kind::NoDraw:
             return "the archives hold no draw";
-        case Kind::CannotWrite:
-            return PrintableText(e.file) + ": cannot write: " + PrintableText(e.value);
     }
     return where;
 }
@@ -103,7 +94,7 @@ int RunImport(CliContext& context, const CliArgs& args) {
                               : context.historyPath.empty() ? HistoryFileName(*App().profile, game)
                                                             : context.historyPath);
     }
-    if (auto written = WriteHistoryText(merged->text, output); !written)
+    if (auto written = WriteHistoryText(merged->text, output, context.LockWaitFor(output)); !written)
         return context.Fail(ArchiveErrorText(written.error(), merged->game) + "; nothing written");
     *context.out << merged->draws << " draws of " << GameName(merged->game) << " written to " << output
                  << '\n';

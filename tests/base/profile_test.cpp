@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -59,11 +57,6 @@ TEST(Profile, RefusesValuesThatWouldBreakTheFile) {
     CIniProfile profile(dir.File("p.ini"));
     EXPECT_FALSE(profile.WriteProfileString("GAME", "LISTNUM", "1\n[GENERAL]"));
     EXPECT_EQ(profile.GetProfileString("GAME", "LISTNUM", "none"), "none");
-    const auto refused = profile.Write("GAME", "LISTNUM", "1\r2");
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().kind, ProfileFailure::BadValue);
-    EXPECT_EQ(refused.error().field, "GAME/LISTNUM");
-    EXPECT_EQ(refused.error().value, "1\r2");
 }
 
 TEST(Profile, UnwritableLocationReportsFailure) {
@@ -71,11 +64,6 @@ TEST(Profile, UnwritableLocationReportsFailure) {
     dir.Write("file", "x");
     CIniProfile profile(dir.File("file/tirelune.ini"));
     EXPECT_FALSE(profile.WriteProfileString("GENERAL", "SOURCE", "loto"));
-    const auto failed = profile.Write("GENERAL", "SOURCE", "loto");
-    ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().kind, ProfileFailure::CannotOpen);
-    EXPECT_EQ(failed.error().file, dir.File("file/tirelune.ini"));
-    EXPECT_EQ(failed.error().osError, ENOTDIR);
 }
 
 TEST(Profile, DefaultPathFollowsXdg) {

@@ -181,6 +181,53 @@ bool ParseDrawLine(std::string_view line, const LineRules& rules, DrawLine& out,
 
 }  // namespace
 
+struct CDrawReader::Impl {
+    explicit Impl(const std::string& path) : reader(path) {}
+    LineReader reader;
+    bool headerRead = false;
+};
+
+CDrawReader::CDrawReader(const Game& game, const std::string& path, int currentYear)
+    : impl_(std::make_unique<Impl>(path)), game_(game), path_(path), currentYear_(currentYear) {}
+
+CDrawReader::~CDrawReader() = default;
+
+bool CDrawReader::IsOpen() const {
+    return impl_->reader.IsOpen();
+}
+
+LoadError CDrawReader::Problem() const {
+    return LoadErrorOf(KindOf(impl_->reader.Problem()), path_, impl_->reader.OsError());
+}
+
+bool CDrawReader::Failed() const {
+    return impl_->reader.Failed();
+}
+
+bool CDrawReader::EndsWithLineEnd() const {
+    return impl_->reader.LastLineEnded();
+}
+
+bool CDrawReader::Next(DrawKey& draw) {
+    LineReader& reader = impl_->reader;
+    if (!reader.IsOpen()) return false;
+    std::string_view line;
+    if (!impl_->headerRead) {
+        impl_->headerRead = true;
+        if (reader.Next(line) == LineReader::kEnd) return false;
+    }
+    if (static_cast<std::size_t>(game_.BallsFromMainRange()) != kBalls) return false;
+    const LineRules rules(game_, currentYear_);
+    DrawLine parsed;
+    for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
+        if (got == LineReader::kTooLong || !ParseDrawLine(line, rules, parsed, true)) continue;
+        draw.date = IntegerValue(parsed.date);
+        for (std::size_t k = 0; k < kBalls; ++k) draw.numbers[k] = static_cast<std::int8_t>(parsed.values[k]);
+        return true;
+    }
+    return false;
+}
+
 bool IsValidDrawLine(const Game& game, std::string_view line, int currentYear) {
     if (static_cast<std::size_t>(game.BallsFromMainRange()) != kBalls) return false;
     DrawLine parsed;
@@ -252,9 +299,9 @@ LoadResult CHistory::LoadHistory(const std::string& path) {
         for (CDrawYear* year : yearList) year->draws.RemoveAll();
         drawList.DeleteAll();
         try {
-            return Fail(Failed(LoadFailure::OutOfMemory, path));
+            return Fail(LoadErrorOf(LoadFailure::OutOfMemory, path));
         } catch (const std::bad_alloc&) {
-            return Fail(Failed(LoadFailure::OutOfMemory, {}));
+            return Fail(LoadErrorOf(LoadFailure::OutOfMemory, {}));
         }
     }
 }
@@ -324,11 +371,11 @@ LoadResult CHistory::ReadHistoryFile(const std::string& name) {
 
     std::string_view line;
     LineReader reader(name);
-    if (!reader.IsOpen()) return Fail(Failed(KindOf(reader.Problem()), name, reader.OsError()));
+    if (!reader.IsOpen()) return Fail(LoadErrorOf(KindOf(reader.Problem()), name, reader.OsError()));
     // The header, whatever it holds, unless it names the game since 2008: that file's lines
     // would all be left out as bad ones.
-    if (reader.Next(line) == LineReader::kLine && line == game2008::kHistoryHeader)
-        return Fail(Failed(LoadFailure::OtherGame, name));
+    if (reader.Next(line) == LineReader::kLine && line == kLoto2008.historyHeader)
+        return Fail(LoadErrorOf(LoadFailure::OtherGame, name));
     ReserveFor(reader.FileSize());
 
     // A number's draws are drawn from drawList; the loader counts them and finds the newest.
@@ -375,7 +422,7 @@ LoadResult CHistory::ReadHistoryFile(const std::string& name) {
     }
     for (int n = game.numbers.lowest; n <= game.numbers.highest; ++n)
         byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n], newest[n]);
-    if (reader.Failed()) return Fail(Failed(LoadFailure::ReadFailed, name, reader.OsError()));
+    if (reader.Failed()) return Fail(LoadErrorOf(LoadFailure::ReadFailed, name, reader.OsError()));
     // The option leaves out the last two draws of the file, whatever lines follow them.
     if (ignoreLastTwo != 0)
         for (int k = 0; k < 2 && drawList.Count() > drawsBefore; ++k) DropNewestDraw();

@@ -278,15 +278,15 @@ std::string NumbersText2008(const std::array<std::uint8_t, game2008::kDrawnNumbe
 Result<History2008, LoadError> LoadHistory2008(const std::string& path, bool ignoreLastTwo) {
     using namespace history_file;
     LineReader reader(path);
-    if (!reader.IsOpen()) return Fail(Failed(KindOf(reader.Problem()), path, reader.OsError()));
+    if (!reader.IsOpen()) return Fail(LoadErrorOf(KindOf(reader.Problem()), path, reader.OsError()));
     std::string_view line;
     const LineReader::Result first = reader.Next(line);
-    if (reader.Failed()) return Fail(Failed(LoadFailure::ReadFailed, path, reader.OsError()));
+    if (reader.Failed()) return Fail(LoadErrorOf(LoadFailure::ReadFailed, path, reader.OsError()));
     if (first != LineReader::kLine || line != kLoto2008.historyHeader)
-        return Fail(Failed(first == LineReader::kLine && line == kLoto1976.historyHeader
-                               ? LoadFailure::OtherGame
-                               : LoadFailure::NotHistory,
-                           path));
+        return Fail(LoadErrorOf(first == LineReader::kLine && line == kLoto1976.historyHeader
+                                    ? LoadFailure::OtherGame
+                                    : LoadFailure::NotHistory,
+                                path));
     History2008 history;
     history.currentYear = LocalYear(App().clock->Now());
     try {
@@ -319,9 +319,9 @@ Result<History2008, LoadError> LoadHistory2008(const std::string& path, bool ign
             }
             history.draws.push_back(draw);
         }
-        if (reader.Failed()) return Fail(Failed(LoadFailure::ReadFailed, path, reader.OsError()));
+        if (reader.Failed()) return Fail(LoadErrorOf(LoadFailure::ReadFailed, path, reader.OsError()));
     } catch (const std::bad_alloc&) {
-        return Fail(Failed(LoadFailure::OutOfMemory, path));
+        return Fail(LoadErrorOf(LoadFailure::OutOfMemory, path));
     }
     if (ignoreLastTwo)
         for (int k = 0; k < 2 && !history.draws.empty(); ++k) {

@@ -24,7 +24,7 @@ namespace history_file {
 // Why a history file could not be read at all.
 enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
 
-inline LoadError Failed(LoadFailure kind, std::string file, int osError = 0) {
+inline LoadError LoadErrorOf(LoadFailure kind, std::string file, int osError = 0) {
     LoadError error;
     error.kind = kind;
     error.file = std::move(file);
@@ -118,6 +118,8 @@ public:
     bool Failed() const { return failed_; }
     int OsError() const { return osError_; }
     std::size_t FileSize() const { return fileSize_; }
+    // Whether the last line handed out had its line end.
+    bool LastLineEnded() const { return lastEnded_; }
 
     // kLine with the line; kTooLong for a line of more than kLongestLine bytes (line is
     // then empty); kEnd at the end of the file.
@@ -133,6 +135,7 @@ public:
             const std::size_t available = end_ - begin_;
             const std::size_t stop = FindLineEnd(start, available);
             if (stop < available) {
+                lastEnded_ = true;
                 begin_ += stop + 1;
                 if (start[stop] == '\r') {
                     if (stop + 1 < available) {
@@ -145,6 +148,7 @@ public:
             }
             if (atEnd_) {
                 if (available == 0 && !tooLong) return kEnd;
+                lastEnded_ = false;
                 begin_ = end_;
                 return Finish(start, available, tooLong, line);
             }
@@ -210,6 +214,7 @@ private:
     bool atEnd_ = false;
     bool failed_ = false;
     bool pendingLf_ = false;
+    bool lastEnded_ = true;
 };
 
 }  // namespace history_file

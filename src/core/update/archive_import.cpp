@@ -1,9 +1,5 @@
 #include "core/update/archive_import.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -304,38 +300,22 @@ Result<OperatorArchive, ArchiveError> ReadOperatorArchive(std::string_view bytes
     return archive;
 }
 
+namespace {
+
+ArchiveError FileFailure(const FileError& fileError) {
+    ArchiveError e = Error(Kind::File, fileError.fileName);
+    e.osError = fileError.osError;
+    e.fileError = fileError;
+    return e;
+}
+
+}  // namespace
+
 Result<OperatorArchive, ArchiveError> ReadOperatorArchiveFile(const std::string& path) {
-    // Regular files only, checked on the file opened (O_NONBLOCK: a FIFO put there does not
-    // block the open), and no more than an archive can be.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        ArchiveError e = Error(Kind::CannotOpen, path);
-        e.osError = errno;
-        return Fail(e);
-    }
-    struct stat st {};
-    const auto fail = [&](Kind kind, int osError, std::string value = {}) {
-        ArchiveError e = Error(kind, path, 0, 0, {}, std::move(value));
-        e.osError = osError;
-        ::close(fd);
-        return Fail(e);
-    };
-    if (::fstat(fd, &st) != 0) return fail(Kind::CannotRead, errno);
-    if (!S_ISREG(st.st_mode)) return fail(Kind::NotRegular, 0);
-    if (static_cast<std::size_t>(st.st_size) > kLargestArchive)
-        return fail(Kind::TooLarge, 0, std::to_string(st.st_size));
-    std::string content(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(Kind::CannotRead, errno);
-        if (n == 0) break;  // shorter than it was a moment ago
-        done += static_cast<std::size_t>(n);
-    }
-    content.resize(done);
-    ::close(fd);
-    return ReadOperatorArchive(content, path);
+    // A regular file of a bounded size only: a FIFO would block the import.
+    Result<std::string, FileError> content = ReadRegularFile(path, kLargestArchive);
+    if (!content) return Fail(FileFailure(content.error()));
+    return ReadOperatorArchive(*content, path);
 }
 
 namespace {
@@ -406,21 +386,29 @@ Result<MergedHistory, ArchiveError> MergeArchives(const std::vector<OperatorArch
     return merged;
 }
 
-Result<void, ArchiveError> WriteHistoryText(const std::string& text, const std::string& outputPath) {
+Result<void, ArchiveError> WriteHistoryText(const std::string& text, const std::string& outputPath,
+                                            const LockWait& wait) {
+    // A target that may not be replaced is told before the lock is waited for.
+    if (Result<std::string, FileError> target = ReplacementTarget(outputPath); !target)
+        return Fail(FileFailure(target.error()));
+    CHistoryLock lock(outputPath);
+    if (Result<void, FileError> locked = TakeLock(lock, wait); !locked)
+        return Fail(FileFailure(locked.error()));
     try {
         CReplacementFile file(outputPath);
+        file.KeepPrevious();
         if (!file.Write(text.data(), text.size()))
-            return Fail(Error(Kind::CannotWrite, file.TempPath(), 0, 0, {}, std::strerror(errno)));
+            return Fail(FileFailure(FileError{FileFault::CannotWrite, file.TempPath(), errno, 0}));
         file.Commit();
     } catch (const CFileException& e) {
-        return Fail(Error(Kind::CannotWrite, outputPath, 0, 0, {}, e.what()));
+        return Fail(FileFailure(e.Error()));
     }
     return {};
 }
 
 Result<MergedHistory, ArchiveError> ImportOperatorArchives(const std::vector<std::string>& paths,
                                                            const std::string& outputPath,
-                                                           const LotoGame* wanted) {
+                                                           const LotoGame* wanted, const LockWait& wait) {
     std::vector<OperatorArchive> archives;
     for (const std::string& path : paths) {
         auto read = ReadOperatorArchiveFile(path);
@@ -429,6 +417,7 @@ Result<MergedHistory, ArchiveError> ImportOperatorArchives(const std::vector<std
     }
     auto merged = MergeArchives(archives, wanted);
     if (!merged) return merged;
-    if (auto written = WriteHistoryText(merged->text, outputPath); !written) return Fail(written.error());
+    if (auto written = WriteHistoryText(merged->text, outputPath, wait); !written)
+        return Fail(written.error());
     return merged;
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_exception.h"
+#include "base/history_lock.h"
 #include "base/result.h"
 #include "core/history/history2008.h"
 
@@ -21,10 +23,7 @@ enum class LotoGame { Game1976 = 1976, Game2008 = 2008 };
 // Why an import failed, as a value the window and the companion word in their own language.
 struct ArchiveError {
     enum class Kind {
-        CannotOpen,       // the file cannot be opened (osError)
-        CannotRead,       // a read failed (osError)
-        NotRegular,       // a directory, a FIFO, a device: no archive (a FIFO could block the import)
-        TooLarge,         // more than kLargestArchive bytes (value: the size)
+        File,             // the archive cannot be read, or the history not written (fileError)
         Empty,            // nothing in the file
         UnknownHeader,    // the first line is no archive header of either game
         OtherGame,        // an archive of the other game than the one asked for, or than the others given
@@ -38,15 +37,15 @@ struct ArchiveError {
         BadFigure,        // a winners count or a payout that is not a plain amount
         Conflict,         // the same draw given twice, differently (other*: the first place)
         NoDraw,           // no draw in any of the files
-        CannotWrite,      // the history file could not be written (value: the system's reason)
     };
     Kind kind = Kind::NoDraw;
-    std::string file;  // the name shown for the archive (or the history file for CannotWrite)
+    std::string file;  // the name shown for the archive (or the history file for File)
     int line = 0;      // 1-based, the header being line 1; 0 when none
     int column = 0;    // 1-based field; 0 when none
     std::string columnName;
     std::string value;  // the text at fault
     int osError = 0;
+    FileError fileError;    // File: what the file did
     std::string otherFile;  // Conflict: where the draw was first given
     int otherLine = 0;
     LotoGame game = LotoGame::Game1976;  // OtherGame: the game of the file at fault
@@ -75,7 +74,7 @@ struct OperatorArchive {
     std::vector<RowPlace> places;  // one per row, in the order of the draws above
 };
 
-// The largest archive read from a file: the operator's largest is under 300 KB.
+// The largest archive read from a file: the operator's largest is under 300 KB; a regular file only.
 inline constexpr std::size_t kLargestArchive = std::size_t{64} << 20;
 
 // Reads one archive from its bytes; displayName names it in errors. The entry point for a
@@ -96,13 +95,16 @@ struct MergedHistory {
 Result<MergedHistory, ArchiveError> MergeArchives(const std::vector<OperatorArchive>& archives,
                                                   const LotoGame* wanted = nullptr);
 
-// Puts text in place of outputPath, replaced only once the new file is complete.
-Result<void, ArchiveError> WriteHistoryText(const std::string& text, const std::string& outputPath);
+// Puts text in place of outputPath under the history's lock (waiting as wait says), replaced only
+// once the new file is complete, the replaced file kept as "<name>.bak".
+Result<void, ArchiveError> WriteHistoryText(const std::string& text, const std::string& outputPath,
+                                            const LockWait& wait = {});
 
 // Reads, merges and puts the history in place of outputPath, which is replaced only when
 // every archive converted and the new file is complete.
 Result<MergedHistory, ArchiveError> ImportOperatorArchives(const std::vector<std::string>& paths,
                                                            const std::string& outputPath,
-                                                           const LotoGame* wanted = nullptr);
+                                                           const LotoGame* wanted = nullptr,
+                                                           const LockWait& wait = {});
 // The game an archive's bytes are of, from its header alone; false when neither.
 bool RecogniseArchiveGame(std::string_view bytes, LotoGame& game);

@@ -15,10 +15,10 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& fileName, FileAction kind, const char* action, int error) {
+[[noreturn]] void Fail(const std::string& fileName, const char* action, int error) {
     std::string what = fileName + ": " + action;
     if (error) what += std::string(": ") + std::strerror(error);
-    throw CFileException(fileName, kind, error, what);
+    throw CFileException(fileName, error, what);
 }
 
 // Closes on every path; a close reported by Close() is checked, the destructor's is not.
@@ -87,25 +87,28 @@ std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, Num
 void AppendDrawLine(const Game& game, const std::string& fileName, const std::string& line) {
     // Read and write: the last byte tells whether the file ends with a line break. Without
     // O_CREAT a missing file stays missing.
-    Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) Fail(fileName, FileAction::Open, "cannot open", errno);
+    // No device is opened, and a FIFO put there meanwhile does not block the open.
+    struct stat before {};
+    if (::stat(fileName.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
+        Fail(fileName, "not a regular file", 0);
+    Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) Fail(fileName, "cannot open", errno);
     // Another Tirelune appending at the same moment must not interleave its line with ours.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-        Fail(fileName, errno == EWOULDBLOCK ? FileAction::InUse : FileAction::Lock,
-             errno == EWOULDBLOCK ? "in use by another program" : "cannot lock", errno);
+        Fail(fileName, errno == EWOULDBLOCK ? "in use by another program" : "cannot lock", errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) Fail(fileName, FileAction::Read, "cannot read its status", errno);
-    if (!S_ISREG(st.st_mode)) Fail(fileName, FileAction::NotRegular, "not a regular file", 0);
+    if (::fstat(fd.get(), &st) != 0) Fail(fileName, "cannot read its status", errno);
+    if (!S_ISREG(st.st_mode)) Fail(fileName, "not a regular file", 0);
 
     off_t end = ::lseek(fd.get(), 0, SEEK_END);
-    if (end < 0) Fail(fileName, FileAction::Read, "cannot seek", errno);
+    if (end < 0) Fail(fileName, "cannot seek", errno);
     std::string data;
     if (end == 0) {
         // The first line is a header that the loader skips: the draw must not take its place.
         data = std::string(game.historyHeader) + "\r\n";
     } else {
         char last = 0;
-        if (::pread(fd.get(), &last, 1, end - 1) != 1) Fail(fileName, FileAction::Read, "cannot read", errno);
+        if (::pread(fd.get(), &last, 1, end - 1) != 1) Fail(fileName, "cannot read", errno);
         if (last == '\r')
             data = "\n";  // only the LF of a CR LF is missing
         else if (last != '\n')
@@ -117,7 +120,7 @@ void AppendDrawLine(const Game& game, const std::string& fileName, const std::st
     do {
         written = ::write(fd.get(), data.data(), data.size());
     } while (written < 0 && errno == EINTR);
-    if (written < 0) Fail(fileName, FileAction::Write, "cannot write", errno);
+    if (written < 0) Fail(fileName, "cannot write", errno);
     int error = 0;
     if (static_cast<std::size_t>(written) != data.size())
         error = ENOSPC;  // disk full, size limit
@@ -126,15 +129,15 @@ void AppendDrawLine(const Game& game, const std::string& fileName, const std::st
     if (error) {
         // No half line may stay behind.
         (void)::ftruncate(fd.get(), end);
-        Fail(fileName, FileAction::Write, "cannot write", error);
+        Fail(fileName, "cannot write", error);
     }
-    if (fd.Close() != 0) Fail(fileName, FileAction::Close, "cannot close", errno);
+    if (fd.Close() != 0) Fail(fileName, "cannot close", errno);
 }
 
 namespace {
 
 // The draw's date (field 2) and draw of the day (field 3) of a line a load would take.
-bool DrawKey(const Game& game, std::string_view line, int currentYear, int& date, char& drawOfDay) {
+bool LineDrawKey(const Game& game, std::string_view line, int currentYear, int& date, char& drawOfDay) {
     if (!IsValidDrawLine(game, line, currentYear)) return false;
     const std::size_t first = line.find(';');
     const std::size_t second = line.find(';', first + 1);
@@ -168,7 +171,7 @@ DrawFileScan ScanDrawFile(const Game& game, const std::string& fileName, int dat
         if (!tooLong) {
             int lineDate = 0;
             char lineDraw = 0;
-            if (DrawKey(game, line, currentYear, lineDate, lineDraw)) {
+            if (LineDrawKey(game, line, currentYear, lineDate, lineDraw)) {
                 ++scan.draws;
                 if (lineDate == date && lineDraw == wanted) scan.duplicate = true;
                 if (lineDate > scan.newestDate) scan.newestDate = lineDate;

@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "base/dates.h"
@@ -189,37 +187,37 @@ ImportResult ConvertOperatorArchive(const Game& game, std::string_view archive, 
 }
 
 ImportResult ImportOperatorArchive(const Game& game, const std::string& archivePath,
-                                   const std::string& outputPath) {
-    auto failed = [&](ImportFailure kind, const std::string& file, int osError) {
-        ImportError error = Error(kind);
-        error.file = file;
-        error.osError = osError;
+                                   const std::string& outputPath, const LockWait& wait) {
+    auto refused = [](const FileError& fileError) {
+        ImportError error;
+        error.kind = ImportFailure::File;
+        error.file = fileError.fileName;
+        error.osError = fileError.osError;
+        error.fileError = fileError;
         return Fail(std::move(error));
     };
-    std::ifstream in(archivePath, std::ios::binary);
-    if (!in) return failed(ImportFailure::CannotOpen, archivePath, errno);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return failed(ImportFailure::CannotRead, archivePath, 0);
+    // A target that may not be replaced is told before any work.
+    if (Result<std::string, FileError> target = ReplacementTarget(outputPath); !target)
+        return refused(target.error());
+    Result<std::string, FileError> archive = ReadRegularFile(archivePath, kMaxArchiveBytes);
+    if (!archive) return refused(archive.error());
     std::string history;
-    ImportResult result = ConvertOperatorArchive(game, content.str(), history);
+    ImportResult result = ConvertOperatorArchive(game, *archive, history);
     if (!result) {
         ImportError error = result.error();
         error.file = archivePath;
         return Fail(std::move(error));
     }
+    CHistoryLock lock(outputPath);
+    if (Result<void, FileError> locked = TakeLock(lock, wait); !locked) return refused(locked.error());
     try {
         CReplacementFile file(outputPath);
+        file.KeepPrevious();
         if (!file.Write(history.data(), history.size()))
-            return failed(ImportFailure::CannotWrite, file.TempPath(), errno);
+            return refused(FileError{FileFault::CannotWrite, file.TempPath(), errno, 0});
         file.Commit();
     } catch (const CFileException& e) {
-        const ImportFailure kind = e.Action() == FileAction::CreateTemporary ? ImportFailure::CannotCreate
-                                   : e.Action() == FileAction::SetPermissions
-                                       ? ImportFailure::CannotSetPermissions
-                                   : e.Action() == FileAction::Replace ? ImportFailure::CannotReplace
-                                                                       : ImportFailure::CannotWrite;
-        return failed(kind, e.FileName(), e.OsError());
+        return refused(e.Error());
     }
     return result;
 }

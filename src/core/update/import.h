@@ -2,33 +2,36 @@
 // columns, newest draw first) turned into a history file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "base/file_exception.h"
 #include "base/game.h"
+#include "base/history_lock.h"
 #include "base/result.h"
+
+// The largest archive read: the operator's whole archive is under 1 MiB.
+inline constexpr std::size_t kMaxArchiveBytes = 64u << 20;
 
 // Why an archive could not be imported. file: the archive (or the file that could not be
 // written); line: the archive's line at fault, the header being line 1; column and field: the
 // place (1-based) and name of the field at fault; value: its text.
 enum class ImportFailure {
-    CannotOpen,  // osError
-    CannotRead,
-    Empty,                 // not a line
-    NoColumn,              // field: the column the header lacks (line 1)
-    TooFewFields,          // count: the row's fields, bound: how many are needed
-    BadDate,               // count..bound: the years allowed (the game's first to this one)
-    BadDrawOfDay,          // neither 1 nor 2
-    BadNumber,             // count..bound: the game's numbers
-    NumberTwice,           // count: the number
-    NoDraw,                // a header and no row
-    DrawTwice,             // value: the date YYYYMMDD, count: the draw of the day (1 or 2)
-    CannotCreate,          // osError: no temporary file in the folder (file)
-    CannotSetPermissions,  // osError
-    CannotWrite,           // osError
-    CannotReplace,         // osError: the history file could not be put in place
+    File,          // fileError: the archive or the history file refused (missing, too large, busy ...)
+    Empty,         // not a line
+    NoColumn,      // field: the column the header lacks (line 1)
+    TooFewFields,  // count: the row's fields, bound: how many are needed
+    BadDate,       // count..bound: the years allowed (the game's first to this one)
+    BadDrawOfDay,  // neither 1 nor 2
+    BadNumber,     // count..bound: the game's numbers
+    NumberTwice,   // count: the number
+    NoDraw,        // a header and no row
+    DrawTwice,     // value: the date YYYYMMDD, count: the draw of the day (1 or 2)
 };
-using ImportError = CoreError<ImportFailure>;
+struct ImportError : CoreError<ImportFailure> {
+    FileError fileError;  // for File
+};
 // The draws written.
 using ImportResult = Result<int, ImportError>;
 
@@ -37,7 +40,8 @@ using ImportResult = Result<int, ImportError>;
 // that is not a valid draw; historyText is then left as it was.
 ImportResult ConvertOperatorArchive(const Game& game, std::string_view archive, std::string& historyText);
 
-// Converts the archive file and puts the history in place of outputPath, which is replaced
-// only when the whole archive converted and the new file is complete.
+// Converts the archive file (a regular file of at most kMaxArchiveBytes) and puts the history
+// in place of outputPath under the history's lock, the replaced file kept as "<name>.bak".
+// outputPath is replaced only when the whole archive converted and the new file is complete.
 ImportResult ImportOperatorArchive(const Game& game, const std::string& archivePath,
-                                   const std::string& outputPath);
+                                   const std::string& outputPath, const LockWait& wait = {});

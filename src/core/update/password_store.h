@@ -16,6 +16,11 @@ std::string FtpAccount(const std::string& user, const std::string& host);
 // The account's password as the keyring keeps it ("ftp:user@host"), and its writing there.
 IKeyring::ReadResult ReadAccountPassword(IKeyring& keyring, const std::string& account, std::string& secret);
 bool WriteAccountPassword(IKeyring& keyring, const std::string& account, const std::string& secret);
+// Once a password is held, the process writes no core file (and no debugger may attach to read
+// it): for the rest of the run, as the window keeps passwords for the run.
+void KeepSecretsOutOfCoreFiles();
+// Overwrites the secret's bytes, so that a freed buffer keeps no copy, and empties it.
+void WipeSecret(std::string& secret);
 
 // Asks the user for the password of an account; nothing when the user cancels.
 class IPasswordPrompt {

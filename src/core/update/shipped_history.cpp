@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,14 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Result<void, FileError> ReadWhole(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(FileErrorOf(FileAction::Open, path, errno));
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return Fail(FileErrorOf(FileAction::Read, path, 0));
-    content = out.str();
-    return {};
+bool ReadWhole(const std::string& path, std::string& content, std::string& error, FileError& file) {
+    Result<std::string, FileError> read = ReadRegularFile(path, kMaxShippedHistoryBytes);
+    if (!read) {
+        file = read.error();
+        error = DescribeFileError(file);
+        return false;
+    }
+    content = std::move(*read);
+    return true;
 }
 
 // Calls f for each line after the first, without its line end, blank lines left out.
@@ -63,21 +62,19 @@ std::string ShippedHistoryPath(std::string_view name) {
     return {};
 }
 
-Result<HistoryComparison, FileError> CompareWithShipped(const std::string& currentPath,
-                                                        const std::string& shippedPath) {
+HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath) {
+    HistoryComparison result;
     std::string shipped;
-    if (auto read = ReadWhole(shippedPath, shipped); !read) return Fail(read.error());
+    if (!ReadWhole(shippedPath, shipped, result.error, result.file)) return result;
     return CompareWithHistoryText(currentPath, shipped);
 }
 
-Result<HistoryComparison, FileError> CompareWithHistoryText(const std::string& currentPath,
-                                                            std::string_view replacement) {
+HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::string_view replacement) {
     HistoryComparison result;
     std::string current;
     std::error_code ec;
     result.exists = fs::exists(fs::symlink_status(currentPath, ec));
-    if (result.exists)
-        if (auto read = ReadWhole(currentPath, current); !read) return Fail(read.error());
+    if (result.exists && !ReadWhole(currentPath, current, result.error, result.file)) return result;
 
     std::unordered_map<std::string_view, int> available;
     ForEachLineAfterHeader(replacement, [&](std::string_view line) {
@@ -92,19 +89,22 @@ Result<HistoryComparison, FileError> CompareWithHistoryText(const std::string& c
         else
             --it->second;
     });
+    result.ok = true;
     return result;
 }
 
 Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
-    std::string content;
-    if (auto read = ReadWhole(shippedPath, content); !read) return read;
+    std::string content, error;
+    FileError file;
+    if (!ReadWhole(shippedPath, content, error, file)) return Fail(file);
     try {
-        CReplacementFile file(targetPath);
-        if (!file.Write(content.data(), content.size()))
-            return Fail(FileErrorOf(FileAction::Write, file.TempPath(), errno));
-        file.Commit();
+        CReplacementFile replacement(targetPath);
+        replacement.KeepPrevious();
+        if (!replacement.Write(content.data(), content.size()))
+            return Fail(FileError{FileFault::CannotWrite, replacement.TempPath(), errno, 0});
+        replacement.Commit();
     } catch (const CFileException& e) {
-        return Fail(FileErrorOf(e));
+        return Fail(e.Error());
     }
     return {};
 }

@@ -106,7 +106,7 @@ bool ExportTableCsv(const QAbstractItemView* view, const std::string& suggestedN
     const std::string csv = TableCsv(view);
     try {
         CReplacementFile file(path);
-        if (!file.Write(csv.data(), csv.size())) throw CFileException(path, FileAction::Write, errno, path);
+        if (!file.Write(csv.data(), csv.size())) throw CFileException(path, errno, path);
         file.Commit();
     } catch (const CFileException&) {
         App().messages->MessageBox(FormatString(IDS_EXPORT_FAILED, path.c_str()), MB_OK | MB_ICONEXCLAMATION);

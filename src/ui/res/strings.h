@@ -8,6 +8,8 @@
 const std::string& LoadString(int id);
 // Every id the table holds, ascending.
 std::vector<int> StringIds();
+// The id of every entry in the table's own order, one given twice listed twice.
+std::vector<int> StringEntryIds();
 
 // printf-style formatting of a table string ("%s", "%i").
 template <class... Args>
@@ -108,6 +110,15 @@ enum StringId : int {
     IDS_DRAW_SAVED_COUNT = 295,
     IDS_IMPORT_ASK = 296,
     IDS_ASK_STORE_PASSWORD = 297,
+    IDS_LOCK_WAITING = 300,
+    IDS_LOCK_BUSY = 301,
+    IDS_REWRITE_ASK = 302,
+    IDS_MENU_RESTORE = 303,
+    IDS_RESTORE_ASK = 304,
+    IDS_RESTORE_NONE = 305,
+    IDS_RESTORE_FAILED = 306,
+    IDS_FTP_SAVE_FAILED = 307,
+    IDS_SETTINGS_REFUSED = 308,
 };
 
 // The statistical analysis.

@@ -1,28 +1,26 @@
 #include "ui/update/history_source_dlg.h"
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "base/replace_file.h"
 #include "core/update/download.h"
 #include "core/update/import.h"
 #include "core/update/shipped_history.h"
 #include "ui/framework/dialog.h"
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
+#include "ui/update/history_lock_dlg.h"
 
 namespace {
 
 // The archive's history text, or empty when it cannot be read or converted (the import then
 // reports why).
 std::string ConvertedArchive(const std::string& archivePath) {
-    std::ifstream in(archivePath, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream archive;
-    archive << in.rdbuf();
+    const Result<std::string, FileError> archive = ReadRegularFile(archivePath, kMaxArchiveBytes);
     std::string history;
-    return in.bad() || !ConvertOperatorArchive(kLoto1976, archive.str(), history) ? std::string() : history;
+    return !archive || !ConvertOperatorArchive(kLoto1976, *archive, history) ? std::string() : history;
 }
 
 }  // namespace
@@ -33,28 +31,40 @@ bool ImportArchiveCommand() {
     if (archive.empty()) return false;
     const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
     const std::string name = std::filesystem::path(archive).filename().string();
+    // The comparison, the question and the replacement under the one lock: no draw typed in
+    // meanwhile is lost unasked.
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
     // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
-    std::optional<Result<HistoryComparison, FileError>> compared;  // none when the archive does not convert
+    HistoryComparison compared;
+    bool converted = false;
     {
         CWaitCursor wait;
         const std::string history = ConvertedArchive(archive);
-        if (!history.empty()) compared = CompareWithHistoryText(target, history);
+        converted = !history.empty();
+        if (converted) compared = CompareWithHistoryText(target, history);
     }
     // A file that cannot be read is not replaced unseen either.
-    if (compared && !*compared) {
-        App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(compared->error()).c_str()),
-            MB_OK | MB_ICONEXCLAMATION);
+    if (converted && !compared.ok) {
+        const std::string why =
+            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
+                                   MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (compared && (*compared)->lacking > 0 &&
+    if (converted && compared.lacking > 0 &&
         App().messages->MessageBox(FormatString(IDS_IMPORT_ASK, target.c_str(),
-                                                GroupThousands((*compared)->lacking).c_str(), name.c_str()),
+                                                GroupThousands(compared.lacking).c_str(), name.c_str()),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     const ImportResult result = [&] {
         CWaitCursor wait;
-        return ImportOperatorArchive(kLoto1976, archive, target);
+        LockWait held;  // taken above
+        held.take = [](CHistoryLock&) { return Result<void, FileError>(); };
+        return ImportOperatorArchive(kLoto1976, archive, target, held);
     }();
     if (!result) {
         App().messages->MessageBox(ImportFailureText(name, result.error()), MB_OK | MB_ICONEXCLAMATION);
@@ -72,27 +82,77 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         return false;
     }
     const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
-    const auto compared = CompareWithShipped(target, shippedPath);
-    if (!compared) {
+    // The comparison, the question and the replacement under the one lock: no draw typed in
+    // meanwhile can be lost unasked.
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
+    const HistoryComparison compared = CompareWithShipped(target, shippedPath);
+    if (!compared.ok) {
         // The shipped file unreadable is a broken installation; the user's file unreadable
         // must not be replaced unseen either.
+        const std::string why =
+            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
+                                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (compared.lacking > 0 &&
         App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(compared.error()).c_str()),
+            FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared.lacking).c_str()),
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    Result<void, FileError> replaced;
+    {
+        CWaitCursor wait;
+        replaced = ReplaceWithShipped(shippedPath, target);
+    }
+    if (!replaced) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileErrorText(replaced.error()).c_str()),
             MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (compared->lacking > 0 &&
-        App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared->lacking).c_str()),
-            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return true;
+}
+
+namespace {
+
+long CountDraws(const std::string& path) {
+    CDrawReader reader(kLoto1976, path, TodayKey() / 10000);
+    long draws = 0;
+    DrawKey draw;
+    while (reader.Next(draw)) ++draws;
+    return draws;
+}
+
+}  // namespace
+
+bool RestorePreviousCommand() {
+    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
         return false;
-    const Result<void, FileError> replaced = [&] {
-        CWaitCursor wait;
-        return ReplaceWithShipped(shippedPath, target);
-    }();
-    if (!replaced) {
+    }
+    const Result<std::string, FileError> real = ReplacementTarget(target);
+    const std::string file = real ? *real : target;
+    struct stat st {};
+    if (::lstat(PreviousPath(file).c_str(), &st) != 0) {
+        App().messages->MessageBox(FormatString(IDS_RESTORE_NONE, target.c_str()),
+                                   MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const std::string question =
+        FormatString(IDS_RESTORE_ASK, target.c_str(), GroupThousands(CountDraws(file)).c_str(),
+                     GroupThousands(CountDraws(PreviousPath(file))).c_str());
+    if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    if (Result<void, FileError> swapped = SwapWithPrevious(target); !swapped) {
         App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileFailureCause(replaced.error()).c_str()),
+            FormatString(IDS_RESTORE_FAILED, target.c_str(), FileErrorText(swapped.error()).c_str()),
             MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -396,15 +396,16 @@ TEST(ArchiveImport, OnlyRegularFilesOfAnArchivesSize) {
     }
     const struct {
         std::string path;
-        ArchiveError::Kind kind;
-    } cases[] = {{fifo, ArchiveError::Kind::NotRegular},
-                 {env.dir.path(), ArchiveError::Kind::NotRegular},
-                 {big, ArchiveError::Kind::TooLarge},
-                 {env.dir.File("none.csv"), ArchiveError::Kind::CannotOpen}};
+        FileFault fault;
+    } cases[] = {{fifo, FileFault::Fifo},
+                 {env.dir.path(), FileFault::Directory},
+                 {big, FileFault::TooLarge},
+                 {env.dir.File("none.csv"), FileFault::CannotOpen}};
     for (const auto& c : cases) {
         auto read = ReadOperatorArchiveFile(c.path);
         ASSERT_FALSE(read) << c.path;
-        EXPECT_EQ(read.error().kind, c.kind) << c.path;
+        EXPECT_EQ(read.error().kind, ArchiveError::Kind::File) << c.path;
+        EXPECT_EQ(read.error().fileError.fault, c.fault) << c.path;
     }
 }
 
@@ -423,4 +424,28 @@ TEST(ArchiveImport, OneGameAskedRefusesTheOther) {
         ImportOperatorArchives({env.dir.Write("a.csv", kHeader25 + kOct6 + "x;y\n")}, env.dir.File("out"));
     EXPECT_FALSE(imported);
     EXPECT_FALSE(std::filesystem::exists(env.dir.File("out")));
+}
+
+// One writer at a time: the import waits for the history's lock and keeps the file it replaces.
+TEST(ArchiveImport, WritesUnderTheLockAndKeepsThePrevious) {
+    TestServices env;
+    env.clock.now = NoonOf(2026, 12, 25);
+    const std::string out = env.dir.File("loto2008");
+    ASSERT_TRUE(ImportOperatorArchives({Archive2008("loto2017.csv")}, out));
+    const std::string first = env.dir.Read("loto2008");
+
+    CHistoryLock other(out);
+    ASSERT_TRUE(other.TryLock().value());
+    LockWait noWait;
+    noWait.seconds = 0;
+    auto busy = ImportOperatorArchives({Archive2008("loto_201902.csv")}, out, nullptr, noWait);
+    ASSERT_FALSE(busy);
+    EXPECT_EQ(busy.error().kind, ArchiveError::Kind::File);
+    EXPECT_EQ(busy.error().fileError.fault, FileFault::Busy);
+    EXPECT_EQ(env.dir.Read("loto2008"), first);
+    other.Unlock();
+
+    ASSERT_TRUE(ImportOperatorArchives({Archive2008("loto_201902.csv")}, out, nullptr, noWait));
+    EXPECT_NE(env.dir.Read("loto2008"), first);
+    EXPECT_EQ(env.dir.Read("loto2008.bak"), first);
 }

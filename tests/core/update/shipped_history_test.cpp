@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/update/shipped_history.h"
@@ -43,31 +45,34 @@ TEST(ShippedHistory, CountsTheLinesAReplacementWouldLose) {
         const std::string current = dir.File("current");
         fs::remove(current);
         if (!c.current.empty()) WriteFile(current, c.current);
-        const auto compared = CompareWithShipped(current, shipped);
-        ASSERT_TRUE(compared) << c.what << ": " << compared.error().file;
-        const HistoryComparison& r = *compared;
+        const HistoryComparison r = CompareWithShipped(current, shipped);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
         EXPECT_EQ(r.exists, !c.current.empty());
         EXPECT_EQ(r.shippedLines, 3);
         EXPECT_EQ(r.currentLines, c.lines);
         EXPECT_EQ(r.lacking, c.lacking);
     }
-    const auto missing = CompareWithShipped(dir.File("current"), dir.File("none"));
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().kind, FileAction::Open);
-    EXPECT_EQ(missing.error().file, dir.File("none"));
-    EXPECT_EQ(missing.error().osError, ENOENT);
+    const HistoryComparison missing = CompareWithShipped(dir.File("current"), dir.File("none"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("none"), std::string::npos) << missing.error;
 }
 
-TEST(ShippedHistory, ReplacesTheWholeFileOrNothing) {
+TEST(ShippedHistory, ReplacesTheWholeFileOrNothingAndKeepsTheOldOne) {
     TempDir dir;
-    const std::string target = dir.Write("loto", HistoryText({"2008XXX;20081008;1;1;2;3;4;5;6;7"}));
-    EXPECT_TRUE(ReplaceWithShipped(RealHistoryPath(), target));
+    const std::string before = HistoryText({"2008XXX;20081008;1;1;2;3;4;5;6;7"});
+    const std::string target = dir.Write("loto", before);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    EXPECT_TRUE(ReplaceWithShipped(RealHistoryPath(), target).has_value());
     EXPECT_TRUE(ReadFile(target) == ReadFile(RealHistoryPath()));
+    EXPECT_EQ(ReadFile(dir.File("loto.bak")), before);
+    EXPECT_EQ(fs::status(dir.File("loto.bak")).permissions() & fs::perms::all, fs::perms(0640));
 
     const std::string old = dir.Write("loto", "TIRAGES\r\n");
-    EXPECT_FALSE(ReplaceWithShipped(dir.File("none"), old));
+    EXPECT_EQ(ReplaceWithShipped(dir.File("none"), old).error().fault, FileFault::CannotOpen);
     EXPECT_EQ(ReadFile(old), "TIRAGES\r\n");
-    const auto noFolder = ReplaceWithShipped(RealHistoryPath(), dir.File("no/loto"));
-    ASSERT_FALSE(noFolder);
-    EXPECT_EQ(noFolder.error().kind, FileAction::CreateTemporary);
+    EXPECT_FALSE(ReplaceWithShipped(RealHistoryPath(), dir.File("no/loto")).has_value());
+    // A shipped "history" that is a FIFO is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ReplaceWithShipped(dir.File("fifo"), old).error().fault, FileFault::Fifo);
+    EXPECT_EQ(CompareWithShipped(old, dir.File("fifo")).file.fault, FileFault::Fifo);
 }

@@ -1,12 +1,12 @@
 // The window's words for what the core reports as values: the loader's failures, the refused
-// periods and limits, the download's causes, the import's and the files' failures. The core's
-// tests check the values themselves.
+// periods and limits, the download's causes. The core's tests check the values themselves.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
+
+#include <filesystem>
 
 #include "support/test_support.h"
 #include "ui/res/messages.h"
@@ -49,19 +49,15 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
     // Where the file was looked for, in full.
     const std::string notFound = FormatString(IDS_FILE_NOT_FOUND, FullFileName("loto").c_str());
     const Case cases[] = {
-        {{.kind = LoadFailure::CannotOpen, .file = "loto", .osError = 2},
-         notFound,
-         MB_OK | MB_ICONINFORMATION},
-        {{.kind = LoadFailure::ReadFailed, .file = "loto", .osError = 5},
-         notFound,
-         MB_OK | MB_ICONINFORMATION},
-        {{.kind = LoadFailure::Directory, .file = "loto"},
+        {{LoadError::Kind::CannotOpen, "loto", 2}, notFound, MB_OK | MB_ICONINFORMATION},
+        {{LoadError::Kind::ReadFailed, "loto", 5}, notFound, MB_OK | MB_ICONINFORMATION},
+        {{LoadError::Kind::Directory, "loto"},
          notFound + "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY),
          MB_OK | MB_ICONINFORMATION},
-        {{.kind = LoadFailure::NotRegular, .file = "/dev/zero"},
+        {{LoadError::Kind::NotRegular, "/dev/zero"},
          FormatString(IDS_FILE_NOT_FOUND, "/dev/zero") + "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR),
          MB_OK | MB_ICONINFORMATION},
-        {{.kind = LoadFailure::OutOfMemory, .file = "/tmp/big"},
+        {{LoadError::Kind::OutOfMemory, "/tmp/big"},
          FormatString(IDS_OUT_OF_MEMORY, "/tmp/big"),
          MB_OK | MB_ICONEXCLAMATION},
         {{LoadError::Kind::OtherGame, "loto2008"},
@@ -97,6 +93,8 @@ TEST(ErrorWords, DownloadCauses) {
     };
     DownloadResult badHost = result(DownloadError::BadSettings);
     badHost.detail = "FtpHost";
+    badHost.host = "213";
+    badHost.hostProblem = HostProblem::NotAnAddress;
     DownloadResult badAccount = result(DownloadError::BadSettings);
     badAccount.detail = "FtpUser";
     DownloadResult silent = result(DownloadError::ServerSilent);
@@ -118,12 +116,25 @@ TEST(ErrorWords, DownloadCauses) {
     broken.detail = "Transferred a partial file";  // libcurl's words, the companion's only
     broken.curlCode = 18;
     DownloadResult local = result(DownloadError::LocalFile);
-    local.detail = "loto: No space left on device";
-    local.file = "loto";
-    local.osError = ENOSPC;
-    DownloadResult fewer = result(DownloadError::FewerDraws);
-    fewer.draws = 1;
-    fewer.currentDraws = 4858;
+    local.detail = "loto: No space left on device";  // the same
+    local.file = {FileFault::CannotWrite, "loto", ENOSPC, 0};
+    DownloadResult rewrite = result(DownloadError::RewritesPast);
+    rewrite.differing = 4857;
+    rewrite.currentDraws = 4858;
+    rewrite.firstDiffering = 2;
+    rewrite.knownDraw = {19760603, {10, 26, 42, 1, 4, 14, 31}};
+    DownloadResult future = result(DownloadError::NotHistory);
+    future.notHistory = NotHistoryCause::FutureDraw;
+    future.badDraw = {20271225, {1, 2, 3, 4, 5, 6, 7}};
+    DownloadResult older = result(DownloadError::NotHistory);
+    older.notHistory = NotHistoryCause::OlderThanKnown;
+    older.badDraw = {20000705, {3, 8, 17, 22, 30, 41, 9}};
+    DownloadResult timeLimit = result(DownloadError::TimeLimit);
+    timeLimit.maxSeconds = 1200;
+    DownloadResult busy = result(DownloadError::Busy);
+    busy.file = {FileFault::Busy, "/home/u/loto", 0, 60};
+    DownloadResult fifo = result(DownloadError::LocalFile);
+    fifo.file = {FileFault::Fifo, "/home/u/loto", 0, 0};
 
     const std::string server = "Le serveur FTP «\u00a0ftp.example.org\u00a0»";
     struct Case {
@@ -137,8 +148,10 @@ TEST(ErrorWords, DownloadCauses) {
          "fenêtre de mise à "
          "jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages."},
         {badHost,
-         "Le réglage FtpHost «\u00a0ftp.example.org\u00a0» n'est pas un nom de serveur suivi au besoin de "
-         "«\u00a0:port\u00a0»."},
+         "Le réglage FtpHost «\u00a0213\u00a0» n'est pas un nom de serveur suivi au besoin de "
+         "«\u00a0:port\u00a0»\u00a0: "
+         "ces chiffres ne forment pas une adresse IPv4 à quatre nombres de 0 à 255 (a.b.c.d)\u00a0; "
+         "«\u00a0213\u00a0» serait lu comme l'adresse 0.0.0.213."},
         {badAccount, "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle."},
         {result(DownloadError::HostNotFound), server + " est introuvable\u00a0: ce nom est inconnu."},
         {result(DownloadError::ConnectionRefused), server + " refuse la connexion ou ne peut être joint."},
@@ -166,18 +179,41 @@ TEST(ErrorWords, DownloadCauses) {
          "été abandonné."},
         {broken,
          "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: le fichier n'a été reçu qu'en "
-         "partie (libcurl 18)."},
+         "partie "
+         "(libcurl 18)."},
         {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
-        {local, "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0loto\u00a0» (" +
-                    std::string(std::strerror(ENOSPC)) + ")."},
+        {local,
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0loto\u00a0» ne peut être écrit\u00a0: " +
+             std::string(std::strerror(ENOSPC)) + "."},
         {result(DownloadError::Empty), "Le fichier reçu est vide."},
         {result(DownloadError::NotHistory),
          "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un tirage."},
         {result(DownloadError::Truncated),
          "Le fichier reçu est incomplet\u00a0: sa dernière ligne est coupée."},
-        {fewer,
-         "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858)\u00a0: il "
-         "ne l'a pas remplacé."},
+        {rewrite,
+         "Le fichier reçu ne prolonge pas votre fichier de données\u00a0: 4\u00a0857 de ses "
+         "4\u00a0858\u00a0tirages "
+         "connus y diffèrent ou y manquent, le premier étant le tirage n°\u00a02 du 03/06/1976 (10 - 26 - 42 "
+         "- 1 - "
+         "4 - 14, complémentaire 31)\u00a0; il ne l'a pas remplacé."},
+        {future,
+         "Le fichier reçu n'est pas un fichier de tirages\u00a0: il contient un tirage daté d'après "
+         "aujourd'hui, "
+         "le 25/12/2027 (1 - 2 - 3 - 4 - 5 - 6, complémentaire 7)."},
+        {older,
+         "Le fichier reçu n'est pas un fichier de tirages\u00a0: un tirage nouveau, le 05/07/2000 (3 - 8 - "
+         "17 - "
+         "22 - 30 - 41, complémentaire 9), est plus ancien que le dernier tirage connu."},
+        {timeLimit,
+         "Le téléchargement durait depuis plus de 1\u00a0200\u00a0s (réglage FtpMaxSeconds)\u00a0: il a été "
+         "abandonné."},
+        {busy,
+         "Un autre programme écrivait le fichier de données «\u00a0/home/u/loto\u00a0»\u00a0: il n'a pas été "
+         "remplacé. Réessayez dans un instant."},
+        {fifo,
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0/home/u/loto\u00a0» est un tube nommé, "
+         "pas "
+         "un fichier ordinaire."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.r.error));
@@ -213,9 +249,8 @@ DownloadResult Download(DownloadError error, int curlCode = 0, long reply = 0) {
 }  // namespace
 
 TEST(ErrorWords, ImportFailuresAreFrench) {
-    ImportError write = Import(ImportFailure::CannotReplace, 0, "", "");
-    write.file = "/d/loto";
-    write.osError = EACCES;
+    ImportError busy = Import(ImportFailure::File, 0, "", "");
+    busy.fileError = {FileFault::Busy, "/d/loto", 0, 60};
     const struct {
         const char* what;
         ImportError error;
@@ -236,9 +271,8 @@ TEST(ErrorWords, ImportFailuresAreFrench) {
         {"a draw twice", Import(ImportFailure::DrawTwice, 3, "", "20000708", 1),
          "Le premier tirage du 08/07/2000 figure deux fois."},
         {"no draw", Import(ImportFailure::NoDraw, 0, "", ""), "L'archive ne contient aucun tirage."},
-        {"the history not replaced", write,
-         "Le fichier «\u00a0/d/loto\u00a0» ne peut être remplacé\u00a0: " +
-             std::string(std::strerror(EACCES)) + "."},
+        {"the history file held by another writer", busy,
+         "Un autre programme écrit en ce moment «\u00a0/d/loto\u00a0»."},
     };
     for (const auto& row : rows) EXPECT_EQ(ImportFailureCause(row.error), row.text) << row.what;
     // The line goes into message 212, the cause after it.
@@ -248,27 +282,10 @@ TEST(ErrorWords, ImportFailuresAreFrench) {
               "à 49.\n\nVotre fichier de données n'a pas été modifié.");
 }
 
-TEST(ErrorWords, FileAndTransferFailuresAreFrench) {
-    const struct {
-        const char* what;
-        FileError error;
-        std::string text;
-    } files[] = {
-        {"cannot open", FileErrorOf(FileAction::Open, "/d/loto", ENOENT),
-         "Le fichier «\u00a0/d/loto\u00a0» ne peut être ouvert\u00a0: " + std::string(std::strerror(ENOENT)) +
-             "."},
-        {"no temporary file", FileErrorOf(FileAction::CreateTemporary, "/d", EROFS),
-         "Aucun fichier temporaire ne peut être créé dans le dossier «\u00a0/d\u00a0»\u00a0: " +
-             std::string(std::strerror(EROFS)) + "."},
-        {"in use", FileErrorOf(FileAction::InUse, "/d/loto", EWOULDBLOCK),
-         "Le fichier «\u00a0/d/loto\u00a0» est utilisé par un autre programme."},
-    };
-    for (const auto& row : files) EXPECT_EQ(FileFailureCause(row.error), row.text) << row.what;
-
+TEST(ErrorWords, TransferFailuresAreFrenchWhateverLibcurlSays) {
     DownloadResult local = Download(DownloadError::LocalFile);
     local.detail = "/d/loto: cannot replace: Permission denied";  // the companion's words, not shown
-    local.file = "/d/loto";
-    local.osError = EACCES;
+    local.file = {FileFault::CannotReplace, "/d/loto", EACCES, 0};
     const struct {
         const char* what;
         DownloadResult result;
@@ -282,8 +299,9 @@ TEST(ErrorWords, FileAndTransferFailuresAreFrench) {
          "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: erreur de transfert (libcurl "
          "99)."},
         {"the local file", local,
-         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0/d/loto\u00a0» (" +
-             std::string(std::strerror(EACCES)) + ")."},
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0/d/loto\u00a0» ne peut être "
+         "remplacé\u00a0: " +
+             std::string(std::strerror(EACCES)) + "."},
     };
     for (const auto& row : transfers) EXPECT_EQ(DownloadFailureCause(row.result), row.text) << row.what;
 }
