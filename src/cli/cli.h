@@ -83,6 +83,15 @@ struct CliCommand {
 const CliCommand* FindCommand2008(const std::string& name);
 void PrintCommands2008(std::ostream& out);
 
+class Period2008;
+// The period's draws of the loaded history of the game since 2008; false once the failure is told.
+bool LoadPeriod2008(CliContext& context, const CliArgs& args, History2008& history, Period2008& draws);
+// Its --grid (5 to 9 numbers of 1..49) and, when chanceToo, --chance (1 to 10 chance numbers of
+// 1..10); std::invalid_argument with the reason when they are refused.
+void TakeGrid2008(const CliArgs& args, bool chanceToo, NumberSet& grid, NumberSet& chances);
+// Command "gains" of the game since 2008 (gains_command.cpp).
+int RunGains2008(CliContext& context, const CliArgs& args);
+
 // The companion's words for a history file that could not be loaded.
 std::string LoadFailureReason(const LoadError& error);
 

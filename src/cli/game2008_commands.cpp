@@ -225,6 +225,11 @@ const CliOption kChanceFlag[] = {{"--chance", V::None}};
 const CliOption kCheckOptions[] = {
     {"--grid", V::Text, true}, {"--chance", V::Text}, {"--second-draw", V::None}};
 const CliOption kOddsOptions[] = {{"--grid", V::Text, true}, {"--chance", V::Text, true}};
+const CliOption kGainsOptions[] = {{"--grid", V::Text},
+                                   {"--chance", V::Text},
+                                   {"--second-draw", V::None},
+                                   {"--by-draw", V::None},
+                                   {"--average", V::None}};
 const char* const kPicks[] = {"flash", "prognostic"};
 const CliOption kPickOptions[] = {
     {"--count", V::Text, true}, {"--chance-count", V::Text}, {"--seed", V::Integer}};
@@ -246,6 +251,13 @@ const CliCommand kCommands[] = {
      "chi-square tests of the 49 numbers' counts (48 df) and of the chance numbers' (9 df)",
      {.period = true},
      RunFairness},
+    {"gains",
+     "gains (--grid a,b,c,d,e[,...] --chance c[,...] [--second-draw] [--by-draw] | --average) " PERIOD,
+     "the grid played at every draw at the real payouts: stake, winnings, balance, share returned, wins of "
+     "unknown amount; --by-draw, each rank won at a draw; --average, what one combination returned on "
+     "average",
+     {.options = kGainsOptions, .period = true},
+     RunGains2008},
     {"numbers",
      "numbers [--chance] " PERIOD,
      "each number's (or chance number's) count against a fair draw's expectation (z), its current and "
@@ -275,6 +287,14 @@ const CliCommand kCommands[] = {
 };
 
 }  // namespace
+
+bool LoadPeriod2008(CliContext& context, const CliArgs& args, History2008& history, Period2008& draws) {
+    return LoadPeriod(context, args, history, draws);
+}
+
+void TakeGrid2008(const CliArgs& args, bool chanceToo, NumberSet& grid, NumberSet& chances) {
+    TakeGrid(args, chanceToo, grid, chances);
+}
 
 const CliCommand* FindCommand2008(const std::string& name) {
     if (name == kImportCommand.name) return &kImportCommand;
