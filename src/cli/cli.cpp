@@ -19,7 +19,7 @@ namespace {
 // In the order --help lists them.
 const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDrawsCommand,  &kFairnessCommand,
                                        &kImportCommand, &kNumbersCommand,  &kOddsCommand,   &kPairsCommand,
-                                       &kPickCommand,   &kStatsCommand,    &kSummaryCommand};
+                                       &kPickCommand,   &kStatsCommand,    &kSummaryCommand, &kUpdateCommand};
 
 const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
 

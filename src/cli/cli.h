@@ -76,6 +76,7 @@ extern const CliCommand kPairsCommand;     // analysis_command.cpp
 extern const CliCommand kPickCommand;      // pick_command.cpp
 extern const CliCommand kStatsCommand;     // stats_command.cpp
 extern const CliCommand kSummaryCommand;   // summary_command.cpp
+extern const CliCommand kUpdateCommand;    // update_command.cpp
 
 // text as it may be printed: control characters (C0, DEL, C1, raw or in UTF-8) written as
 // \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.

@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "base/dates.h"
@@ -36,7 +34,7 @@ bool AllDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-ImportResult Failure(int lineNumber, std::string message) {
+ImportResult ImportFailure(int lineNumber, std::string message) {
     ImportResult result;
     result.lineNumber = lineNumber;
     result.message = std::move(message);
@@ -65,7 +63,11 @@ ImportResult FindColumns(std::string_view headerLine, ColumnPlaces& column, std:
     needed = 0;
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         auto it = std::find(header.begin(), header.end(), kColumns[c]);
-        if (it == header.end()) return Failure(1, std::string("no column ") + kColumns[c] + " in the header");
+        if (it == header.end()) {
+            ImportResult missing = ImportFailure(1, std::string("no column ") + kColumns[c] + " in the header");
+            missing.unknownHeader = true;
+            return missing;
+        }
         column[c] = static_cast<std::size_t>(it - header.begin());
         needed = std::max(needed, column[c] + 1);
     }
@@ -80,7 +82,7 @@ ImportResult ReadRow(std::string_view line, int lineNumber, const ColumnPlaces& 
                      int currentYear, Row& row) {
     const std::vector<std::string_view> fields = Split(line, ';');
     if (fields.size() < needed)
-        return Failure(lineNumber, "only " + std::to_string(fields.size()) + " fields, " +
+        return ImportFailure(lineNumber, "only " + std::to_string(fields.size()) + " fields, " +
                                        std::to_string(needed) + " needed");
     row.lineNumber = lineNumber;
     const std::string_view date = fields[column[0]];
@@ -91,22 +93,22 @@ ImportResult ReadRow(std::string_view line, int lineNumber, const ColumnPlaces& 
                  IsCalendarDay(year, IntegerValue(date.substr(4, 2)), IntegerValue(date.substr(6, 2)));
     }
     if (!dateOk)
-        return Failure(lineNumber, "date_de_tirage \"" + std::string(date) +
+        return ImportFailure(lineNumber, "date_de_tirage \"" + std::string(date) +
                                        "\" is not a draw date YYYYMMDD from 1976 to this year");
     row.date = date;
     const std::string_view draw = fields[column[1]];
     if (draw != "1" && draw != "2")
-        return Failure(lineNumber, "1er_ou_2eme_tirage \"" + std::string(draw) + "\" is neither 1 nor 2");
+        return ImportFailure(lineNumber, "1er_ou_2eme_tirage \"" + std::string(draw) + "\" is neither 1 nor 2");
     row.drawOfDay = draw[0];
     NumberSet seen;
     for (std::size_t k = 0; k < row.numbers.size(); ++k) {
         const std::string_view text = fields[column[2 + k]];
         const int n = AllDigits(text) && text.size() <= 2 ? IntegerValue(text) : 0;
         if (!IsGameNumber(n))
-            return Failure(lineNumber, std::string(kColumns[2 + k]) + " \"" + std::string(text) +
+            return ImportFailure(lineNumber, std::string(kColumns[2 + k]) + " \"" + std::string(text) +
                                            "\" is not a number from 1 to 49");
         if (!seen.Insert(n))
-            return Failure(lineNumber, "the number " + std::to_string(n) + " comes out twice");
+            return ImportFailure(lineNumber, "the number " + std::to_string(n) + " comes out twice");
         row.numbers[k] = n;
     }
     ImportResult read;
@@ -130,7 +132,7 @@ std::string HistoryText(const std::vector<Row>& rows) {
 
 ImportResult ConvertOperatorArchive(std::string_view archive, std::string& historyText) {
     const std::vector<std::string_view> lines = ArchiveLines(archive);
-    if (lines.empty()) return Failure(0, "the archive is empty");
+    if (lines.empty()) return ImportFailure(0, "the archive is empty");
     ColumnPlaces column{};
     std::size_t needed = 0;
     if (ImportResult found = FindColumns(lines[0], column, needed); !found.ok) return found;
@@ -145,7 +147,7 @@ ImportResult ConvertOperatorArchive(std::string_view archive, std::string& histo
         if (!read.ok) return read;
         rows.push_back(std::move(row));
     }
-    if (rows.empty()) return Failure(0, "the archive holds no draw");
+    if (rows.empty()) return ImportFailure(0, "the archive holds no draw");
 
     // The archive lists the newest draw first; the history wants the oldest first.
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -153,7 +155,7 @@ ImportResult ConvertOperatorArchive(std::string_view archive, std::string& histo
     });
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].date == rows[i - 1].date && rows[i].drawOfDay == rows[i - 1].drawOfDay)
-            return Failure(
+            return ImportFailure(
                 std::max(rows[i].lineNumber, rows[i - 1].lineNumber),
                 "a second row for draw " + std::string(1, rows[i].drawOfDay) + " of " + rows[i].date);
 
@@ -165,21 +167,22 @@ ImportResult ConvertOperatorArchive(std::string_view archive, std::string& histo
 }
 
 ImportResult ImportOperatorArchive(const std::string& archivePath, const std::string& outputPath) {
-    std::ifstream in(archivePath, std::ios::binary);
-    if (!in) return Failure(0, archivePath + ": cannot open: " + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return Failure(0, archivePath + ": cannot read");
+    Result<std::string, ArchiveError> content = ReadOperatorArchive(archivePath);
+    if (!content) {
+        ImportResult refused = ImportFailure(0, ArchiveErrorText(content.error()));
+        refused.archive = content.error();
+        return refused;
+    }
     std::string history;
-    ImportResult result = ConvertOperatorArchive(content.str(), history);
+    ImportResult result = ConvertOperatorArchive(*content, history);
     if (!result.ok) return result;
     try {
         CReplacementFile file(outputPath);
         if (!file.Write(history.data(), history.size()))
-            return Failure(0, file.TempPath() + ": cannot write: " + std::strerror(errno));
+            return ImportFailure(0, file.TempPath() + ": cannot write: " + std::strerror(errno));
         file.Commit();
     } catch (const CFileException& e) {
-        return Failure(0, e.what());
+        return ImportFailure(0, e.what());
     }
     return result;
 }
