@@ -17,9 +17,9 @@
 namespace {
 
 // In the order --help lists them.
-const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDrawsCommand,  &kFairnessCommand,
-                                       &kImportCommand, &kNumbersCommand,  &kOddsCommand,   &kPairsCommand,
-                                       &kPickCommand,   &kStatsCommand,    &kSummaryCommand, &kUpdateCommand};
+const CliCommand* const kCommands[] = {
+    &kCheckCommand, &kDownloadCommand, &kDrawsCommand, &kFairnessCommand, &kImportCommand,  &kNumbersCommand,
+    &kOddsCommand,  &kPairsCommand,    &kPickCommand,  &kStatsCommand,    &kSummaryCommand, &kUpdateCommand};
 
 const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
 

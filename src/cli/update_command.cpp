@@ -30,8 +30,8 @@ int RunUpdate(CliContext& context) {
     if (done.differing)
         *context.out << done.differing << " known draws rewritten as the archive gives them, the first on "
                      << done.firstDate << "; ";
-    *context.out << done.added << " draws added, the newest on " << done.newestDate << "; " << done.total
-                 << " draws in " << target;
+    *context.out << done.added << (done.added == 1 ? " draw" : " draws") << " added, the newest on "
+                 << done.newestDate << "; " << done.total << " draws in " << target;
     if (!done.backup.empty()) *context.out << " (the previous file kept as " << done.backup << ")";
     *context.out << '\n';
     return kCliOk;

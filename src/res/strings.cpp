@@ -164,7 +164,7 @@ const std::map<int, std::string>& Table() {
         {208, "A &propos de Tirelune ..."},
         // The other ways to a history file.
         {209, "Importer l'archive officielle du Loto"},
-        {210, "Archives du Loto (*.csv);;Tous les fichiers (*)"},
+        {210, "Archives du Loto (*.csv *.zip);;Tous les fichiers (*)"},
         {211,
          "L'archive \"%s\" est importée : %i tirages.\nElle est maintenant votre fichier de "
          "données \"%s\"."},
@@ -186,7 +186,8 @@ const std::map<int, std::string>& Table() {
          "Le guide de l'utilisateur est introuvable.\nIl est installé avec le programme, dans "
          "%s."},
         {218,
-         "Importe l'archive officielle (fichier CSV) des tirages du Loto publiée par la Française des Jeux."},
+         "Importe l'archive officielle (fichier CSV, ou zip qui le contient) des tirages du Loto publiée par "
+         "la Française des Jeux."},
         {219,
          "Remplace votre fichier de données par l'historique complet du Loto 6/49 fourni avec Tirelune "
          "(4858 tirages, du 19/05/1976 au 04/10/2008)."},

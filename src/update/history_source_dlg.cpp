@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "framework/dialog.h"
+#include "res/messages.h"
 #include "res/strings.h"
 #include "update/download.h"
 #include "update/import.h"
@@ -20,7 +21,9 @@ bool ImportArchiveCommand() {
     const std::string name = std::filesystem::path(archive).filename().string();
     if (!result.ok) {
         const std::string text =
-            result.lineNumber > 0
+            result.archive
+                ? FormatString(IDS_IMPORT_FAILED, name.c_str(), ArchiveRefusalText(*result.archive).c_str())
+            : result.lineNumber > 0
                 ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(), result.lineNumber, result.message.c_str())
                 : FormatString(IDS_IMPORT_FAILED, name.c_str(), result.message.c_str());
         App().messages->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);

@@ -64,7 +64,8 @@ ImportResult FindColumns(std::string_view headerLine, ColumnPlaces& column, std:
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         auto it = std::find(header.begin(), header.end(), kColumns[c]);
         if (it == header.end()) {
-            ImportResult missing = ImportFailure(1, std::string("no column ") + kColumns[c] + " in the header");
+            ImportResult missing =
+                ImportFailure(1, std::string("no column ") + kColumns[c] + " in the header");
             missing.unknownHeader = true;
             return missing;
         }
@@ -83,7 +84,7 @@ ImportResult ReadRow(std::string_view line, int lineNumber, const ColumnPlaces& 
     const std::vector<std::string_view> fields = Split(line, ';');
     if (fields.size() < needed)
         return ImportFailure(lineNumber, "only " + std::to_string(fields.size()) + " fields, " +
-                                       std::to_string(needed) + " needed");
+                                             std::to_string(needed) + " needed");
     row.lineNumber = lineNumber;
     const std::string_view date = fields[column[0]];
     bool dateOk = date.size() == 8 && AllDigits(date);
@@ -94,11 +95,12 @@ ImportResult ReadRow(std::string_view line, int lineNumber, const ColumnPlaces& 
     }
     if (!dateOk)
         return ImportFailure(lineNumber, "date_de_tirage \"" + std::string(date) +
-                                       "\" is not a draw date YYYYMMDD from 1976 to this year");
+                                             "\" is not a draw date YYYYMMDD from 1976 to this year");
     row.date = date;
     const std::string_view draw = fields[column[1]];
     if (draw != "1" && draw != "2")
-        return ImportFailure(lineNumber, "1er_ou_2eme_tirage \"" + std::string(draw) + "\" is neither 1 nor 2");
+        return ImportFailure(lineNumber,
+                             "1er_ou_2eme_tirage \"" + std::string(draw) + "\" is neither 1 nor 2");
     row.drawOfDay = draw[0];
     NumberSet seen;
     for (std::size_t k = 0; k < row.numbers.size(); ++k) {
@@ -106,7 +108,7 @@ ImportResult ReadRow(std::string_view line, int lineNumber, const ColumnPlaces& 
         const int n = AllDigits(text) && text.size() <= 2 ? IntegerValue(text) : 0;
         if (!IsGameNumber(n))
             return ImportFailure(lineNumber, std::string(kColumns[2 + k]) + " \"" + std::string(text) +
-                                           "\" is not a number from 1 to 49");
+                                                 "\" is not a number from 1 to 49");
         if (!seen.Insert(n))
             return ImportFailure(lineNumber, "the number " + std::to_string(n) + " comes out twice");
         row.numbers[k] = n;

@@ -47,7 +47,8 @@ bool LooksLikeZip(std::string_view bytes) {
            ((bytes[2] == 3 && bytes[3] == 4) || (bytes[2] == 5 && bytes[3] == 6));
 }
 
-Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::string& name, long long maxBytes) {
+Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::string& name,
+                                             long long maxBytes) {
     using Kind = ArchiveError::Kind;
     zip_error_t error;
     zip_error_init(&error);
@@ -58,7 +59,8 @@ Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::
         return Fail(Error(Kind::Corrupt, name, {}, text));
     }
     // ZIP_CHECKCONS: the central directory and the local headers must agree.
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(
+        zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
         zip_source_free(source);
         std::string text = ZipErrorText(&error);
@@ -71,7 +73,7 @@ Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     zip_int64_t csv = -1;
     std::string csvName;
-    long long declared = 0;
+    long long declared = 0, declaredSize = -1;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -82,17 +84,20 @@ Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return Fail(Error(Kind::Encrypted, name, member));
         if (st.valid & ZIP_STAT_SIZE) {
-            declared += st.size > static_cast<zip_uint64_t>(maxBytes) ? maxBytes + 1 : static_cast<long long>(st.size);
+            declared += st.size > static_cast<zip_uint64_t>(maxBytes) ? maxBytes + 1
+                                                                      : static_cast<long long>(st.size);
             if (declared > maxBytes) return Fail(Error(Kind::MemberTooLarge, name, member, {}, maxBytes));
         }
         if (!EndsWithCsv(member)) continue;
         if (csv >= 0) return Fail(Error(Kind::SeveralCsv, name, member, csvName));
         csv = i;
         csvName = member;
+        if (st.valid & ZIP_STAT_SIZE) declaredSize = static_cast<long long>(st.size);
     }
     if (csv < 0) return Fail(Error(Kind::NoCsv, name));
 
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(csv), 0));
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(csv), 0));
     if (!file) {
         zip_error_t* e = zip_get_error(archive.get());
         const int code = zip_error_code_zip(e);
@@ -105,12 +110,17 @@ Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
-        if (n < 0) return Fail(Error(Kind::Corrupt, name, csvName, ZipErrorText(zip_file_get_error(file.get()))));
+        if (n < 0)
+            return Fail(Error(Kind::Corrupt, name, csvName, ZipErrorText(zip_file_get_error(file.get()))));
         if (n == 0) break;
         if (static_cast<long long>(text.size()) + n > maxBytes)
             return Fail(Error(Kind::MemberTooLarge, name, csvName, {}, maxBytes));
         text.append(buffer, static_cast<std::size_t>(n));
     }
+    if (declaredSize >= 0 && static_cast<long long>(text.size()) != declaredSize)
+        return Fail(Error(Kind::Corrupt, name, csvName,
+                          "the member holds " + std::to_string(text.size()) + " bytes, its header says " +
+                              std::to_string(declaredSize)));
     return text;
 }
 
@@ -155,24 +165,24 @@ std::string ArchiveErrorText(const ArchiveError& e) {
     const std::string cap = std::to_string(e.limit);
     switch (e.kind) {
         case Kind::Unreadable:
-            return e.file + ": cannot read: " + e.detail;
+            return "cannot read: " + e.detail;
         case Kind::NotRegular:
-            return e.file + ": not a regular file";
+            return "not a regular file";
         case Kind::FileTooLarge:
-            return e.file + ": larger than " + cap + " bytes";
+            return "larger than " + cap + " bytes";
         case Kind::Corrupt:
-            return e.file + ": not a readable zip archive" + (e.member.empty() ? "" : " (member " + e.member + ")") +
-                   ": " + e.detail;
+            return std::string("not a readable zip archive") +
+                   (e.member.empty() ? "" : " (member " + e.member + ")") + ": " + e.detail;
         case Kind::MemberTooLarge:
-            return e.file + ": member " + e.member + " expands beyond " + cap + " bytes";
+            return "member " + e.member + " expands beyond " + cap + " bytes";
         case Kind::PathInName:
-            return e.file + ": member name \"" + e.member + "\" holds a path";
+            return "member name \"" + e.member + "\" holds a path";
         case Kind::SeveralCsv:
-            return e.file + ": more than one CSV member (" + e.detail + ", " + e.member + ")";
+            return "more than one CSV member (" + e.detail + ", " + e.member + ")";
         case Kind::NoCsv:
-            return e.file + ": the zip archive holds no CSV file";
+            return "the zip archive holds no CSV file";
         case Kind::Encrypted:
-            return e.file + ": member " + e.member + " is encrypted";
+            return "member " + e.member + " is encrypted";
     }
     return {};
 }

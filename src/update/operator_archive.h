@@ -43,5 +43,5 @@ Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::
 Result<std::string, ArchiveError> ReadOperatorArchive(const std::string& path,
                                                       long long maxBytes = kArchiveMaxBytes);
 
-// The cause in the companion's words (English), naming the file.
+// The cause in the companion's words (English), for a line that names the file before it.
 std::string ArchiveErrorText(const ArchiveError& error);

@@ -165,7 +165,8 @@ Result<std::string, FetchError> FetchArchive(const std::string& url, const WebSe
         if (error.kind == Kind::InsecureRedirect) {
             char* next = nullptr;
             curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
-            error.detail = Text(next);
+            // Once curl follows, the refused address is the effective one.
+            error.detail = next ? next : Text(effective);
         } else if (error.kind == Kind::Broken || error.kind == Kind::TlsFailed) {
             error.detail = curl_easy_strerror(code);
         }
@@ -209,8 +210,8 @@ std::string FetchErrorText(const FetchError& e) {
         case Kind::ConnectionRefused:
             return "the server of " + at + " refuses the connection or cannot be reached";
         case Kind::ServerSilent:
-            return "the server of " + at + " does not answer (nothing in " + std::to_string(e.connectTimeout) +
-                   " s)";
+            return "the server of " + at + " does not answer (nothing in " +
+                   std::to_string(e.connectTimeout) + " s)";
         case Kind::TlsFailed:
             return "the TLS connection for " + at +
                    " failed: its certificate could not be verified (a private authority goes in CaFile "
@@ -231,15 +232,16 @@ std::string FetchErrorText(const FetchError& e) {
             return "the file of " + at + " is larger than the " + std::to_string(e.maxBytes) +
                    " bytes allowed (MaxBytes of section [WEB]): the fetch was stopped";
         case Kind::TooSlow:
-            return "the transfer was too slow (under " + std::to_string(e.lowSpeedBytes) + " bytes per second for " +
-                   std::to_string(e.lowSpeedSeconds) + " s) and was abandoned";
+            return "the transfer was too slow (under " + std::to_string(e.lowSpeedBytes) +
+                   " bytes per second for " + std::to_string(e.lowSpeedSeconds) + " s) and was abandoned";
         case Kind::TooLong:
             return "the transfer took longer than " + std::to_string(e.maxSeconds) +
                    " s (MaxSeconds of section [WEB]) and was abandoned";
         case Kind::Cancelled:
             return "the fetch was cancelled";
         case Kind::Broken:
-            return "the fetch of " + at + " failed: " + e.detail + " (libcurl " + std::to_string(e.curlCode) + ")";
+            return "the fetch of " + at + " failed: " + e.detail + " (libcurl " + std::to_string(e.curlCode) +
+                   ")";
     }
     return {};
 }

@@ -24,20 +24,20 @@ struct WebSettings {
 
 struct FetchError {
     enum class Kind {
-        BadAddress,         // not an https:// address
+        BadAddress,  // not an https:// address
         HostNotFound,
         ConnectionRefused,
-        ServerSilent,       // no answer within connectTimeout
-        TlsFailed,          // handshake or certificate check failed
-        CaFileUnreadable,   // WEB/CaFile cannot be read
-        HttpStatus,         // the server answered with an error status (status)
-        InsecureRedirect,   // a redirect to an address that is not https:// (detail: it)
-        NotZip,             // what came is no zip archive, such as an HTML page (contentType)
+        ServerSilent,      // no answer within connectTimeout
+        TlsFailed,         // handshake or certificate check failed
+        CaFileUnreadable,  // WEB/CaFile cannot be read
+        HttpStatus,        // the server answered with an error status (status)
+        InsecureRedirect,  // a redirect to an address that is not https:// (detail: it)
+        NotZip,            // what came is no zip archive, such as an HTML page (contentType)
         TooLarge,
-        TooSlow,            // under lowSpeedBytes a second for lowSpeedSeconds
-        TooLong,            // over maxSeconds in all
+        TooSlow,  // under lowSpeedBytes a second for lowSpeedSeconds
+        TooLong,  // over maxSeconds in all
         Cancelled,
-        Broken,             // any other failure (detail: libcurl's words)
+        Broken,  // any other failure (detail: libcurl's words)
     };
     Kind kind = Kind::Broken;
     std::string url;       // the address tried

@@ -40,7 +40,8 @@ struct Draw {
 std::vector<Draw> Draws(const std::vector<std::string_view>& lines, const ArchiveGame& game) {
     std::vector<Draw> draws;
     for (std::size_t i = 1; i < lines.size(); ++i)
-        if (std::string key = game.drawKey(lines[i]); !key.empty()) draws.push_back({std::move(key), lines[i]});
+        if (std::string key = game.drawKey(lines[i]); !key.empty())
+            draws.push_back({std::move(key), lines[i]});
     return draws;
 }
 
@@ -94,7 +95,9 @@ std::string KeepBackup(const std::string& target) {
 
 ArchiveGame Loto1976Archive(int currentYear) {
     ArchiveGame game;
-    game.convert = [](std::string_view csv, std::string& history) { return ConvertOperatorArchive(csv, history); };
+    game.convert = [](std::string_view csv, std::string& history) {
+        return ConvertOperatorArchive(csv, history);
+    };
     game.drawKey = [currentYear](std::string_view line) -> std::string {
         if (!IsValidDrawLine(line, currentYear)) return {};
         const std::vector<std::string_view> fields = Split(line, ';');
@@ -281,7 +284,7 @@ std::string UpdateErrorText(const UpdateError& e) {
             text = FetchErrorText(e.fetch);
             break;
         case Kind::Archive:
-            text = ArchiveErrorText(e.archive);
+            text = "the archive of \"" + e.url + "\": " + ArchiveErrorText(e.archive);
             break;
         case Kind::NotThisGame:
             text = "the zip archive of \"" + e.url + "\" holds no archive of this game (" + e.detail + ")";
@@ -290,15 +293,16 @@ std::string UpdateErrorText(const UpdateError& e) {
             text = "the archive of \"" + e.url + "\", line " + std::to_string(e.line) + ": " + e.detail;
             break;
         case Kind::OtherHistory:
-            text = "the history file " + e.target + " is not one of this game (its first line: \"" + e.detail +
-                   "\")";
+            text = "the history file " + e.target + " is not one of this game (its first line: \"" +
+                   e.detail + "\")";
             break;
         case Kind::HistoryUnreadable:
             text = "the history file cannot be read: " + e.detail;
             break;
         case Kind::PastChanged:
-            text = std::to_string(e.differing) + " known draw(s) differ in the operator's archive, the first on " +
-                   e.firstDate + " (history: \"" + e.firstKnown + "\", archive: \"" + e.firstReceived +
+            text = std::to_string(e.differing) +
+                   " known draw(s) differ in the operator's archive, the first on " + e.firstDate +
+                   " (history: \"" + e.firstKnown + "\", archive: \"" + e.firstReceived +
                    "\"); the history was kept (--allow-rewrite takes the archive's)";
             break;
         case Kind::ChangedMeanwhile:
@@ -309,7 +313,8 @@ std::string UpdateErrorText(const UpdateError& e) {
             break;
     }
     if (AddressMayHaveMoved(e))
-        text += "; the operator's address may have changed: set another as LotoArchiveUrl in section [WEB] of "
-                "the settings file";
+        text +=
+            "; the operator's address may have changed: set another as LotoArchiveUrl in section [WEB] of "
+            "the settings file";
     return text;
 }

@@ -64,8 +64,8 @@ struct UpdateSummary {
     std::string newestDate;  // DD/MM/YYYY of the newest draw once written; empty when none
     long differing = 0;      // known draws the archive tells otherwise
     std::string firstDate, firstKnown, firstReceived;  // the first of them, as in UpdateError
-    bool written = false;    // the history file was replaced
-    std::string backup;      // the previous file kept, when one was
+    bool written = false;                              // the history file was replaced
+    std::string backup;                                // the previous file kept, when one was
     bool UpToDate() const { return added == 0 && differing == 0; }
 };
 
@@ -93,10 +93,10 @@ private:
     WebSettings settings_;
     std::string target_;
     bool prepared_ = false;
-    std::string current_;       // the history file's bytes as compared
+    std::string current_;  // the history file's bytes as compared
     bool currentExists_ = false;
-    std::string extended_;      // the history with the new draws after the known ones
-    std::string rewritten_;     // the history with the archive's past
+    std::string extended_;   // the history with the new draws after the known ones
+    std::string rewritten_;  // the history with the archive's past
     UpdateSummary summary_;
     long rewrittenTotal_ = 0;
     std::string rewrittenNewest_;

@@ -43,13 +43,14 @@ const ZipFunctions& Zip() {
             slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(library, name));
             return slot != nullptr;
         };
-        f.loaded = get(f.sourceBufferCreate, "zip_source_buffer_create") && get(f.sourceFree, "zip_source_free") &&
-                   get(f.openFromSource, "zip_open_from_source") && get(f.discard, "zip_discard") &&
-                   get(f.getNumEntries, "zip_get_num_entries") && get(f.statInit, "zip_stat_init") &&
-                   get(f.statIndex, "zip_stat_index") && get(f.fopenIndex, "zip_fopen_index") &&
-                   get(f.fread, "zip_fread") && get(f.fclose, "zip_fclose") &&
-                   get(f.fileGetError, "zip_file_get_error") && get(f.getError, "zip_get_error") &&
-                   get(f.errorInit, "zip_error_init") && get(f.errorInitWithCode, "zip_error_init_with_code") &&
+        f.loaded = get(f.sourceBufferCreate, "zip_source_buffer_create") &&
+                   get(f.sourceFree, "zip_source_free") && get(f.openFromSource, "zip_open_from_source") &&
+                   get(f.discard, "zip_discard") && get(f.getNumEntries, "zip_get_num_entries") &&
+                   get(f.statInit, "zip_stat_init") && get(f.statIndex, "zip_stat_index") &&
+                   get(f.fopenIndex, "zip_fopen_index") && get(f.fread, "zip_fread") &&
+                   get(f.fclose, "zip_fclose") && get(f.fileGetError, "zip_file_get_error") &&
+                   get(f.getError, "zip_get_error") && get(f.errorInit, "zip_error_init") &&
+                   get(f.errorInitWithCode, "zip_error_init_with_code") &&
                    get(f.errorFini, "zip_error_fini") && get(f.errorCodeZip, "zip_error_code_zip") &&
                    get(f.errorStrerror, "zip_error_strerror") && get(f.version, "zip_libzip_version");
         if (f.loaded) functions = f;  // the library stays loaded for the life of the program
