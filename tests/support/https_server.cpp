@@ -10,8 +10,8 @@ bool HaveHttpsServer() {
 }
 
 HttpsServer::HttpsServer(const std::string& root) {
-    Start({kFtpPython, std::string(TIRELUNE_TEST_SOURCE_DIR) + "/support/https_server.py", TlsCertificate().serverPem,
-           root});
+    Start({kFtpPython, std::string(TIRELUNE_TEST_SOURCE_DIR) + "/support/https_server.py",
+           TlsCertificate().serverPem, root});
 }
 
 std::string HttpsServer::Url(const std::string& path) const {
@@ -19,7 +19,8 @@ std::string HttpsServer::Url(const std::string& path) const {
 }
 
 bool MakeZip(const std::string& out, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{kFtpPython, std::string(TIRELUNE_TEST_SOURCE_DIR) + "/support/make_zip.py", out};
+    std::vector<std::string> argv{kFtpPython, std::string(TIRELUNE_TEST_SOURCE_DIR) + "/support/make_zip.py",
+                                  out};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return RunProcess(argv).exitCode == 0;
 }

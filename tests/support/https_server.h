@@ -10,8 +10,8 @@
 
 // Debian's Python and a certificate from the openssl program.
 bool HaveHttpsServer();
-#define REQUIRE_HTTPS_SERVER()                                                                   \
-    do {                                                                                         \
+#define REQUIRE_HTTPS_SERVER()                                                                      \
+    do {                                                                                            \
         if (!HaveHttpsServer()) GTEST_SKIP() << kFtpPython << " or the openssl program is missing"; \
     } while (0)
 

@@ -23,9 +23,9 @@ const std::string kRows =
     "2000053;20000708;1;3;8;17;22;30;49;9;eur\n"
     "2000052;20000705;1;10;26;42;1;4;14;31;eur\n"
     "2000051;20000701;1;7;11;12;13;44;45;2;eur\n";
-const std::string kHistory = HistoryText({"2000XXX;20000701;1;7;11;12;13;44;45;2",
-                                          "2000XXX;20000705;1;10;26;42;1;4;14;31",
-                                          "2000XXX;20000708;1;3;8;17;22;30;49;9"});
+const std::string kHistory =
+    HistoryText({"2000XXX;20000701;1;7;11;12;13;44;45;2", "2000XXX;20000705;1;10;26;42;1;4;14;31",
+                 "2000XXX;20000708;1;3;8;17;22;30;49;9"});
 const std::string kNewLine = "2000XXX;20000708;2;1;2;3;4;5;6;41\r\n";
 // The draw of 05/07/2000 told otherwise.
 const std::string kChangedRows =
@@ -89,7 +89,9 @@ TEST(ZipArchive, RefusedWithTheirCauseAndNothingWritten) {
         {"a member that expands beyond 64 MiB", {"loto.csv=#70000000"}, Kind::MemberTooLarge},
         {"a bomb that declares 10 bytes", {"--lie-size", "loto.csv=#70000000"}, Kind::MemberTooLarge},
         {"a declared size that lies", {"--lie-size", "loto.csv=@" + csv}, Kind::Corrupt},
-        {"members that expand beyond 64 MiB together", {"a.txt=#40000000", "loto.csv=#40000000"}, Kind::MemberTooLarge},
+        {"members that expand beyond 64 MiB together",
+         {"a.txt=#40000000", "loto.csv=#40000000"},
+         Kind::MemberTooLarge},
         {"a member that climbs out", {"../loto.csv=@" + csv}, Kind::PathInName},
         {"an absolute member", {"/tmp/loto.csv=@" + csv}, Kind::PathInName},
         {"a member in a folder", {"loto/loto.csv=@" + csv}, Kind::PathInName},
@@ -138,15 +140,17 @@ TEST(ZipArchive, ImportsAsItsCsvThroughTheWindowsImportAndTheCompanion) {
     ASSERT_TRUE(MakeZip(env.dir.File("escape.zip"), {"../archive.csv=@" + csv}));
     run = RunCli({"--profile", profile, "import", "escape.zip"}, {}, env.dir.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err,
-              "tirelune-cli import: escape.zip: member name \"../archive.csv\" holds a path; nothing written\n");
+    EXPECT_EQ(
+        run.err,
+        "tirelune-cli import: escape.zip: member name \"../archive.csv\" holds a path; nothing written\n");
 }
 
 TEST(ZipArchive, TheOperatorsZippedArchiveGivesTheRealHistory) {
     REQUIRE_SHARED_DATA("operator/loto_1976_2008.csv");
     REQUIRE_HTTPS_SERVER();
     TestServices env;
-    ASSERT_TRUE(MakeZip(env.dir.File("loto.zip"), {"loto_1976_2008.csv=@" + SharedDataPath("operator/loto_1976_2008.csv")}));
+    ASSERT_TRUE(MakeZip(env.dir.File("loto.zip"),
+                        {"loto_1976_2008.csv=@" + SharedDataPath("operator/loto_1976_2008.csv")}));
     ImportResult r = ImportOperatorArchive(env.dir.File("loto.zip"), env.dir.File("loto"));
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.draws, 4858);
@@ -195,12 +199,16 @@ TEST(WebFetch, EachFailureIsTyped) {
     tooLong.lowSpeedBytes = 1;  // the slow path sends two bytes a second
     tooLong.maxSeconds = 2;
     const std::vector<Case> cases = {
-        {"the system's authorities do not know the test's", site.Url("rows.zip"), untrusted, Kind::TlsFailed, false},
-        {"an authority file that cannot be read", site.Url("rows.zip"), unreadableCa, Kind::CaFileUnreadable, false},
+        {"the system's authorities do not know the test's", site.Url("rows.zip"), untrusted, Kind::TlsFailed,
+         false},
+        {"an authority file that cannot be read", site.Url("rows.zip"), unreadableCa, Kind::CaFileUnreadable,
+         false},
         {"a 404", site.Url("loto_202501.zip"), Trusted({}), Kind::HttpStatus, true},
         {"a redirect to an HTML page", site.Url("page"), Trusted({}), Kind::NotZip, true},
-        {"a redirect to plain HTTP", site.Url("to-http/rows.zip"), Trusted({}), Kind::InsecureRedirect, false},
-        {"a plain HTTP address", "http://" + site.server.Host() + "/rows.zip", Trusted({}), Kind::BadAddress, false},
+        {"a redirect to plain HTTP", site.Url("to-http/rows.zip"), Trusted({}), Kind::InsecureRedirect,
+         false},
+        {"a plain HTTP address", "http://" + site.server.Host() + "/rows.zip", Trusted({}), Kind::BadAddress,
+         false},
         {"a file over the size cap", site.Url("loto_201911.zip"), small, Kind::TooLarge, false},
         {"a trickle", site.Url("slow"), slow, Kind::TooSlow, false},
         {"a fetch over its time limit", site.Url("slow"), tooLong, Kind::TooLong, false},
@@ -214,7 +222,9 @@ TEST(WebFetch, EachFailureIsTyped) {
         EXPECT_EQ(fetched.error().kind, c.kind) << FetchErrorText(fetched.error());
         EXPECT_EQ(AddressMayHaveMoved(fetched.error()), c.moved);
         EXPECT_EQ(fetched.error().url, c.url);
-        if (c.kind == Kind::InsecureRedirect) EXPECT_EQ(fetched.error().detail, "http://" + site.server.Host() + "/rows.zip");
+        if (c.kind == Kind::InsecureRedirect) {
+            EXPECT_EQ(fetched.error().detail, "http://" + site.server.Host() + "/rows.zip");
+        }
     }
 }
 
@@ -267,18 +277,17 @@ TEST(WebUpdate, AddsOnlyNewDrawsAndKeepsThePast) {
     EXPECT_EQ(ReadFile(target), kHistory);
     r = update.Commit(true);
     ASSERT_TRUE(r) << UpdateErrorText(r.error());
-    EXPECT_EQ(ReadFile(target), HistoryText({"2000XXX;20000701;1;7;11;12;13;44;45;2",
-                                             "2000XXX;20000705;1;10;26;42;1;4;15;31",
-                                             "2000XXX;20000708;1;3;8;17;22;30;49;9",
-                                             "2000XXX;20000708;2;1;2;3;4;5;6;41"}));
+    EXPECT_EQ(ReadFile(target),
+              HistoryText({"2000XXX;20000701;1;7;11;12;13;44;45;2", "2000XXX;20000705;1;10;26;42;1;4;15;31",
+                           "2000XXX;20000708;1;3;8;17;22;30;49;9", "2000XXX;20000708;2;1;2;3;4;5;6;41"}));
     EXPECT_EQ(ReadFile(target + ".bak"), kHistory);
 
     // Older draws than the archive's first stay as they are; a draw the archive lacks within
     // its span is a changed past.
     const std::string older = "1999XXX;19991229;1;1;2;3;4;5;6;7";
-    WriteFile(target, HistoryText({older, "2000XXX;20000701;1;7;11;12;13;44;45;2",
-                                   "2000XXX;20000703;1;1;2;3;4;5;7;8", "2000XXX;20000705;1;10;26;42;1;4;14;31",
-                                   "2000XXX;20000708;1;3;8;17;22;30;49;9"}));
+    WriteFile(target,
+              HistoryText({older, "2000XXX;20000701;1;7;11;12;13;44;45;2", "2000XXX;20000703;1;1;2;3;4;5;7;8",
+                           "2000XXX;20000705;1;10;26;42;1;4;14;31", "2000XXX;20000708;1;3;8;17;22;30;49;9"}));
     r = CWebUpdate(game, Trusted(site.Url("new.zip")), target).Prepare();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->differing, 1);
@@ -349,7 +358,8 @@ TEST(WebUpdate, WindowWordsTheCauses) {
     moved.fetch.kind = FetchError::Kind::HttpStatus;
     moved.fetch.status = 404;
     const std::string text = WebUpdateFailureCause(moved);
-    for (const char* word : {"https://media.example/loto.zip", "404", "l'adresse", "changé", "LotoArchiveUrl"})
+    for (const char* word :
+         {"https://media.example/loto.zip", "404", "l'adresse", "changé", "LotoArchiveUrl"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 
     UpdateError changed;
@@ -367,7 +377,8 @@ TEST(WebUpdate, WindowWordsTheCauses) {
     EXPECT_NE(WebUpdateDoneText(added).find("29/07/2024"), std::string::npos) << WebUpdateDoneText(added);
 
     ArchiveError encrypted{ArchiveError::Kind::Encrypted, "loto.zip", "loto.csv", {}, 0};
-    EXPECT_NE(ArchiveRefusalText(encrypted).find("chiffré"), std::string::npos) << ArchiveRefusalText(encrypted);
+    EXPECT_NE(ArchiveRefusalText(encrypted).find("chiffré"), std::string::npos)
+        << ArchiveRefusalText(encrypted);
 }
 
 TEST(UpdateCommand, AddsTheNewDrawsOrSaysWhy) {
@@ -412,7 +423,8 @@ TEST(UpdateCommand, AddsTheNewDrawsOrSaysWhy) {
     settings("loto_202501.zip");
     r = RunCliIn(dir, "loto", {"update"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("answered 404 for \"" + site.Url("loto_202501.zip") + "\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("answered 404 for \"" + site.Url("loto_202501.zip") + "\""), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("the operator's address may have changed"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("LotoArchiveUrl in section [WEB]"), std::string::npos) << r.err;
 
