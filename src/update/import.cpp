@@ -169,7 +169,7 @@ ImportResult ConvertOperatorArchive(std::string_view archive, std::string& histo
 }
 
 ImportResult ImportOperatorArchive(const std::string& archivePath, const std::string& outputPath) {
-    Result<std::string, ArchiveError> content = ReadOperatorArchive(archivePath);
+    Result<std::string, ArchiveError> content = CsvOfArchiveFile(archivePath);
     if (!content) {
         ImportResult refused = ImportFailure(0, ArchiveErrorText(content.error()));
         refused.archive = content.error();

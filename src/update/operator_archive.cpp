@@ -124,7 +124,7 @@ Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::
     return text;
 }
 
-Result<std::string, ArchiveError> ReadOperatorArchive(const std::string& path, long long maxBytes) {
+Result<std::string, ArchiveError> CsvOfArchiveFile(const std::string& path, long long maxBytes) {
     using Kind = ArchiveError::Kind;
     // O_NONBLOCK: a FIFO must not hold the open; it is refused just below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

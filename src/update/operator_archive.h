@@ -40,8 +40,8 @@ Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::
 
 // The archive file's CSV text: the file as it is, or its zip's CSV member. Only a regular file
 // of at most maxBytes is read.
-Result<std::string, ArchiveError> ReadOperatorArchive(const std::string& path,
-                                                      long long maxBytes = kArchiveMaxBytes);
+Result<std::string, ArchiveError> CsvOfArchiveFile(const std::string& path,
+                                                   long long maxBytes = kArchiveMaxBytes);
 
 // The cause in the companion's words (English), for a line that names the file before it.
 std::string ArchiveErrorText(const ArchiveError& error);
