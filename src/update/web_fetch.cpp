@@ -127,9 +127,15 @@ Result<std::string, FetchError> FetchArchive(const std::string& url, const WebSe
     CURL* curl = easy.curl;
     Sink sink{{}, progress, settings.maxBytes};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    // Both from libcurl 7.85 (Debian 12 has 7.88): an older library, loaded at run time, would
+    // follow a redirect to plain HTTP, so it fetches nothing.
+    if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https") != CURLE_OK ||
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https") != CURLE_OK) {
+        error.detail = std::string("libcurl ") + Text(curl_version_info(CURLVERSION_NOW)->version) +
+                       " cannot keep redirects to https:// (7.85 or later needed)";
+        return Fail(error);
+    }
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
