@@ -25,12 +25,12 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/analysis.h"
 #include "base/services.h"
-#include "grid/grid.h"
-#include "history/history.h"
+#include "core/analysis/analysis.h"
+#include "core/grid/grid.h"
+#include "core/history/history.h"
+#include "core/stats/statistics.h"
 #include "history_generator.h"
-#include "stats/statistics.h"
 
 extern char** environ;
 

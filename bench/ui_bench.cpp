@@ -22,13 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dlg.h"
 #include "base/profile.h"
-#include "framework/application.h"
-#include "framework/controls.h"
-#include "res/templates.h"
-#include "stats/statistics.h"
-#include "update/draw_list_dlg.h"
+#include "core/stats/statistics.h"
+#include "ui/framework/application.h"
+#include "ui/framework/controls.h"
+#include "ui/main/main_dlg.h"
+#include "ui/res/resources.h"
+#include "ui/res/templates.h"
+#include "ui/update/draw_list_dlg.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallUiDefaults(app);
+    RegisterIcons();
     AnswerAtOnce answers;
     CIniProfile profile(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                         "/tirelune-bench-ui-" + std::to_string(QCoreApplication::applicationPid()) + ".ini");

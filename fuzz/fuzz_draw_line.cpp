@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "history/history.h"
-#include "update/draw_line.h"
+#include "core/history/history.h"
+#include "core/update/draw_line.h"
 
 namespace {
 

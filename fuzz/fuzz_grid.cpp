@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "base/profile.h"
 #include "base/services.h"
-#include "history/history.h"
+#include "core/history/history.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "history/history.h"
-#include "update/shipped_history.h"
+#include "core/history/history.h"
+#include "core/update/shipped_history.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include "app/desktop_start.h"
 #include "app/main_app.h"
 #include "base/replace_file.h"
-#include "update/download.h"
+#include "core/update/download.h"
 
 int main(int argc, char** argv) {
     // The desktop entry passes --desktop: the history then lives in the user's data directory,

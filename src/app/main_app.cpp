@@ -1,5 +1,11 @@
 #include "app/main_app.h"
-#include "app/main_dlg.h"
+#include "ui/main/main_dlg.h"
+#include "ui/res/resources.h"
+#include "ui/res/strings.h"
+
+CMainApp::CMainApp(int& argc, char** argv) : CWinApp(argc, argv, LoadString(IDS_BROWSER_START)) {
+    RegisterIcons();
+}
 
 bool CMainApp::InitInstance() {
     CMainDlg dlg;

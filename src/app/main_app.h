@@ -1,9 +1,10 @@
 #pragma once
 
-#include "framework/application.h"
+#include "ui/framework/application.h"
 
 class CMainApp : public CWinApp {
 public:
-    using CWinApp::CWinApp;
+    // The window's words and icons for the dialog layer.
+    CMainApp(int& argc, char** argv);
     bool InitInstance() override;
 };

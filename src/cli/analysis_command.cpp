@@ -2,10 +2,10 @@
 // the draws of the history or of a period gave.
 #include <ostream>
 
-#include "analysis/analysis.h"
 #include "cli/cli.h"
-#include "grid/grid.h"
-#include "stats/statistics.h"
+#include "core/analysis/analysis.h"
+#include "core/grid/grid.h"
+#include "core/stats/statistics.h"
 
 namespace {
 

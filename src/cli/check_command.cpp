@@ -3,7 +3,7 @@
 
 #include "base/number_set.h"
 #include "cli/cli.h"
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 // "a,b,c,..." into grid: 6 to 10 distinct numbers of 1..49, or the reason why not.
 bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem) {

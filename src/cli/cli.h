@@ -13,8 +13,8 @@
 #include "base/number_set.h"
 #include "base/profile.h"
 #include "base/text.h"
-#include "history/history.h"
-#include "stats/statistics.h"
+#include "core/history/history.h"
+#include "core/stats/statistics.h"
 
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
 

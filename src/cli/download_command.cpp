@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "base/keyring.h"
 #include "base/services.h"
 #include "cli/cli.h"
-#include "update/download.h"
-#include "update/keyring.h"
+#include "core/update/download.h"
+#include "core/update/password_store.h"
 
 namespace {
 

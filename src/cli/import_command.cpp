@@ -2,8 +2,8 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "update/download.h"
-#include "update/import.h"
+#include "core/update/download.h"
+#include "core/update/import.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "base/game.h"
 #include "base/services.h"
 #include "cli/cli.h"
-#include "pickers/flash_pick.h"
-#include "pickers/prognostic_pick.h"
-#include "stats/statistics.h"
+#include "core/pickers/flash_pick.h"
+#include "core/pickers/prognostic_pick.h"
+#include "core/stats/statistics.h"
 
 namespace {
 

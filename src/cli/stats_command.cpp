@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "stats/statistics.h"
+#include "core/stats/statistics.h"
 
 namespace {
 

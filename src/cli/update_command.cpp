@@ -5,8 +5,8 @@
 #include "base/dates.h"
 #include "base/services.h"
 #include "cli/cli.h"
-#include "update/download.h"
-#include "update/web_update.h"
+#include "core/update/download.h"
+#include "core/update/web_update.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/desktop_start.h"
-#include "history/history.h"
+#include "core/history/history.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -84,7 +84,7 @@ ServerProcess::~ServerProcess() {
 
 FtpServer::FtpServer(const std::string& root, std::vector<std::string> options, bool tls) {
     std::vector<std::string> argv{
-        kFtpPython,   std::string(TIRELUNE_TEST_SOURCE_DIR) + "/update/ftp_server.py",
+        kFtpPython,   std::string(TIRELUNE_TEST_SOURCE_DIR) + "/support/ftp_server.py",
         "--root",     root,
         "--user",     "loto",
         "--password", kFtpPassword};

@@ -1,6 +1,6 @@
 // FTP servers on 127.0.0.1 for the download tests, each started on a free port (read from the
 // server's first line of output) and stopped by its PID at the end:
-// - FtpServer: tests/update/ftp_server.py, Debian's Python and pyftpdlib, serving a folder to
+// - FtpServer: tests/support/ftp_server.py, Debian's Python and pyftpdlib, serving a folder to
 //   the user "loto", with explicit FTPS when given a certificate;
 // - HostileFtpServer: tests/support/hostile_ftp_server.py, a server that misbehaves on purpose.
 #pragma once

@@ -1,4 +1,4 @@
-// Registry of the documentation's screenshots (see tests/screenshots.cpp).
+// Registry of the documentation's screenshots (see tests/ui/screens/screenshots.cpp).
 #pragma once
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/profile.h"
+#include "base/result.h"
 #include "base/services.h"
 
 // A fresh directory under the system's temporary folder, removed with its contents at the end.
@@ -169,6 +170,12 @@ std::vector<std::string> OutputLines(const std::string& text);
 
 // Noon, local time, on the given day: a clock reading for tests that depend on the date.
 std::time_t NoonOf(int year, int month, int day);
+
+// A refused range as "lowest..highest": the core's value for a refusal, whose words the window's
+// tests check (ui/res).
+inline std::string RangeText(const OutOfRange& range) {
+    return std::to_string(range.lowest) + ".." + std::to_string(range.highest);
+}
 
 // A history file's text: the header line and the given draw lines, CR LF ends.
 std::string HistoryText(const std::vector<std::string>& lines);

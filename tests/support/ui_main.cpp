@@ -5,7 +5,8 @@
 #include <QWidget>
 #include <string>
 
-#include "framework/application.h"
+#include "ui/framework/application.h"
+#include "ui/res/resources.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallUiDefaults(app);
+    RegisterIcons();
     ::testing::UnitTest::GetInstance()->listeners().Append(new NoWindowLeft);
     return RUN_ALL_TESTS();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog.h"
+#include "ui/framework/dialog.h"
 
 // Answers every DoModal while alive: the handler gets the built, initialised dialog and gives
 // its result (the dialog's own result when it returns 0). The previous runner comes back after.

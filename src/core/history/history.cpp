@@ -1,0 +1,530 @@
+#include "core/history/history.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "base/dates.h"
+#include "base/game.h"
+#include "base/services.h"
+
+namespace {
+
+// Why a history file could not be read at all.
+enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
+
+LoadError::Kind KindOf(FileProblem problem) {
+    switch (problem) {
+        case FileProblem::Directory:
+            return LoadError::Kind::Directory;
+        case FileProblem::NotRegular:
+            return LoadError::Kind::NotRegular;
+        case FileProblem::ReadFailed:
+            return LoadError::Kind::ReadFailed;
+        default:
+            return LoadError::Kind::CannotOpen;
+    }
+}
+
+// The longest line the loader reads: far above any draw line (about 40 bytes). A longer
+// line is no draw, and is skipped without being held in memory.
+constexpr std::size_t kLongestLine = 4096;
+
+// Index of the first CR or LF of p[0..n), or n. The 32 bytes after p[n - 1] must be
+// readable: the block is scanned 32 bytes at a time, a line of a draw in one or two steps.
+std::size_t FindLineEnd(const char* p, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (std::size_t i = 0; i < n; i += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        const unsigned mask =
+            static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lf), _mm_cmpeq_epi8(low, cr)))) |
+            static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, lf), _mm_cmpeq_epi8(high, cr))))
+                << 16;
+        if (mask) return std::min(n, i + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+    return n;
+#else
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r') return i;
+    return n;
+#endif
+}
+
+// Reads one line at a time without its line end (LF, CR LF or a lone CR). The file is read
+// in blocks of a fixed size and each line is a view into the block, valid until the next
+// call. Only regular files are opened: a FIFO or a device could block or never end.
+class LineReader {
+public:
+    enum Result { kLine, kTooLong, kEnd };
+
+    explicit LineReader(const std::string& name) {
+        // stat first, so that no device is opened; fstat after, since the name may have
+        // changed in between. O_NONBLOCK keeps a FIFO put there meanwhile from blocking.
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0 && !CheckRegular(st)) return;
+        fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            problem_ = FileProblem::CannotOpen;
+            osError_ = errno;
+            return;
+        }
+        if (::fstat(fd_, &st) != 0) {
+            problem_ = FileProblem::ReadFailed;
+            osError_ = errno;
+        } else if (CheckRegular(st)) {
+            fileSize_ = static_cast<std::size_t>(st.st_size);
+            const int flags = ::fcntl(fd_, F_GETFL);
+            if (flags == -1 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+                problem_ = FileProblem::ReadFailed;
+                osError_ = errno;
+            }
+        }
+        if (problem_ != FileProblem::None) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LineReader() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    FileProblem Problem() const { return failed_ ? FileProblem::ReadFailed : problem_; }
+    bool Failed() const { return failed_; }
+    int OsError() const { return osError_; }
+    std::size_t FileSize() const { return fileSize_; }
+
+    // kLine with the line; kTooLong for a line of more than kLongestLine bytes (line is
+    // then empty); kEnd at the end of the file.
+    Result Next(std::string_view& line) {
+        bool tooLong = false;
+        for (;;) {
+            if (pendingLf_ && begin_ < end_) {
+                // The CR that ended the previous line was the last byte read.
+                if (buffer_[begin_] == '\n') ++begin_;
+                pendingLf_ = false;
+            }
+            const char* start = buffer_.get() + begin_;
+            const std::size_t available = end_ - begin_;
+            const std::size_t stop = FindLineEnd(start, available);
+            if (stop < available) {
+                begin_ += stop + 1;
+                if (start[stop] == '\r') {
+                    if (stop + 1 < available) {
+                        if (start[stop + 1] == '\n') ++begin_;
+                    } else {
+                        pendingLf_ = true;
+                    }
+                }
+                return Finish(start, stop, tooLong, line);
+            }
+            if (atEnd_) {
+                if (available == 0 && !tooLong) return kEnd;
+                begin_ = end_;
+                return Finish(start, available, tooLong, line);
+            }
+            if (available > kLongestLine) {
+                tooLong = true;  // what was read of it goes
+                begin_ = end_;
+            }
+            Fill();
+        }
+    }
+
+    // Every line handed out, and the end of what was read, is followed by this many bytes
+    // that can be read (their content is of no meaning).
+    static constexpr std::size_t kReadableTail = 64;
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 18;
+
+    bool CheckRegular(const struct stat& st) {
+        if (S_ISREG(st.st_mode)) return true;
+        problem_ = S_ISDIR(st.st_mode) ? FileProblem::Directory : FileProblem::NotRegular;
+        return false;
+    }
+
+    Result Finish(const char* start, std::size_t length, bool tooLong, std::string_view& line) {
+        if (tooLong || length > kLongestLine) {
+            line = {};
+            return kTooLong;
+        }
+        line = std::string_view(start, length);
+        return kLine;
+    }
+
+    // Keeps the unfinished line (at most kLongestLine bytes) at the front and reads behind it.
+    void Fill() {
+        if (begin_ > 0) {
+            std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        ssize_t n;
+        do {
+            n = ::read(fd_, buffer_.get() + end_, kBlock - end_);
+        } while (n < 0 && errno == EINTR);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+        } else {
+            atEnd_ = true;
+            failed_ = n < 0;
+            if (failed_) osError_ = errno;
+        }
+        std::memset(buffer_.get() + end_, 0, kReadableTail);  // what the parser may read past a line
+    }
+
+    int fd_ = -1;
+    FileProblem problem_ = FileProblem::None;
+    int osError_ = 0;
+    std::size_t fileSize_ = 0;
+    // Not cleared beforehand: that would touch every page of it for a small file.
+    std::unique_ptr<char[]> buffer_{new char[kBlock + kReadableTail]};
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    bool failed_ = false;
+    bool pendingLf_ = false;
+};
+
+// IntegerValue, with the one- and two-digit fields of a history line taken at once (and
+// without a branch on which of the two it is); plain is cleared unless the field is the plain
+// decimal writing of its value (no blank, sign or leading zero).
+int FieldValue(std::string_view field, unsigned& plain) {
+    const std::size_t n = field.size();
+    if (n - 1 < 2) {
+        const unsigned first = static_cast<unsigned char>(field[0]) - unsigned{'0'};
+        const unsigned last = static_cast<unsigned char>(field[n - 1]) - unsigned{'0'};
+        // For one digit first and last are the same byte; the choice is arithmetic, as the
+        // compiler made a branch of "?:", mispredicted on every other field of random draws.
+        const unsigned two = n == 2;
+        if (first <= 9 && last <= 9) {
+            plain &= 1u ^ (two & unsigned{first == 0});
+            return static_cast<int>(first + two * (first * 9 + last));
+        }
+    }
+    plain = 0;
+    return IntegerValue(field);
+}
+
+// The eight bytes at text as a date YYYYMMDD: false unless all are digits. Taken as one
+// 64-bit word: a byte is a digit when its high half is 3 and adding 6 leaves it so.
+bool EightDigitDate(const char* text, int& year, int& month, int& day) {
+    std::uint64_t raw;
+    std::memcpy(&raw, text, sizeof raw);
+    constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u, kThrees = 0x3030303030303030u;
+    if ((raw & kHigh) != kThrees || ((raw + 0x0606060606060606u) & kHigh) != kThrees) return false;
+    // Every byte's digit; then each even byte with the next one: the text's pairs of digits
+    // (the first byte in memory is the first digit on either byte order handled here).
+    std::uint64_t digits = raw - kThrees;
+    if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
+    const std::uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00ff00ff00ff00ffu;
+    year = static_cast<int>((pairs & 0xff) * 100 + ((pairs >> 16) & 0xff));
+    month = static_cast<int>((pairs >> 32) & 0xff);
+    day = static_cast<int>((pairs >> 48) & 0xff);
+    return true;
+}
+
+// cuts has room for a whole block of sixteen past the tenth.
+constexpr std::size_t kCutRoom = 10 + 16;
+
+// Positions of the first ten ";" of the line; how many there are, up to ten. Sixteen bytes
+// at a time where the platform allows it: a branch per byte mispredicts on every field.
+std::size_t FindSeparators(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
+    std::size_t found = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i semicolon = _mm_set1_epi8(';');
+    for (; i + 16 <= line.size() && found < 10; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        for (; mask; mask &= mask - 1) cuts[found++] = i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < line.size() && found < 10; ++i)
+        if (line[i] == ';') cuts[found++] = i;
+    return std::min<std::size_t>(found, 10);
+}
+
+#if defined(__SSE2__)
+int CountBits(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
+// The same for a line of at most 64 bytes followed by 64 readable bytes: the places of all
+// its ";" as one mask, and the first ten taken from it without a branch on the data.
+std::size_t FindSeparatorsShort(std::string_view line, std::size_t (&cuts)[kCutRoom]) {
+    const __m128i semicolon = _mm_set1_epi8(';');
+    std::uint64_t mask = 0;
+    for (int block = 0; block < 4; ++block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + 16 * block));
+        const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        mask |= std::uint64_t{bits} << (16 * block);
+    }
+    if (line.size() < 64) mask &= (std::uint64_t{1} << line.size()) - 1;
+    const int count = CountBits(mask);
+    if (count < 9) return static_cast<std::size_t>(count);
+    for (int k = 0; k < 9; ++k) {
+        cuts[k] = static_cast<std::size_t>(__builtin_ctzll(mask));
+        mask &= mask - 1;
+    }
+    if (count == 9) return 9;
+    cuts[9] = static_cast<std::size_t>(__builtin_ctzll(mask));
+    return 10;
+}
+#endif
+
+// The fields of a history line that the loader reads, cut in one pass.
+struct DrawLine {
+    std::string_view date;
+    int year = 0;
+    std::string_view numbers[kDrawnNumbers];  // fields 4 to 10
+    int values[kDrawnNumbers] = {};
+    bool moreFields = false;  // a ";" after the tenth field
+    bool plain = false;       // every number written as its plain decimals
+};
+
+// Whether the line can be linked (see IsValidDrawLine), and its fields when it can.
+// readableTail: 64 bytes after the line can be read.
+bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool readableTail = false) {
+    if (line.size() > kLongestLine) return false;
+    std::size_t cuts[kCutRoom];
+#if defined(__SSE2__)
+    const std::size_t found =
+        readableTail && line.size() <= 64 ? FindSeparatorsShort(line, cuts) : FindSeparators(line, cuts);
+#else
+    const std::size_t found = FindSeparators(line, cuts);
+#endif
+    if (found < 9) return false;  // fewer than ten fields
+    if (found == 9) cuts[9] = line.size();
+    auto field = [&](std::size_t k) {  // k from 2
+        return std::string_view(line.data() + cuts[k - 2] + 1, cuts[k - 1] - cuts[k - 2] - 1);
+    };
+    const std::string_view date = field(2);
+    int year, month, day;
+    if (date.size() != 8 || !EightDigitDate(date.data(), year, month, day)) return false;
+    if (year < kFirstYear || year > currentYear || !IsCalendarDay(year, month, day)) return false;
+    unsigned plain = 1;
+    for (std::size_t k = 0; k < 7; ++k) {
+        out.numbers[k] = field(k + 4);
+        out.values[k] = FieldValue(out.numbers[k], plain);
+        if (!IsGameNumber(out.values[k])) return false;
+    }
+    out.date = date;
+    out.year = year;
+    out.moreFields = found == 10;
+    out.plain = plain != 0;
+    return true;
+}
+
+}  // namespace
+
+bool IsValidDrawLine(std::string_view line, int currentYear) {
+    DrawLine parsed;
+    return ParseDrawLine(line, currentYear, parsed);
+}
+
+CDrawYear* CHistory::FindYearOfDate(std::string_view dateText) const {
+    return FindYear(static_cast<std::int16_t>(IntegerValue(dateText.substr(0, 4))));
+}
+
+CDrawYear* CHistory::FindYear(std::int16_t year) const {
+    // Years are created consecutively from the first, so the position gives the record.
+    if (!yearList.IsEmpty()) {
+        long index = static_cast<long>(year) - yearList.First()->year;
+        if (index >= 0 && static_cast<std::size_t>(index) < yearList.Count() &&
+            yearList.At(static_cast<std::size_t>(index))->year == year)
+            return yearList.At(static_cast<std::size_t>(index));
+    }
+    for (CDrawYear* record : yearList)
+        if (record->year == year) return record;
+    return nullptr;
+}
+
+CNumberStat* CHistory::FindNumberOfText(std::string_view text) const {
+    auto n = static_cast<std::int16_t>(IntegerValue(text));
+    for (CNumberStat* record : numberList)
+        if (record->number == n) return record;
+    return nullptr;
+}
+
+CNumberStat* CHistory::FindNumber(std::int16_t n) const {
+    if (!IsGameNumber(n)) return nullptr;
+    for (CNumberStat* record : numberList)
+        if (record->number == n) return record;
+    return nullptr;
+}
+
+void CHistory::DeleteRecords() {
+    if (leaveRecords_) {
+        yearList.AbandonAll();
+        numberList.AbandonAll();
+        drawList.AbandonAll();
+        return;
+    }
+    yearList.DeleteAll();
+    numberList.DeleteAll();
+    drawList.DeleteAll();
+}
+
+std::string CHistory::HistoryFileName() {
+    std::string name = App().profile->GetProfileString("GENERAL", "SOURCE");
+    return name.empty() ? std::string(kDefaultHistoryName) : name;
+}
+
+LoadResult CHistory::LoadHistory(bool reloading) {
+    try {
+        return ReadHistoryFile(reloading);
+    } catch (const std::bad_alloc&) {
+        // What was read goes, so that the window can carry on (and say why).
+        for (CNumberStat* number : numberList) number->draws.RemoveAll();
+        for (CDrawYear* year : yearList) year->draws.RemoveAll();
+        drawList.DeleteAll();
+        try {
+            return Fail(LoadError{LoadError::Kind::OutOfMemory, HistoryFileName()});
+        } catch (const std::bad_alloc&) {
+            return Fail(LoadError{LoadError::Kind::OutOfMemory, {}});
+        }
+    }
+}
+
+void CHistory::DropNewestDraw() {
+    // It is the last entry of every list it is in, once per appearance of a number; out of
+    // drawList first, which the numbers' lists are drawn from.
+    CDraw* draw = drawList.Last();
+    const CDrawNumbers numbers = draw->numbers;
+    CDrawYear* year = draw->yearRecord;
+    drawList.DeleteLast();
+    for (CNumberStat* number : numbers) number->draws.RemoveLast();
+    year->draws.RemoveLast();
+}
+
+void CHistory::CreateYearsAndNumbers() {
+    currentYear = LocalYear(App().clock->Now());
+    yearSpan = currentYear - kFirstYear;
+    for (int y = kFirstYear; y <= currentYear; ++y) yearList.Create(static_cast<std::int16_t>(y));
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n) numberList.Create(static_cast<std::int16_t>(n));
+}
+
+void CHistory::ReserveFor(std::size_t fileSize) {
+    // Room for as many draws as the file can hold, so that drawList is not copied as it grows
+    // and the records lie in one block; the shortest line that can be linked takes 25 bytes.
+    // Memory reserved and never written costs no page. Only a hint: capped for a huge file,
+    // and given up when the memory is not there.
+    const std::size_t most = std::min(fileSize / 25, std::size_t{1} << 24);
+    try {
+        drawList.Reserve(drawList.Count() + most);
+        drawList.ReserveRecords(most);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+namespace {
+
+// The six main numbers joined, and the complementary; a tenth field followed by ";" joins
+// the seventh too, and there is then no complementary text. Most files write every number
+// plainly, which needs no check against the records.
+void SetDrawTexts(CDraw& draw, const DrawLine& parsed) {
+    if (parsed.plain)
+        draw.SetPlainTexts(parsed.moreFields ? 7 : 6, !parsed.moreFields);
+    else
+        draw.SetTexts(parsed.moreFields ? 7 : 6, parsed.numbers, !parsed.moreFields, parsed.numbers[6]);
+}
+
+}  // namespace
+
+LoadResult CHistory::ReadHistoryFile(bool reloading) {
+    skippedLines = 0;
+    firstSkippedLine = 0;
+    CreateYearsAndNumbers();
+    // Index by number while the list is still in number order.
+    CNumberStat* byNumber[kHighestNumber + 1] = {};
+    std::uint16_t slotOf[kHighestNumber + 1] = {};
+    for (CNumberStat* record : numberList) {
+        byNumber[record->number] = record;
+        slotOf[record->number] = record->Slot();
+    }
+
+    if (!reloading) ignoreLastTwo = App().profile->GetProfileInt("GAME", "IGNORE", 0);
+
+    const std::string name = HistoryFileName();
+    std::string_view line;
+    LineReader reader(name);
+    if (!reader.IsOpen()) return Fail(LoadError{KindOf(reader.Problem()), name, reader.OsError()});
+    reader.Next(line);  // the header, whatever it holds
+    ReserveFor(reader.FileSize());
+
+    // A number's draws are drawn from drawList; the loader counts them and finds the newest.
+    std::size_t appearances[kHighestNumber + 1] = {};
+    const CDraw* newest[kHighestNumber + 1] = {};
+    std::time_t newestDate[kHighestNumber + 1];
+    std::fill(std::begin(newestDate), std::end(newestDate), std::numeric_limits<std::time_t>::min());
+    DrawLine parsed;
+    // The draws of one day share one date: the conversion is made once per day.
+    char lastDateText[8] = {};
+    const CDraw* lastDay = nullptr;
+    CDrawYear* year = nullptr;
+    const std::size_t drawsBefore = drawList.Count();
+    std::int64_t lineNumber = 1;
+    for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
+        ++lineNumber;
+        if (got == LineReader::kTooLong || !ParseDrawLine(line, currentYear, parsed, true)) {
+            if (skippedLines++ == 0) firstSkippedLine = lineNumber;
+            continue;
+        }
+        if (!year || year->year != parsed.year) year = FindYear(static_cast<std::int16_t>(parsed.year));
+        CDraw* draw;
+        if (lastDay && std::memcmp(lastDateText, parsed.date.data(), sizeof lastDateText) == 0) {
+            draw = drawList.Create(lastDay->date, year);
+        } else {
+            draw = drawList.Create(parsed.date, year);
+            std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
+        }
+        lastDay = draw;
+        year->draws.AppendFrom(drawList, drawList.Count() - 1);
+        std::uint16_t refs[kDrawnNumbers];
+        for (std::size_t k = 0; k < kDrawnNumbers; ++k) {
+            const int value = parsed.values[k];
+            ++appearances[value];
+            refs[k] = slotOf[value];
+            // The most recent date, the later line on a tie.
+            if (draw->date >= newestDate[value]) {
+                newestDate[value] = draw->date;
+                newest[value] = draw;
+            }
+        }
+        draw->numbers.Assign(refs, parsed.values, kDrawnNumbers);
+        SetDrawTexts(*draw, parsed);
+    }
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+        byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n], newest[n]);
+    if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, name, reader.OsError()});
+    // The option leaves out the last two draws of the file, whatever lines follow them.
+    if (ignoreLastTwo != 0)
+        for (int k = 0; k < 2 && drawList.Count() > drawsBefore; ++k) DropNewestDraw();
+    App().profile->WriteProfileString("GENERAL", "SOURCE", name);
+    drawCount = static_cast<std::int32_t>(drawList.Count());
+    return {};
+}

@@ -1,0 +1,41 @@
+#include "core/update/password_store.h"
+
+std::optional<std::string> CFtpPasswordSource::Password(const std::string& account) {
+    if (auto it = known_.find(account); it != known_.end()) return it->second.password;
+    bool keyringUsable = true;
+    if (!keyringRefused_.count(account)) {
+        std::string secret;
+        const IKeyring::ReadResult read = keyring_.Read(KeyringKey(account), secret);
+        if (read == IKeyring::ReadResult::Found) {
+            known_[account] = {secret, false, true};
+            return secret;
+        }
+        keyringUsable = read == IKeyring::ReadResult::Empty;
+    }
+    std::optional<std::string> typed = prompt_.Ask(account);
+    if (!typed) return std::nullopt;
+    known_[account] = {*typed, true, keyringUsable};
+    return typed;
+}
+
+KeyringOffer CFtpPasswordSource::OfferOnAcceptance(const std::string& account) {
+    auto it = known_.find(account);
+    if (it == known_.end() || !it->second.typed) return KeyringOffer::None;
+    it->second.typed = false;  // offered once per run
+    return it->second.keyringUsable ? KeyringOffer::Ask : KeyringOffer::None;
+}
+
+Result<void, KeyringWriteFailed> CFtpPasswordSource::StoreInKeyring(const std::string& account) {
+    auto it = known_.find(account);
+    if (it == known_.end() || !keyring_.Write(KeyringKey(account), it->second.password))
+        return Fail(KeyringWriteFailed{account});
+    keyringRefused_.erase(account);
+    return {};
+}
+
+void CFtpPasswordSource::Rejected(const std::string& account) {
+    auto it = known_.find(account);
+    if (it == known_.end()) return;
+    if (!it->second.typed) keyringRefused_.insert(account);
+    known_.erase(it);
+}

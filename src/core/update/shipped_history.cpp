@@ -1,0 +1,108 @@
+#include "core/update/shipped_history.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+
+#include "base/replace_file.h"
+#include "core/update/draw_line.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::string& content, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot read";
+        return false;
+    }
+    content = out.str();
+    return true;
+}
+
+// Calls f for each line after the first, without its line end, blank lines left out.
+template <class F>
+void ForEachLineAfterHeader(std::string_view text, F f) {
+    bool header = true;
+    while (!text.empty()) {
+        std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (line.find_first_not_of(" \t") != std::string_view::npos) f(line);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ShippedHistoryCandidates(const std::string& executablePath) {
+    std::vector<std::string> candidates;
+    if (!executablePath.empty())
+        candidates.push_back(
+            (fs::path(executablePath).parent_path().parent_path() / "share" / "tirelune" / "loto").string());
+    candidates.push_back(std::string(TIRELUNE_DATA_INSTALL_DIR) + "/loto");
+    candidates.push_back(std::string(TIRELUNE_SOURCE_DIR) + "/data/loto");
+    return candidates;
+}
+
+std::string ShippedHistoryPath() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    for (const std::string& candidate : ShippedHistoryCandidates(ec ? std::string() : self.string()))
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    return {};
+}
+
+HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath) {
+    HistoryComparison result;
+    std::string shipped, current;
+    if (!ReadWhole(shippedPath, shipped, result.error)) return result;
+    std::error_code ec;
+    result.exists = fs::exists(fs::symlink_status(currentPath, ec));
+    if (result.exists && !ReadWhole(currentPath, current, result.error)) return result;
+
+    std::unordered_map<std::string_view, int> available;
+    ForEachLineAfterHeader(shipped, [&](std::string_view line) {
+        ++available[line];
+        ++result.shippedLines;
+    });
+    ForEachLineAfterHeader(current, [&](std::string_view line) {
+        ++result.currentLines;
+        auto it = available.find(line);
+        if (it == available.end() || it->second == 0)
+            ++result.lacking;
+        else
+            --it->second;
+    });
+    result.ok = true;
+    return result;
+}
+
+std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
+    std::string content, error;
+    if (!ReadWhole(shippedPath, content, error)) return error;
+    try {
+        CReplacementFile file(targetPath);
+        if (!file.Write(content.data(), content.size()))
+            return file.TempPath() + ": cannot write: " + std::strerror(errno);
+        file.Commit();
+    } catch (const CFileException& e) {
+        return e.what();
+    }
+    return {};
+}

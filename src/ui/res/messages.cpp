@@ -1,0 +1,306 @@
+#include "ui/res/messages.h"
+
+#include "base/services.h"
+#include "ui/res/strings.h"
+
+std::string LoadFailureText(const LoadError& error) {
+    if (error.kind == LoadError::Kind::OutOfMemory)
+        return FormatString(IDS_OUT_OF_MEMORY, error.fileName.c_str());
+    std::string text = FormatString(IDS_FILE_NOT_FOUND, error.fileName.c_str());
+    if (error.kind == LoadError::Kind::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
+    if (error.kind == LoadError::Kind::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
+    return text;
+}
+
+void ShowLoadFailure(const LoadError& error) {
+    const unsigned icon =
+        error.kind == LoadError::Kind::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    App().messages->MessageBox(LoadFailureText(error), MB_OK | icon);
+}
+
+bool LoadHistoryAndSay(CHistory& history, bool reloading) {
+    return SayLoadResult(history.LoadHistory(reloading));
+}
+
+bool SayLoadResult(const LoadResult& loaded) {
+    if (!loaded) ShowLoadFailure(loaded.error());
+    return loaded.has_value();
+}
+
+std::string SkippedLinesText(const CHistory& history) {
+    if (history.skippedLines <= 0) return {};
+    return FormatString(IDS_SKIPPED_LINES, static_cast<long long>(history.skippedLines),
+                        CHistory::HistoryFileName().c_str(),
+                        static_cast<long long>(history.firstSkippedLine));
+}
+
+std::string DrawsRangeText(const OutOfRange& range) {
+    return FormatString(IDS_DRAWS_RANGE, static_cast<int>(range.highest));
+}
+
+std::string YearsRangeText(const OutOfRange& range) {
+    return FormatString(IDS_YEARS_RANGE, static_cast<int>(range.highest));
+}
+
+std::string YearRangeText(const OutOfRange& range) {
+    return FormatString(IDS_YEAR_RANGE, static_cast<int>(range.lowest), static_cast<int>(range.highest));
+}
+
+std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range) {
+    return mode == PeriodMode::LastYears ? YearsRangeText(range)
+           : mode == PeriodMode::OneYear ? YearRangeText(range)
+                                         : DrawsRangeText(range);
+}
+
+std::string GroupThousands(long long n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += "\u00a0";
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string DownloadFailureCause(const DownloadResult& r) {
+    const std::string server = "Le serveur FTP « " + r.host + " »";
+    const std::string reply =
+        r.responseCode ? " (réponse " + std::to_string(r.responseCode) + " du serveur)" : "";
+    switch (r.error) {
+        case DownloadError::None:
+            return {};
+        case DownloadError::NoServer:
+            return "Aucun serveur FTP n'est réglé : indiquez-le avec « Serveur FTP ... » dans la fenêtre de "
+                   "mise "
+                   "à jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages.";
+        case DownloadError::BadSettings:
+            if (r.detail == "FtpHost")
+                return "Le réglage FtpHost « " + r.host +
+                       " » n'est pas un nom de serveur suivi au besoin de :port.";
+            return "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle.";
+        case DownloadError::HostNotFound:
+            return server + " est introuvable : ce nom est inconnu.";
+        case DownloadError::ConnectionRefused:
+            return server + " refuse la connexion ou ne peut être joint.";
+        case DownloadError::ServerSilent:
+            return server + " ne répond pas (rien en " + std::to_string(r.connectTimeout) + " s).";
+        case DownloadError::TlsRefused:
+            if (r.password)
+                return server +
+                       " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer "
+                       "en clair, choisissez de ne jamais chiffrer (FtpTls=off).";
+            return server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require).";
+        case DownloadError::TlsFailed:
+            if (r.detail == "FtpCaFile")
+                return "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu.";
+            return "La connexion chiffrée avec « " + r.host +
+                   " » a échoué : son certificat n'a pas pu être vérifié (autorité de certification privée : "
+                   "réglage FtpCaFile).";
+        case DownloadError::LoginRefused:
+            return server + " refuse l'identifiant ou le mot de passe" + reply + ".";
+        case DownloadError::NoRemoteFile:
+            return "Le fichier /LOTO est absent du serveur FTP « " + r.host + " »" + reply + ".";
+        case DownloadError::TooLarge:
+            return "Le fichier du serveur dépasse la taille permise de " + GroupThousands(r.maxBytes) +
+                   " octets (réglage FtpMaxBytes) : le téléchargement a été arrêté.";
+        case DownloadError::TooSlow:
+            return "Le transfert était trop lent (moins de " + GroupThousands(r.lowSpeedBytes) +
+                   " octets par seconde pendant " + std::to_string(r.lowSpeedSeconds) +
+                   " s) : il a été abandonné.";
+        case DownloadError::Broken:
+            return "Le transfert depuis « " + r.host + " » a échoué" + reply + " : " + r.detail +
+                   " (libcurl " + std::to_string(r.curlCode) + ").";
+        case DownloadError::Cancelled:
+            return "Le téléchargement a été annulé.";
+        case DownloadError::LocalFile:
+            return "Le fichier de données n'a pas pu être écrit : " + r.detail;
+        case DownloadError::Empty:
+            return "Le fichier reçu est vide.";
+        case DownloadError::NotHistory:
+            return "Le fichier reçu n'est pas un fichier de tirages : aucune de ses lignes n'est un tirage.";
+        case DownloadError::Truncated:
+            return "Le fichier reçu est incomplet : sa dernière ligne est coupée.";
+        case DownloadError::FewerDraws:
+            return "Le fichier reçu contient moins de tirages (" + GroupThousands(r.draws) +
+                   ") que votre fichier de données (" + GroupThousands(r.currentDraws) +
+                   ") : il ne l'a pas remplacé.";
+    }
+    return {};
+}
+
+bool AskToStorePassword() {
+    return App().messages->MessageBox(
+               "Voulez-vous enregistrer ce mot de passe dans le trousseau de clés de "
+               "votre session ?\nTirelune n'aura plus à vous le demander.",
+               MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void SayPasswordNotStored() {
+    App().messages->MessageBox("Le mot de passe n'a pas pu être enregistré dans le trousseau de clés.",
+                               MB_OK | MB_ICONEXCLAMATION);
+}
+
+namespace {
+
+// French quotation marks and the no-break space before a colon.
+std::string Quoted(const std::string& text) {
+    return "«\u00a0" + text + "\u00a0»";
+}
+const char* const kColon = "\u00a0: ";
+
+std::string WhereToSetTheAddress() {
+    return "L'adresse de l'archive se règle dans la fenêtre de mise à jour, ou par la clé LotoArchiveUrl de "
+           "la "
+           "section [WEB] du fichier de réglages.";
+}
+
+std::string AddressMayHaveChanged(const std::string& url, const std::string& what) {
+    return "La Française des Jeux a peut-être changé l'adresse de son archive" + std::string(kColon) + what +
+           "\nAdresse essayée" + kColon + url + "\n" + WhereToSetTheAddress();
+}
+
+}  // namespace
+
+std::string ArchiveRefusalText(const ArchiveError& e) {
+    using Kind = ArchiveError::Kind;
+    const std::string cap = GroupThousands(e.limit / (1024 * 1024)) + "\u00a0Mio";
+    switch (e.kind) {
+        case Kind::Unreadable:
+            return "Le fichier ne peut être lu" + std::string(kColon) + e.detail + ".";
+        case Kind::NotRegular:
+            return "Ce nom n'est pas celui d'un fichier ordinaire (répertoire, tube, périphérique ...).";
+        case Kind::FileTooLarge:
+            return "Le fichier dépasse la taille permise de " + cap + ".";
+        case Kind::Corrupt:
+            return "L'archive zip est endommagée ou illisible" + std::string(kColon) + e.detail + ".";
+        case Kind::MemberTooLarge:
+            return "Le fichier " + Quoted(e.member) + " de l'archive zip dépasserait " + cap +
+                   " une fois décompressé.";
+        case Kind::PathInName:
+            return "Le fichier " + Quoted(e.member) +
+                   " de l'archive zip porte un chemin de répertoire, ce qu'une archive de la Française des "
+                   "Jeux "
+                   "ne fait pas.";
+        case Kind::SeveralCsv:
+            return "L'archive zip contient plusieurs fichiers CSV (" + Quoted(e.detail) + ", " +
+                   Quoted(e.member) + ")" + kColon + "elle doit n'en contenir qu'un.";
+        case Kind::NoCsv:
+            return "L'archive zip ne contient aucun fichier CSV.";
+        case Kind::Encrypted:
+            return "Le fichier " + Quoted(e.member) + " de l'archive zip est chiffré.";
+    }
+    return {};
+}
+
+std::string WebFetchFailureCause(const FetchError& e) {
+    using Kind = FetchError::Kind;
+    const std::string site = "Le serveur de " + Quoted(e.url);
+    switch (e.kind) {
+        case Kind::BadAddress:
+            return "L'adresse " + Quoted(e.url) + " n'est pas une adresse https://.\n" +
+                   WhereToSetTheAddress();
+        case Kind::HostNotFound:
+            return site + " est introuvable" + kColon + "ce nom est inconnu.";
+        case Kind::ConnectionRefused:
+            return site + " refuse la connexion ou ne peut être joint.";
+        case Kind::ServerSilent:
+            return site + " ne répond pas (rien en " + std::to_string(e.connectTimeout) + "\u00a0s).";
+        case Kind::TlsFailed:
+            return "La connexion chiffrée avec " + Quoted(e.url) + " a échoué" + kColon +
+                   "son certificat n'a pas pu être vérifié (autorité de certification "
+                   "privée" +
+                   kColon + "réglage CaFile de la section [WEB]).";
+        case Kind::CaFileUnreadable:
+            return "Le fichier de l'autorité de certification (réglage CaFile de la section [WEB]) ne peut "
+                   "être lu.";
+        case Kind::HttpStatus:
+            if (AddressMayHaveMoved(e))
+                return AddressMayHaveChanged(
+                    e.url, "le serveur n'y a plus de fichier (réponse " + std::to_string(e.status) + ").");
+            return site + " a répondu par une erreur (réponse " + std::to_string(e.status) + ").";
+        case Kind::InsecureRedirect:
+            return site + " renvoie vers " + Quoted(e.detail) + ", qui n'est pas une adresse https://" +
+                   kColon + "Tirelune ne la suit pas.";
+        case Kind::NotZip:
+            return AddressMayHaveChanged(
+                e.url, std::string("on y trouve ") +
+                           (e.contentType.rfind("text/html", 0) == 0 ? "une page web" : "un fichier") +
+                           " au lieu d'une archive zip" +
+                           (e.finalUrl.empty() ? "" : " (" + e.finalUrl + ")") + ".");
+        case Kind::TooLarge:
+            return "Le fichier du serveur dépasse la taille permise de " + GroupThousands(e.maxBytes) +
+                   " octets (réglage MaxBytes de la section [WEB])" + kColon +
+                   "le téléchargement a été arrêté.";
+        case Kind::TooSlow:
+            return "Le transfert était trop lent (moins de " + GroupThousands(e.lowSpeedBytes) +
+                   " octets par seconde pendant " + std::to_string(e.lowSpeedSeconds) + "\u00a0s)" + kColon +
+                   "il a été abandonné.";
+        case Kind::TooLong:
+            return "Le transfert a duré plus de " + std::to_string(e.maxSeconds) +
+                   "\u00a0s (réglage MaxSeconds de la section [WEB])" + kColon + "il a été abandonné.";
+        case Kind::Cancelled:
+            return "Le téléchargement a été annulé.";
+        case Kind::Broken:
+            return "Le téléchargement depuis " + Quoted(e.url) + " a échoué" + kColon + e.detail +
+                   " (libcurl " + std::to_string(e.curlCode) + ").";
+    }
+    return {};
+}
+
+std::string WebUpdateFailureCause(const UpdateError& e) {
+    using Kind = UpdateError::Kind;
+    switch (e.kind) {
+        case Kind::Fetch:
+            return WebFetchFailureCause(e.fetch);
+        case Kind::Archive:
+            if (AddressMayHaveMoved(e)) return AddressMayHaveChanged(e.url, ArchiveRefusalText(e.archive));
+            return "L'archive reçue de " + Quoted(e.url) + " est refusée" + kColon +
+                   ArchiveRefusalText(e.archive);
+        case Kind::NotThisGame:
+            return AddressMayHaveChanged(
+                e.url, "l'archive zip qu'on y trouve n'est pas celle des tirages de ce jeu.");
+        case Kind::BadRow:
+            return "L'archive reçue de " + Quoted(e.url) + " est refusée" + kColon + "ligne " +
+                   std::to_string(e.line) + ", " + e.detail + ".";
+        case Kind::OtherHistory:
+            return "Votre fichier de données " + Quoted(e.target) + " n'est pas un historique de ce jeu" +
+                   kColon + "il n'a pas été modifié.";
+        case Kind::HistoryUnreadable:
+            return "Votre fichier de données ne peut être lu" + std::string(kColon) + e.detail + ".";
+        case Kind::PastChanged:
+            return "L'archive de la Française des Jeux donne autrement " + GroupThousands(e.differing) +
+                   " tirage(s) déjà connu(s), le premier du " + e.firstDate + kColon +
+                   "votre fichier de données n'a pas été modifié.";
+        case Kind::ChangedMeanwhile:
+            return "Votre fichier de données a changé pendant la mise à jour" + std::string(kColon) +
+                   "recommencez-la.";
+        case Kind::LocalFile:
+            return "Le fichier de données n'a pas pu être écrit" + std::string(kColon) + e.detail;
+    }
+    return {};
+}
+
+std::string WebUpdateDoneText(const UpdateSummary& s) {
+    if (s.UpToDate())
+        return "Votre fichier de données est déjà à jour" + std::string(kColon) +
+               "son dernier tirage est celui du " + s.newestDate + ".";
+    std::string text =
+        s.added == 1 ? "1 tirage a été ajouté" : GroupThousands(s.added) + " tirages ont été ajoutés";
+    text += ", le plus récent du " + s.newestDate + ".";
+    if (s.differing)
+        text += "\n" + GroupThousands(s.differing) +
+                " tirage(s) déjà connu(s) ont été remplacés par ceux de "
+                "l'archive.";
+    return text;
+}
+
+std::string WebUpdatePastChangedQuestion(const UpdateSummary& s) {
+    std::string text = "L'archive de la Française des Jeux donne autrement " + GroupThousands(s.differing) +
+                       " tirage(s) de votre fichier de données, le premier du " + s.firstDate + kColon + "\n";
+    text += "votre fichier" + std::string(kColon) + (s.firstKnown.empty() ? "(absent)" : s.firstKnown) + "\n";
+    text +=
+        "l'archive" + std::string(kColon) + (s.firstReceived.empty() ? "(absent)" : s.firstReceived) + "\n\n";
+    text +=
+        "Voulez-vous remplacer ces tirages par ceux de l'archive\u00a0? Votre fichier actuel sera gardé "
+        "en .bak.";
+    return text;
+}

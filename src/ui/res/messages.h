@@ -1,0 +1,54 @@
+// The window's words for what the core reports as values: the loader's failures, the refused
+// periods and limits, the download's causes and the keyring's questions.
+#pragma once
+
+#include <string>
+
+#include "base/result.h"
+#include "core/history/history.h"
+#include "core/stats/statistics.h"
+#include "core/update/download.h"
+#include "core/update/operator_archive.h"
+#include "core/update/web_fetch.h"
+#include "core/update/web_update.h"
+
+// Message 102, with the reason when the name is no regular file, or message 195.
+std::string LoadFailureText(const LoadError& error);
+// Shows LoadFailureText in the box the window uses for it.
+void ShowLoadFailure(const LoadError& error);
+// The window's load: the history, or the failure's message box and false.
+bool LoadHistoryAndSay(CHistory& history, bool reloading);
+// The second half of LoadHistoryAndSay, for a load made beforehand.
+bool SayLoadResult(const LoadResult& loaded);
+// Message 160 after a load that left lines out; empty when none was.
+std::string SkippedLinesText(const CHistory& history);
+
+// Messages 107, 106 and 108 of a refused "last n draws", "last n years" and year.
+std::string DrawsRangeText(const OutOfRange& range);
+std::string YearsRangeText(const OutOfRange& range);
+std::string YearRangeText(const OutOfRange& range);
+// The one of the three for the period's mode.
+std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
+
+// 1234567 as "1 234 567" (with no-break spaces).
+std::string GroupThousands(long long n);
+// The cause of a failed download in one line.
+std::string DownloadFailureCause(const DownloadResult& result);
+
+// Why the operator's archive (a CSV, or a zip holding it) was refused, in one sentence.
+std::string ArchiveRefusalText(const ArchiveError& error);
+// Why the fetch of the operator's archive failed; a moved address says so, with the address
+// tried and where to set another.
+std::string WebFetchFailureCause(const FetchError& error);
+// Why the update from the operator's site failed, as WebFetchFailureCause for a fetch.
+std::string WebUpdateFailureCause(const UpdateError& error);
+// What an update did: the draws added and the newest one's date, or that the history was
+// up to date already.
+std::string WebUpdateDoneText(const UpdateSummary& summary);
+// The question before the past is rewritten as the archive tells it (default: No).
+std::string WebUpdatePastChangedQuestion(const UpdateSummary& summary);
+
+// Whether the user wants a password that the server took kept in the keyring.
+bool AskToStorePassword();
+// The keyring would not keep it.
+void SayPasswordNotStored();

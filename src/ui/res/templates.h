@@ -1,0 +1,134 @@
+// The dialog templates of the program, by resource number.
+#pragma once
+
+#include "ui/framework/dialog_template.h"
+
+extern const DialogTemplate kAboutTemplate;             // 100
+extern const DialogTemplate kMainTemplate;              // 102
+extern const DialogTemplate kUpdateTemplate;            // 141
+extern const DialogTemplate kFlashTemplate;             // 147
+extern const DialogTemplate kPronosticTemplate;         // 150
+extern const DialogTemplate kDrawListTemplate;          // 151
+extern const DialogTemplate kManualEntryTemplate;       // 154
+extern const DialogTemplate kFtpSettingsTemplate;       // 300
+extern const DialogTemplate kDownloadProgressTemplate;  // 301
+extern const DialogTemplate kAnalysisTemplate;          // 310
+
+// Control ids, named once by template; the number is the control's own. A control that is the
+// same in two templates (the grid, "Site Web") has one name.
+
+// Main window, 102.
+enum : int {
+    IDC_NUMBER_TABLE = 1000,
+    IDC_CHECK_GRID = 1018,    // "&Valider"
+    IDC_RESTORE_GRID = 1019,  // "Rest&aurer"
+    IDC_WIN_LIST = 1048,
+    IDC_IGNORE_LAST_TWO = 1049,
+    IDC_MOST = 1100,        // "Les plus"
+    IDC_LEAST = 1101,       // "Les moins"
+    IDC_RECENT = 1102,      // "Récents"
+    IDC_OLDEST = 1103,      // "Anciens"
+    IDC_CLEAR_GRID = 1104,  // "E&ffacer"
+    IDC_PERIOD_DRAWS = 1105,
+    IDC_MODE_LAST_DRAWS = 1107,
+    IDC_MODE_LAST_YEARS = 1108,
+    IDC_MODE_ONE_YEAR = 1109,
+    IDC_PERIOD_YEARS = 1110,
+    IDC_YEAR_COMBO = 1111,
+    IDC_GO = 1112,
+    IDC_RESULT_TABLE = 1113,
+    IDC_UPDATE = 1126,  // "Mise à jour de vos &données"
+    IDC_REFRESH = 1127,
+    IDC_INFORMATION = 1128,
+    IDC_DRAWS = 1129,  // "&Tirages"
+    IDC_USE_LAST_DRAWS = 1132,
+    IDC_LAST_DRAWS = 1133,
+    IDC_SAVE = 1134,  // "&Enregistrer"
+    IDC_PROGNOSTIC = 1135,
+    IDC_FLASH = 1136,
+    IDC_WEB_SITE = 1161,  // "Site Web", also in the about box
+};
+
+// About box, 100.
+enum : int {
+    IDC_FIRST_DATE = 1115,
+    IDC_LAST_DATE = 1116,
+    IDC_TOTAL_DRAWS = 1105,
+    IDC_PRODUCT_LINE = 1162,
+    IDC_WEB_LINE = 1163,
+    IDC_MAIL_LINE = 1164,
+};
+
+// Update, 141.
+enum : int {
+    IDC_DOWNLOAD = 1125,
+    IDC_MANUAL_ENTRY = 1153,
+    IDC_WEB_SENTENCE = 1165,
+    IDC_SUPPORT_SENTENCE = 1166,
+    IDC_IMPORT = 1167,
+    IDC_SHIPPED_HISTORY = 1168,
+    IDC_FTP_SETTINGS = 1169,
+};
+
+// Both pickers, 147 and 150: the count field, its arrows and "Calculer"; each its own result.
+enum : int {
+    IDC_CALCULATE = 1112,
+    IDC_PICK_COUNT = 1137,
+    IDC_PICK_ARROWS = 1139,
+    IDC_FLASH_RESULT = 1143,
+    IDC_PROGNOSTIC_RESULT = 1146,
+};
+
+// Draw list, 151.
+enum : int { IDC_DRAW_LIST = 1147 };
+
+// Manual entry, 154 (1 is "Enregistrer et fermer", 2 "Annuler").
+enum : int {
+    IDC_SAVE_DRAW = 3,  // "Enregistrer ce tirage"
+    IDC_CALENDAR = 1155,
+    IDC_FIRST_DRAW = 1156,
+    IDC_SECOND_DRAW = 1157,
+    IDC_COMPLEMENTARY = 1158,
+    IDC_CLEAR_ENTRY = 1159,
+};
+
+// FTP server, 300.
+enum : int {
+    IDC_HOST_LABEL = 3000,
+    IDC_HOST = 3001,
+    IDC_USER_LABEL = 3002,
+    IDC_USER = 3003,
+    IDC_PASSWORD_LABEL = 3004,
+    IDC_PASSWORD = 3005,
+    IDC_TLS_LABEL = 3006,
+    IDC_TLS = 3007,
+    IDC_FTP_STATUS = 3008,
+    IDC_FTP_TEST = 3009,
+};
+
+// Download progress, 301.
+enum : int {
+    IDC_PROGRESS_FROM = 3010,
+    IDC_PROGRESS_RECEIVED = 3011,
+    IDC_PROGRESS_BAR = 3012,
+};
+
+// Statistical analysis, 310.
+enum : int {
+    IDC_ANALYSIS_WHOLE = 3101,
+    IDC_ANALYSIS_LAST_DRAWS = 3102,
+    IDC_ANALYSIS_LAST_YEARS = 3103,
+    IDC_ANALYSIS_ONE_YEAR = 3104,
+    IDC_ANALYSIS_DRAWS_EDIT = 3105,
+    IDC_ANALYSIS_YEARS_EDIT = 3106,
+    IDC_ANALYSIS_YEAR_COMBO = 3107,
+    IDC_ANALYSIS_COMPUTE = 3108,
+    IDC_ANALYSIS_VERDICT = 3109,
+    IDC_ANALYSIS_PAGES = 3110,
+    IDC_ANALYSIS_STATUS = 3111,
+};
+
+// Id of the grid box of number k (1..49), the same in the main window and the manual entry.
+constexpr int GridBoxId(int k) {
+    return k <= 19 ? 1028 + k : 1037 + k;
+}

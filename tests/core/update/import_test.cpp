@@ -1,0 +1,123 @@
+#include <ctime>
+#include <filesystem>
+
+#include "core/update/import.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The operator's layout in miniature: columns found by name (here in another order, among
+// others), newest draw first, LF ends.
+const std::string kHeader =
+    "annee_numero_de_tirage;boule_complementaire;date_de_tirage;1er_ou_2eme_tirage;boule_1;boule_2;"
+    "boule_3;boule_4;boule_5;boule_6;devise\n";
+const std::string kRows =
+    "2000054;41;20000708;2;1;2;3;4;5;6;eur\n"
+    "2000053;9;20000708;1;3;8;17;22;30;49;eur\n"
+    "1976002;31;19760603;1;10;26;42;1;4;14;frf\n";
+const std::string kHistory =
+    "TIRAGES\r\n"
+    "1976XXX;19760603;1;10;26;42;1;4;14;31\r\n"
+    "2000XXX;20000708;1;3;8;17;22;30;49;9\r\n"
+    "2000XXX;20000708;2;1;2;3;4;5;6;41\r\n";
+
+}  // namespace
+
+TEST(Import, OldestFirstFirstDrawOfTheDayFirst) {
+    TestServices env;
+    std::string history;
+    ImportResult r = ConvertOperatorArchive(kHeader + kRows, history);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.draws, 3);
+    EXPECT_EQ(history, kHistory);
+    // CR LF ends and a last line without its break read the same.
+    std::string crlf = kHeader + kRows;
+    for (std::size_t i = 0; (i = crlf.find('\n', i)) != std::string::npos; i += 2) crlf.insert(i, "\r");
+    crlf.resize(crlf.size() - 2);
+    history.clear();
+    ASSERT_TRUE(ConvertOperatorArchive(crlf, history).ok);
+    EXPECT_EQ(history, kHistory);
+}
+
+TEST(Import, RowThatIsNotADrawStopsWithItsLineNumberAndWritesNothing) {
+    TestServices env;
+    env.clock.now = NoonOf(2008, 10, 4);
+    const std::string good = "2000053;9;20000708;1;3;8;17;22;30;49;eur\n";
+    struct Case {
+        const char* name;
+        std::string row;  // line 3
+    };
+    const Case cases[] = {
+        {"number 50", "2000054;41;20000712;1;1;2;3;4;5;50;eur\n"},
+        {"number 0", "2000054;41;20000712;1;1;2;3;4;5;0;eur\n"},
+        {"number with a letter", "2000054;41;20000712;1;1;2;3;4;5;6a;eur\n"},
+        {"empty complementary", "2000054;;20000712;1;1;2;3;4;5;6;eur\n"},
+        {"a number twice", "2000054;6;20000712;1;1;2;3;4;5;6;eur\n"},
+        {"too few fields", "2000054;41;20000712;1;1;2;3\n"},
+        {"no such day", "2000054;41;20000230;1;1;2;3;4;5;6;eur\n"},
+        {"date not YYYYMMDD", "2000054;41;12/07/2000;1;1;2;3;4;5;6;eur\n"},
+        {"before the first draw year", "1975001;41;19751231;1;1;2;3;4;5;6;eur\n"},
+        {"after this year", "2009001;41;20090103;1;1;2;3;4;5;6;eur\n"},
+        {"draw of the day neither 1 nor 2", "2000054;41;20000712;3;1;2;3;4;5;6;eur\n"},
+        {"the same draw twice", "2000053;9;20000708;1;3;8;17;22;30;49;eur\n"},
+    };
+    TempDir dir;
+    const std::string output = dir.Write("loto", "old history\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string history = "untouched";
+        ImportResult r = ConvertOperatorArchive(kHeader + good + c.row, history);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.lineNumber, 3);
+        EXPECT_FALSE(r.message.empty());
+        EXPECT_EQ(history, "untouched");
+
+        std::string archive = dir.Write("archive.csv", kHeader + good + c.row + kRows);
+        r = ImportOperatorArchive(archive, output);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.lineNumber, 3);
+        EXPECT_EQ(ReadFile(output), "old history\r\n");
+    }
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 2u) << "a temporary file was left behind";
+
+    std::string history;
+    ImportResult r = ConvertOperatorArchive("date_de_tirage;boule_1\n" + good, history);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.lineNumber, 1) << "a column is missing from the header";
+    EXPECT_FALSE(ConvertOperatorArchive(kHeader, history).ok) << "an archive without a draw";
+}
+
+TEST(Import, OperatorArchiveGivesTheRealHistory) {
+    REQUIRE_SHARED_DATA("operator/loto_1976_2008.csv");
+    TestServices env;
+    const std::string output = env.dir.File("loto");
+    ImportResult r = ImportOperatorArchive(SharedDataPath("operator/loto_1976_2008.csv"), output);
+    ASSERT_TRUE(r.ok) << "line " << r.lineNumber << ": " << r.message;
+    EXPECT_EQ(r.draws, 4858);
+    EXPECT_TRUE(ReadFile(output) == ReadFile(RealHistoryPath())) << "not the history file, byte for byte";
+}
+
+TEST(Import, CommandLine) {
+    TempDir dir;
+    const std::string profile = dir.Write("tirelune.ini", "[GENERAL]\r\nSOURCE=mine\r\n");
+    dir.Write("archive.csv", kHeader + kRows);
+    ProcessResult r = RunCli({"--profile", profile, "import", "archive.csv"}, {}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(dir.Read("mine"), kHistory) << "the profile's history file in the working directory";
+    r = RunCli({"--profile", profile, "import", "archive.csv", "--output", "out/new"}, {}, dir.path());
+    EXPECT_EQ(r.exitCode, 1) << "no directory out";
+
+    dir.Write("bad.csv", kHeader + kRows + "1976001;34;19760519;1;31;15;33;27;36;480;frf\n");
+    r = RunCli({"--profile", profile, "import", "bad.csv", "--output", "other"}, {}, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.File("other")));
+
+    r = RunCli({"--profile", profile, "import"}, {}, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
+}

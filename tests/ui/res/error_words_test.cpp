@@ -1,0 +1,185 @@
+// The window's words for what the core reports as values: the loader's failures, the refused
+// periods and limits, the download's causes. The core's tests check the values themselves.
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+#include "ui/res/messages.h"
+#include "ui/res/strings.h"
+
+TEST(ErrorWords, RefusedPeriodsAndLimits) {
+    struct Case {
+        PeriodMode mode;
+        OutOfRange range;
+        const char* words;
+    };
+    const Case cases[] = {
+        {PeriodMode::LastDraws, {1, 4858}, "Le nombre de tirages doit être compris entre 1 et 4858 !"},
+        {PeriodMode::LastDraws, {1, 0}, "Le nombre de tirages doit être compris entre 1 et 0 !"},
+        {PeriodMode::Whole, {1, 5}, "Le nombre de tirages doit être compris entre 1 et 5 !"},
+        {PeriodMode::LastYears, {1, 25}, "Le nombre d'années doit être compris entre 1 et 25 !"},
+        {PeriodMode::OneYear, {1976, 2001}, "Le numéro de l'année doit être compris entre 1976 et 2001 !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        EXPECT_EQ(PeriodRefusalText(c.mode, c.range), c.words);
+    }
+    EXPECT_EQ(DrawsRangeText({1, 4}), FormatString(IDS_DRAWS_RANGE, 4));
+    EXPECT_EQ(YearsRangeText({1, 25}), FormatString(IDS_YEARS_RANGE, 25));
+    EXPECT_EQ(YearRangeText({1976, 2001}), FormatString(IDS_YEAR_RANGE, 1976, 2001));
+}
+
+// Message 102 with the cause when the name is no regular file, message 195 when memory ran out;
+// the box is an information, the lack of memory a warning.
+TEST(ErrorWords, LoadFailuresInOneBox) {
+    struct Case {
+        LoadError error;
+        std::string words;
+        unsigned type;
+    };
+    const std::string notFound = FormatString(IDS_FILE_NOT_FOUND, "loto");
+    const Case cases[] = {
+        {{LoadError::Kind::CannotOpen, "loto", 2}, notFound, MB_OK | MB_ICONINFORMATION},
+        {{LoadError::Kind::ReadFailed, "loto", 5}, notFound, MB_OK | MB_ICONINFORMATION},
+        {{LoadError::Kind::Directory, "loto"},
+         notFound + "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY),
+         MB_OK | MB_ICONINFORMATION},
+        {{LoadError::Kind::NotRegular, "/dev/zero"},
+         FormatString(IDS_FILE_NOT_FOUND, "/dev/zero") + "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR),
+         MB_OK | MB_ICONINFORMATION},
+        {{LoadError::Kind::OutOfMemory, "/tmp/big"},
+         FormatString(IDS_OUT_OF_MEMORY, "/tmp/big"),
+         MB_OK | MB_ICONEXCLAMATION},
+    };
+    EXPECT_NE(notFound.find("\"loto\""), std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        TestServices env;
+        EXPECT_EQ(LoadFailureText(c.error), c.words);
+        EXPECT_FALSE(SayLoadResult(Fail(c.error)));
+        EXPECT_TRUE(ShownOnce(env.messages, c.words, c.type));
+    }
+    TestServices env;
+    EXPECT_TRUE(SayLoadResult(LoadResult()));
+    EXPECT_TRUE(NoneShown(env.messages));
+}
+
+// Each cause of a failed download in one line, with the figures grouped by thousands.
+TEST(ErrorWords, DownloadCauses) {
+    auto result = [](DownloadError error) {
+        DownloadResult r;
+        r.error = error;
+        r.host = "ftp.example.org";
+        return r;
+    };
+    DownloadResult badHost = result(DownloadError::BadSettings);
+    badHost.detail = "FtpHost";
+    DownloadResult badAccount = result(DownloadError::BadSettings);
+    badAccount.detail = "FtpUser";
+    DownloadResult silent = result(DownloadError::ServerSilent);
+    silent.connectTimeout = 20;
+    DownloadResult tlsWithPassword = result(DownloadError::TlsRefused);
+    tlsWithPassword.password = true;
+    DownloadResult caFile = result(DownloadError::TlsFailed);
+    caFile.detail = "FtpCaFile";
+    DownloadResult login = result(DownloadError::LoginRefused);
+    login.responseCode = 530;
+    DownloadResult noFile = result(DownloadError::NoRemoteFile);
+    noFile.responseCode = 550;
+    DownloadResult tooLarge = result(DownloadError::TooLarge);
+    tooLarge.maxBytes = 1048576;
+    DownloadResult tooSlow = result(DownloadError::TooSlow);
+    tooSlow.lowSpeedBytes = 1024;
+    tooSlow.lowSpeedSeconds = 30;
+    DownloadResult broken = result(DownloadError::Broken);
+    broken.detail = "Transferred a partial file";
+    broken.curlCode = 18;
+    DownloadResult local = result(DownloadError::LocalFile);
+    local.detail = "loto: No space left on device";
+    DownloadResult fewer = result(DownloadError::FewerDraws);
+    fewer.draws = 1;
+    fewer.currentDraws = 4858;
+
+    const std::string server = "Le serveur FTP « ftp.example.org »";
+    struct Case {
+        DownloadResult r;
+        std::string words;
+    };
+    const Case cases[] = {
+        {result(DownloadError::None), ""},
+        {result(DownloadError::NoServer),
+         "Aucun serveur FTP n'est réglé : indiquez-le avec « Serveur FTP ... » dans la fenêtre de mise à "
+         "jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages."},
+        {badHost,
+         "Le réglage FtpHost « ftp.example.org » n'est pas un nom de serveur suivi au besoin de :port."},
+        {badAccount, "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle."},
+        {result(DownloadError::HostNotFound), server + " est introuvable : ce nom est inconnu."},
+        {result(DownloadError::ConnectionRefused), server + " refuse la connexion ou ne peut être joint."},
+        {silent, server + " ne répond pas (rien en 20 s)."},
+        {tlsWithPassword,
+         server + " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer en "
+                  "clair, choisissez de ne jamais chiffrer (FtpTls=off)."},
+        {result(DownloadError::TlsRefused),
+         server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require)."},
+        {caFile, "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu."},
+        {result(DownloadError::TlsFailed),
+         "La connexion chiffrée avec « ftp.example.org » a échoué : son certificat n'a pas pu être vérifié "
+         "(autorité de certification privée : réglage FtpCaFile)."},
+        {login, server + " refuse l'identifiant ou le mot de passe (réponse 530 du serveur)."},
+        {noFile, "Le fichier /LOTO est absent du serveur FTP « ftp.example.org » (réponse 550 du serveur)."},
+        {tooLarge,
+         "Le fichier du serveur dépasse la taille permise de 1\u00a0048\u00a0576 octets (réglage "
+         "FtpMaxBytes) : le téléchargement a été arrêté."},
+        {tooSlow,
+         "Le transfert était trop lent (moins de 1\u00a0024 octets par seconde pendant 30 s) : il a "
+         "été abandonné."},
+        {broken,
+         "Le transfert depuis « ftp.example.org » a échoué : Transferred a partial file (libcurl 18)."},
+        {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
+        {local, "Le fichier de données n'a pas pu être écrit : loto: No space left on device"},
+        {result(DownloadError::Empty), "Le fichier reçu est vide."},
+        {result(DownloadError::NotHistory),
+         "Le fichier reçu n'est pas un fichier de tirages : aucune de ses lignes n'est un tirage."},
+        {result(DownloadError::Truncated), "Le fichier reçu est incomplet : sa dernière ligne est coupée."},
+        {fewer,
+         "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858) : il "
+         "ne l'a pas remplacé."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.r.error));
+        const std::string words = DownloadFailureCause(c.r);
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(words.find('\n'), std::string::npos);
+    }
+}
+
+// The window's words: the moved address says so in French, with the address tried and where
+// to set another.
+TEST(WebUpdate, WindowWordsTheCauses) {
+    UpdateError moved;
+    moved.kind = UpdateError::Kind::Fetch;
+    moved.url = moved.fetch.url = "https://media.example/loto.zip";
+    moved.fetch.kind = FetchError::Kind::HttpStatus;
+    moved.fetch.status = 404;
+    const std::string text = WebUpdateFailureCause(moved);
+    for (const char* word :
+         {"https://media.example/loto.zip", "404", "l'adresse", "changé", "LotoArchiveUrl"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+
+    UpdateError changed;
+    changed.kind = UpdateError::Kind::PastChanged;
+    changed.differing = 2;
+    changed.firstDate = "05/07/2000";
+    EXPECT_NE(WebUpdateFailureCause(changed).find("05/07/2000"), std::string::npos);
+
+    UpdateSummary none;
+    none.newestDate = "24/07/2024";
+    EXPECT_NE(WebUpdateDoneText(none).find("déjà à jour"), std::string::npos) << WebUpdateDoneText(none);
+    UpdateSummary added;
+    added.added = 3;
+    added.newestDate = "29/07/2024";
+    EXPECT_NE(WebUpdateDoneText(added).find("29/07/2024"), std::string::npos) << WebUpdateDoneText(added);
+
+    ArchiveError encrypted{ArchiveError::Kind::Encrypted, "loto.zip", "loto.csv", {}, 0};
+    EXPECT_NE(ArchiveRefusalText(encrypted).find("chiffré"), std::string::npos)
+        << ArchiveRefusalText(encrypted);
+}

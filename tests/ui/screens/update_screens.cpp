@@ -1,0 +1,54 @@
+#include <QApplication>
+
+#include "support/screens.h"
+#include "support/ui_support.h"
+#include "ui/main/main_dlg.h"
+#include "ui/update/download_progress_dlg.h"
+#include "ui/update/draw_list_dlg.h"
+#include "ui/update/ftp_settings_dlg.h"
+#include "ui/update/update_dlg.h"
+
+namespace {
+
+void Shoot(CDialog& dlg, const std::string& path) {
+    dlg.show();
+    QApplication::processEvents();
+    SaveScreenshot(dlg, path);
+    dlg.hide();
+}
+
+const ScreenRegistrar chooser("update", [](const ScreenContext& context) {
+    CUpdateDlg dlg;
+    dlg.Create();
+    Shoot(dlg, context.File("update"));
+});
+
+const ScreenRegistrar ftpSettings("ftp-settings", [](const ScreenContext& context) {
+    App().profile->WriteProfileString("FTP", "FtpHost", "ftp.tirelune.example");
+    App().profile->WriteProfileString("FTP", "FtpUser", "loto");
+    CFtpSettingsDlg dlg;
+    dlg.Create();
+    Shoot(dlg, context.File("ftp-settings"));
+});
+
+// Half-way through a download whose size the server gave.
+const ScreenRegistrar progress("download-progress", [](const ScreenContext& context) {
+    DownloadProgress state;
+    state.received = 1234567;
+    state.total = 2469134;
+    CDownloadProgressDlg dlg(
+        state, [] { return false; }, "ftp.tirelune.example");
+    dlg.Create();
+    Shoot(dlg, context.File("download-progress"));
+});
+
+// Every draw of the loaded history, newest first.
+const ScreenRegistrar draws("draws", [](const ScreenContext& context) {
+    CMainDlg main;
+    main.Create();
+    CDrawListDlg dlg(main.drawList, &main);
+    dlg.Create();
+    Shoot(dlg, context.File("draws"));
+});
+
+}  // namespace
