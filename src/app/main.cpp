@@ -8,6 +8,12 @@
 #include "core/update/download.h"
 
 int main(int argc, char** argv) {
+    // For scripts and packagers: no window, no display needed.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tirelune %s\n", TIRELUNE_VERSION);
+            return 0;
+        }
     // The desktop entry passes --desktop: the history then lives in the user's data directory,
     // where the first start puts the history shipped with the program. Started from a terminal
     // without it, the program follows the current directory.

@@ -58,7 +58,8 @@ void PrintHelp(std::ostream& out) {
         << CIniProfile::DefaultPath()
         << ")\n"
            "  --ignore-last-two  leave out the last two draws of the file\n"
-           "  --help             this text\n\nCommands:\n";
+           "  --help             this text\n"
+           "  --version          the version of the program\n\nCommands:\n";
     for (const CliCommand* command : kCommands)
         out << "  " << command->synopsis << "\n      " << command->summary << "\n";
 }
@@ -256,6 +257,9 @@ int main(int argc, char** argv) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             PrintHelp(out);
+            return FinishOutput(kCliOk, out, outBuffer, {});
+        } else if (a == "--version") {
+            out << "tirelune-cli " << TIRELUNE_VERSION << "\n";
             return FinishOutput(kCliOk, out, outBuffer, {});
         } else if (a == "--history" || a == "--profile") {
             if (i + 1 >= args.size()) {

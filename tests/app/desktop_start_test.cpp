@@ -142,3 +142,21 @@ TEST(SeedHistory, DesktopStartSeedsTheFileTheLoaderReads) {
     EXPECT_EQ(SeedDesktopHistory(error), SeedOutcome::Copied) << error;
     EXPECT_TRUE(data.Read("archives") == ReadFile(RealHistoryPath()));
 }
+
+// Scripts ask either program for its version without a display or a window.
+TEST(Version, BothProgramsPrintTheirVersion) {
+    const struct {
+        std::vector<std::string> argv;
+        std::string line;
+    } cases[] = {
+        {{TIRELUNE_APP_PATH, "--version"}, "tirelune " TIRELUNE_VERSION "\n"},
+        {{TIRELUNE_CLI_PATH, "--version"}, "tirelune-cli " TIRELUNE_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv[0]);
+        const ProcessResult r = RunProcess(c.argv, {"QT_QPA_PLATFORM=none-such", "DISPLAY="});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.line);
+        EXPECT_EQ(r.err, "");
+    }
+}

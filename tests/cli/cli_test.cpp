@@ -178,3 +178,11 @@ TEST_F(Cli, ControlCharactersFromTheFileAreNeverPrintedRaw) {
               "05/07/2000;3\\x1b[2J - 8\\x00 - 17\\x7f - 22\\\\ - 30 - 41;9\\x07\n"
               "08/07/2000;41 - 3\\xc2\\x9b - 22\xc3\xa9 - 8\xe9 - 30 - 17;5\\x9b\n");
 }
+
+TEST_F(Cli, VersionPrintsTheVersionAndNeedsNoHistory) {
+    const ProcessResult r = Run({"--version"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "tirelune-cli " TIRELUNE_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(Run({"--help"}).out.find("--version"), std::string::npos);
+}

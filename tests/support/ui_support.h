@@ -34,3 +34,8 @@ private:
 
 // Saves a picture of the widget as PNG.
 bool SaveScreenshot(QWidget& widget, const std::string& path);
+
+// Checks that every control of the dialog's template, with or without an id, sits in the
+// client area at the template's place converted to pixels (an icon by its corner, a drop-down
+// list by its top, an up-down inside its buddy's right end).
+void ExpectControlsAtTemplatePlaces(const CDialog& dialog);

@@ -165,6 +165,7 @@ DrawFileScan ScanDrawFile(const std::string& fileName, int date, DrawOfDay drawO
             int lineDate = 0;
             char lineDraw = 0;
             if (DrawKey(line, currentYear, lineDate, lineDraw)) {
+                ++scan.draws;
                 if (lineDate == date && lineDraw == wanted) scan.duplicate = true;
                 if (lineDate > scan.newestDate) scan.newestDate = lineDate;
             }

@@ -36,6 +36,7 @@ struct DrawFileScan {
     bool read = false;       // false: the file could not be read; nothing is known
     bool duplicate = false;  // a draw of the same day with the same draw of the day is there
     int newestDate = 0;      // the newest draw's date as YYYYMMDD, 0 when there is none
+    int draws = 0;           // the draws a load would take
 };
 
 // Reads the draws of the history file (the lines a load would take, for currentYear) to tell

@@ -70,14 +70,20 @@ std::string ShippedHistoryPath() {
 
 HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath) {
     HistoryComparison result;
-    std::string shipped, current;
+    std::string shipped;
     if (!ReadWhole(shippedPath, shipped, result.error)) return result;
+    return CompareWithHistoryText(currentPath, shipped);
+}
+
+HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::string_view replacement) {
+    HistoryComparison result;
+    std::string current;
     std::error_code ec;
     result.exists = fs::exists(fs::symlink_status(currentPath, ec));
     if (result.exists && !ReadWhole(currentPath, current, result.error)) return result;
 
     std::unordered_map<std::string_view, int> available;
-    ForEachLineAfterHeader(shipped, [&](std::string_view line) {
+    ForEachLineAfterHeader(replacement, [&](std::string_view line) {
         ++available[line];
         ++result.shippedLines;
     });

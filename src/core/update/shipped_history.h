@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the shipped history may be, in order: beside the installed program
@@ -27,6 +28,8 @@ struct HistoryComparison {
 // lacks, be it a draw it does not have, a second copy of one, or a line that is no draw, counts
 // in lacking: replacing that file would lose it.
 HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath);
+// The same comparison with the text of a history about to replace the file (an import).
+HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::string_view replacement);
 
 // Puts a copy of the shipped history in place of targetPath, atomically. Empty on success,
 // else what failed.

@@ -240,6 +240,7 @@ void CDialog::ReplaceControl(int id, QWidget* replacement) {
     replacement->setEnabled(old->isEnabled());
     QWidget::setTabOrder(old, replacement);
     controls_.insert(id, replacement);
+    templateControls_.replace(templateControls_.indexOf(old), replacement);
     delete old;
     replacement->show();
 }
@@ -249,6 +250,7 @@ void CDialog::BuildControls() {
     for (QButtonGroup* group : findChildren<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly))
         delete group;
     controls_.clear();
+    templateControls_.clear();
     killFocus_.clear();
     commands_.clear();
     setWindowTitle(FromUtf8(templ_.caption));
@@ -296,6 +298,7 @@ void CDialog::BuildControls() {
             w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
         if (c.kind == Ctl::GroupBox) frames << w;
         if (c.id != kNoId) controls_.insert(c.id, w);
+        templateControls_.push_back(w);
         previous = w;
         w->show();
     }
@@ -434,7 +437,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             w = MakeEdit(c, readOnlyEdits_.contains(c.id), client_);
             break;
         case Ctl::Static:
-            w = MakeStatic(c, text, this);
+            w = MakeStatic(c, text, client_);
             break;
         case Ctl::GroupBox:
             w = MakeGroupBox(c, text, client_);

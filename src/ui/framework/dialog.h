@@ -96,6 +96,8 @@ public:
         return qobject_cast<T*>(GetDlgItem(id));
     }
     const DialogTemplate& Template() const { return templ_; }
+    // Every control built from the template, with or without an id, in template order.
+    const QList<QWidget*>& TemplateControls() const { return templateControls_; }
     // With a menu bar, the controls sit in a client area below it, at the template's places;
     // without one the client area is the dialog itself.
     QMenuBar* MenuBar() const { return menuBar_; }
@@ -158,6 +160,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QWidget* client_ = this;
     QHash<int, QWidget*> controls_;
+    QList<QWidget*> templateControls_;
     QHash<QObject*, std::function<void()>> killFocus_;
     QHash<int, QMetaObject::Connection> commands_;  // the default OK and cancel of buttons 1 and 2
     QSet<int> readOnlyEdits_;

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "core/history/records.h"
+#include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
 
@@ -10,7 +11,7 @@ CAboutDlg::CAboutDlg(const std::time_t* first, const std::time_t* last, const in
     : CDialog(kAboutTemplate, parent),
       firstDateText(first ? FormatDate(*first) : std::string()),
       lastDateText(last ? FormatDate(*last) : std::string()),
-      totalText(std::to_string(total)) {}
+      totalText(GroupThousands(total)) {}
 
 void CAboutDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(IDC_FIRST_DATE, firstDateText);
@@ -29,9 +30,10 @@ bool CAboutDlg::OnInitDialog() {
     const std::string site = App().profile->GetProfileString("GENERAL", "WebSite");
     const std::string mail = App().profile->GetProfileString("GENERAL", "SupportEmail");
     control<QLabel>(IDC_WEB_LINE)
-        ->setText(QString::fromStdString("Web : " + (site.empty() ? "le guide de l'utilisateur" : site)));
+        ->setText(
+            QString::fromStdString("Web\u00a0: " + (site.empty() ? "le guide de l'utilisateur" : site)));
     control<QLabel>(IDC_MAIL_LINE)
-        ->setText(mail.empty() ? QString() : QString::fromStdString("Courriel : " + mail));
+        ->setText(mail.empty() ? QString() : QString::fromStdString("Courriel\u00a0: " + mail));
     return true;
 }
 

@@ -72,6 +72,8 @@ public:
     // Statistics of the numbers and the two tables.
     void InitStatistics();
     void ShowStatList(StatTable table, bool reversed);
+    // The headers' sort indicators from numberSortState and resultSortState; none on an empty table.
+    void ShowSortIndicators();
     void OnColumnClickNumbers(int column);
     void OnColumnClickResults(int column);
 

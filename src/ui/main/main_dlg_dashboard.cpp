@@ -46,6 +46,7 @@ void CMainDlg::ReloadHistory() {
     summaryRecent.clear();
     const bool loaded = LoadHistoryAndSay(*this, true);
     if (loaded) InitStatistics();
+    ShowSortIndicators();
     UpdateData(false);
     if (loaded) ReportSkippedLines();
 }

@@ -1,5 +1,6 @@
 // The number table, the four summaries and the customisable statistics of the main window.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidgetItem>
@@ -48,6 +49,19 @@ void CMainDlg::InitStatistics() {
     BuildDateSummaries(numberList, summaryRecent, summaryOldest);
     SortByNumber(numberList);
     numberSortState = 1;
+    ShowSortIndicators();
+}
+
+void CMainDlg::ShowSortIndicators() {
+    // State 2k+1 is column k shown straight (ascending), 2k+2 the same column reversed.
+    auto show = [](CListCtrl* table, int state) {
+        QHeaderView* header = table->header();
+        header->setSortIndicatorShown(table->GetItemCount() > 0 && state >= 1 && state <= 6);
+        if (state >= 1 && state <= 6)
+            header->setSortIndicator((state - 1) / 2, state % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    };
+    show(numberTable, numberSortState);
+    show(resultTable, resultSortState);
 }
 
 void CMainDlg::ShowStatList(StatTable table, bool reversed) {
@@ -104,16 +118,18 @@ void ColumnClick(CMainDlg& dlg, CMainDlg::StatTable table, int column, CNumberRe
 }  // namespace
 
 void CMainDlg::OnColumnClickNumbers(int column) {
-    if (numberTable->GetItemCount() == 0) {
+    // The header flips its own indicator on a click: it is set back from the state each time.
+    if (numberTable->GetItemCount() == 0)
         App().messages->MessageBox(LoadString(IDS_NO_DATA), MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    ColumnClick(*this, StatTable::Numbers, column, numberList, numberSortState);
+    else
+        ColumnClick(*this, StatTable::Numbers, column, numberList, numberSortState);
+    ShowSortIndicators();
 }
 
 void CMainDlg::OnColumnClickResults(int column) {
-    if (resultTable->GetItemCount() == 0) return;
-    ColumnClick(*this, StatTable::Results, column, resultList, resultSortState);
+    if (resultTable->GetItemCount() > 0)
+        ColumnClick(*this, StatTable::Results, column, resultList, resultSortState);
+    ShowSortIndicators();
 }
 
 void CMainDlg::OnModeLastDraws() {
@@ -169,6 +185,7 @@ bool CMainDlg::ComputePeriod(int mode) {
     resultTable->DeleteAllItems();
     resultList.RemoveAll();
     lastPeriodMode = 0;
+    ShowSortIndicators();
 
     const PeriodResult computed = mode == 1   ? ComputePeriodLastDraws(*this, n, resultList)
                                   : mode == 2 ? ComputePeriodLastYears(*this, n, resultList)
@@ -186,5 +203,6 @@ bool CMainDlg::ComputePeriod(int mode) {
     lastPeriodValue = n;
     resultSortState = 1;
     ShowStatList(StatTable::Results, false);
+    ShowSortIndicators();
     return true;
 }

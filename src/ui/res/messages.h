@@ -22,6 +22,10 @@ bool LoadHistoryAndSay(CHistory& history, bool reloading);
 bool SayLoadResult(const LoadResult& loaded);
 // Message 160 after a load that left lines out; empty when none was.
 std::string SkippedLinesText(const CHistory& history);
+// A file's name made absolute against the current directory: where it is looked for.
+std::string FullFileName(const std::string& name);
+// Message 147: the history file could not be written, with its full name.
+std::string CannotWriteHistoryText(const std::string& name);
 
 // Messages 107, 106 and 108 of a refused "last n draws", "last n years" and year.
 std::string DrawsRangeText(const OutOfRange& range);

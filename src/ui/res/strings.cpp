@@ -10,48 +10,48 @@ namespace {
 const std::map<int, std::string>& Table() {
     static const std::map<int, std::string> table = {
         {102,
-         "Le fichier de données \"%s\" est introuvable !\nIl doit être placé dans le même "
-         "répertoire que votre executable.\n\nPour continuer, essayer de télécharger ces "
-         "données via \nla fontcion : \"Mis à jour de vos données\" ..."},
+         "Le fichier de données «\u00a0%s\u00a0» est introuvable\u00a0!\n\nPour continuer, "
+         "essayez d'obtenir ces données par\nla fonction «\u00a0Mise à jour de vos données\u00a0» "
+         "(téléchargement, archive officielle, historique fourni ou saisie manuelle)."},
         {103, "Affiche le nombre de fois que vous auriez gagné, et la date de la dernière."},
-        {104, "Permet de revenir à une grille et à une liste de résultat vierge"},
+        {104, "Permet de revenir à une grille et à une liste de résultats vierges"},
         {105, "Calcul de votre statistique"},
-        {106, "Le nombre d'années doit être compris entre 1 et %i !"},
-        {107, "Le nombre de tirages doit être compris entre 1 et %i !"},
-        {108, "Le numéro de l'année doit être compris entre %i et %i !"},
+        {106, "Le nombre d'années doit être compris entre 1 et %i\u00a0!"},
+        {107, "Le nombre de tirages doit être compris entre 1 et %s\u00a0!"},
+        {108, "Le numéro de l'année doit être compris entre %i et %i\u00a0!"},
         {109, "Numéro"},
         {110, "Sorties"},
         {111, "Dernières"},
-        {112, "Gain à :"},
+        {112, "Gain à\u00a0:"},
         {113, "Nombres"},
         {114, "Dernier"},
         {115, "loto"},
         {116, "%d/%m/%Y"},
-        {117, "Aucune données à analyser !"},
+        {117, "Aucune donnée à analyser\u00a0!"},
         {119, "Mise à jour automatique (téléchargement) ou manuelle."},
-        {120, "Recharge les données dans l'analyser"},
+        {120, "Recharge les données dans l'analyseur"},
         {121, "Informations générales sur ce programme et le Loto."},
         {122,
-         "Attention cette opération n'est utile qui si vous avez\ntélécharger un nouveau "
-         "fichier de données.\n\nVoulez-vous continuer ?"},
+         "Attention, cette opération n'est utile que si vous avez\ntéléchargé un nouveau "
+         "fichier de données.\n\nVoulez-vous continuer\u00a0?"},
         {124,
-         "La mise à jour de votre fichier de données est réussie !\nVous devez rafraîchir "
-         "les données présentes dans votre \"analyser\".\n\nVoulez vous lancer ce "
-         "rafraîchissement tout de suite ?"},
+         "La mise à jour de votre fichier de données est réussie\u00a0!\nVous devez rafraîchir "
+         "les données présentes dans votre «\u00a0analyseur\u00a0».\n\nVoulez-vous lancer ce "
+         "rafraîchissement tout de suite\u00a0?"},
         {125, "Permet de sauvegarder la grille jouée, vos statistiques et options choisies."},
-        {126, "Utile pour vérifier vos abonnements !"},
-        {127, "Attention il y a 4 tirages par semaine !"},
-        {128, "Les 10 numéros les plus souvent sortis ..."},
-        {129, "Les 10 numéros les moins souvent sortis ..."},
-        {130, "Les 10 numéros dont la dernière sortie est lointaine !"},
-        {131, "Les 10 numéros dont la dernière sortie est récente !"},
+        {126, "Utile pour vérifier vos abonnements\u00a0!"},
+        {127, "Attention, il y a 4 tirages par semaine\u00a0!"},
+        {128, "Les 10 numéros les plus souvent sortis…"},
+        {129, "Les 10 numéros les moins souvent sortis…"},
+        {130, "Les 10 numéros dont la dernière sortie est lointaine\u00a0!"},
+        {131, "Les 10 numéros dont la dernière sortie est récente\u00a0!"},
         {132, "Permet de simuler une analyse puis de la tester en décochant cette option."},
         {133,
          "Pour prendre en compte cette option,\nvous devez rafraîchir vos données.\n\n"
-         "Voulez-vous lancer ce rafraîchissement tout de suite ?"},
-        {134, "Permet de simuler le système \"Flash\""},
+         "Voulez-vous lancer ce rafraîchissement tout de suite\u00a0?"},
+        {134, "Permet de simuler le système «\u00a0flash\u00a0»"},
         {135, "Tirelune sélectionne pour vous de 6 à 10 numéros"},
-        {136, "Vous permet de consulter directement les archives !"},
+        {136, "Vous permet de consulter directement les archives\u00a0!"},
         {137, "Date"},
         {138, "Numéros"},
         {139, "Comp."},
@@ -59,30 +59,31 @@ const std::map<int, std::string>& Table() {
          "Une erreur est survenue lors du téléchargement.\nVeuillez réessayer plus tard ou "
          "annuler l'espace de téléchargement."},
         {141, "Restaure la grille que vous avez préenregistrée."},
-        {143, "Pour le numéro complémentaire, vous devez saisir\nun nombre entre 1 et 49 !"},
+        {143, "Pour le numéro complémentaire, vous devez saisir\nun nombre entre 1 et 49\u00a0!"},
         {144,
-         "Attention, la date que vous avez saisie ne correspond ni à un Mercredi, ni à un "
-         "Samedi !\nVoulez vous continuer en conservant cette date ?"},
+         "Attention, la date que vous avez saisie ne correspond ni à un mercredi, ni à un "
+         "samedi\u00a0!\nVoulez-vous continuer en conservant cette date\u00a0?"},
         {145,
-         "Le numéro complémentaire que vous avez saisi est déja présent dans les numéros "
-         "\"normaux\" !\nOr un numéro ne peut sortir deux fois ... Veuillez corriger cela "
-         "s'il vous plait !"},
+         "Le numéro complémentaire que vous avez saisi est déjà présent dans les numéros "
+         "«\u00a0normaux\u00a0»\u00a0!\nOr un numéro ne peut sortir deux fois… Veuillez corriger cela, "
+         "s'il vous plaît\u00a0!"},
         {147,
-         "Impossible d'écrire vos données ... \nVérifiez que le fichier %s est bien dans le "
-         "meme répertoire que\ncette application et qu'il n'est pas utilisé (ouvert) par "
-         "ailleurs !"},
+         "Impossible d'écrire vos données…\nVérifiez que le fichier «\u00a0%s\u00a0» existe bien "
+         "et qu'il n'est pas utilisé (ouvert) par ailleurs\u00a0!\n\nS'il manque, obtenez-en un "
+         "par la fonction «\u00a0Mise à jour de vos données\u00a0» (téléchargement, archive "
+         "officielle ou historique fourni)."},
         {149,
-         "Impossible de lancer votre navigateur Internet pour ouvrir le site Web !\n"
+         "Impossible de lancer votre navigateur Internet pour ouvrir le site Web\u00a0!\n"
          "Vérifiez qu'un navigateur est bien installé sur votre ordinateur."},
         {150,
-         "Impossible de trouver l'adresse du site Web !\nDans votre fichier de paramètres, "
+         "Impossible de trouver l'adresse du site Web\u00a0!\nDans votre fichier de paramètres, "
          "la clé WebSite de la section GENERAL doit donner une adresse http://, https:// ou "
          "file://."},
         // Our own: the history file had lines that could not be read as draws.
         {160,
-         "%lli ligne(s) du fichier de données \"%s\" ne sont pas des tirages valides et ont "
-         "été ignorées.\nPremière ligne ignorée : %lli."},
-        {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres \"%s\" !"},
+         "%s ligne(s) du fichier de données «\u00a0%s\u00a0» ne sont pas des tirages valides et ont "
+         "été ignorées.\nPremière ligne ignorée\u00a0: %s."},
+        {161, "Impossible d'enregistrer vos choix dans le fichier de paramètres «\u00a0%s\u00a0»\u00a0!"},
         {162, "Statistiques du Loto français"},
         // Every table: its copy and its export.
         {220, "&Copier"},
@@ -90,39 +91,40 @@ const std::map<int, std::string>& Table() {
         {222, "Exporter en CSV"},
         {223, "Fichiers CSV (*.csv)"},
         {224,
-         "Impossible d'écrire le fichier \"%s\" !\nVérifiez que le dossier existe et que vous pouvez y "
+         "Impossible d'écrire le fichier «\u00a0%s\u00a0»\u00a0!\nVérifiez que le dossier existe et que vous "
+         "pouvez y "
          "écrire."},
         // The statistical analysis.
         {226, "Analyse tous les tirages chargés."},
-        {227, "Analyse les \"n\" tirages les plus récents."},
-        {228, "Analyse les tirages des \"n\" dernières années, l'année en cours comprise."},
+        {227, "Analyse les «\u00a0n\u00a0» tirages les plus récents."},
+        {228, "Analyse les tirages des «\u00a0n\u00a0» dernières années, l'année en cours comprise."},
         {229, "Analyse les tirages d'une seule année."},
         {230, "Calcule les chiffres de la période choisie."},
         {231,
          "Sorties de chaque numéro, comparées à ce qu'un tirage équitable donnerait. Cliquez sur un "
-         "titre de colonne pour trier ; clic droit pour copier ou exporter."},
+         "titre de colonne pour trier\u00a0; clic droit pour copier ou exporter."},
         {232,
-         "Même avec un tirage parfaitement équitable, environ 2 numéros sur 49 dépassent |z| = 2 ; "
+         "Même avec un tirage parfaitement équitable, environ 2 numéros sur 49 dépassent |z| = 2\u00a0; "
          "|z| ≥ 3 n'arrive qu'une fois sur 370 pour un numéro donné."},
         {233, "Rien ne distingue ces tirages d'un tirage équitable (p = %s)."},
         {234,
-         "Les sorties s'écartent un peu de ce qu'un tirage équitable donnerait (p = %s) ; un tirage "
-         "équitable en fait autant environ une fois sur vingt : ce n'est pas une preuve."},
+         "Les sorties s'écartent un peu de ce qu'un tirage équitable donnerait (p = %s)\u00a0; un tirage "
+         "équitable en fait autant environ une fois sur vingt\u00a0: ce n'est pas une preuve."},
         {235,
-         "Les sorties s'écartent nettement de ce qu'un tirage équitable donnerait (p = %s) : un "
+         "Les sorties s'écartent nettement de ce qu'un tirage équitable donnerait (p = %s)\u00a0: un "
          "tirage équitable ne le fait qu'une fois sur cent, au plus."},
         {236,
-         " Un numéro souvent sorti n'a pas plus de chances de sortir au prochain tirage : chaque "
+         " Un numéro souvent sorti n'a pas plus de chances de sortir au prochain tirage\u00a0: chaque "
          "tirage ignore les précédents."},
         {237,
-         " Avec moins de 35 tirages, chaque numéro est attendu moins de 5 fois : le test n'est "
+         " Avec moins de 35 tirages, chaque numéro est attendu moins de 5 fois\u00a0: le test n'est "
          "qu'indicatif."},
-        {238, "Aucun tirage dans la période choisie : rien à analyser."},
-        {239, "%i tirages analysés, du %s au %s ; khi-deux : %s pour 48 degrés de liberté."},
-        {240, "Calcul en cours ..."},
+        {238, "Aucun tirage dans la période choisie\u00a0: rien à analyser."},
+        {239, "%i tirages analysés, du %s au %s\u00a0; khi-deux\u00a0: %s pour 48 degrés de liberté."},
+        {240, "Calcul en cours…"},
         {241,
          "De 6 à 10 numéros différents de 1 à 49, séparés par des blancs ou des virgules. Au départ, "
-         "la grille cochée dans « Faites vos jeux »."},
+         "la grille cochée dans «\u00a0Faites vos jeux\u00a0»."},
         {242, "Entrez de 6 à 10 numéros différents, de 1 à 49."},
         {243,
          "Compte les tirages de la période qui avaient 3 à 6 de ces numéros, et ce qu'un tirage "
@@ -138,16 +140,16 @@ const std::map<int, std::string>& Table() {
          "Dans un tirage équitable, chaque paire sort en moyenne %s fois sur ces tirages. Une paire "
          "souvent sortie ne l'est pas davantage au tirage suivant."},
         {250, "Nombre de tirages où le numéro est sorti, complémentaire compris."},
-        {251, "Ce qu'un tirage équitable donnerait : tirages × 7 / 49."},
-        {252, "Écart à l'attendu en écarts-types : (sorties − attendu) / √(tirages × 7/49 × 42/49)."},
+        {251, "Ce qu'un tirage équitable donnerait\u00a0: tirages × 7 / 49."},
+        {252, "Écart à l'attendu en écarts-types\u00a0: (sorties − attendu) / √(tirages × 7/49 × 42/49)."},
         {253, "Tirages depuis sa dernière sortie (0 s'il est sorti au dernier tirage)."},
         {254, "La plus longue suite de tirages sans lui, au début, entre deux sorties ou à la fin."},
         {255, "Tirages où les deux numéros sont sortis ensemble, parmi les sept."},
-        {256, "Ce qu'un tirage équitable donnerait : tirages × 42 / 2352."},
+        {256, "Ce qu'un tirage équitable donnerait\u00a0: tirages × 42 / 2\u00a0352."},
         {257, "Numéros de la grille parmi les six du tirage (le complémentaire ne compte pas)."},
         {258, "Tirages de la période avec exactement ce nombre de bons numéros."},
         {259,
-         "Probabilité par tirage équitable : C(g,m) × C(49−g,6−m) / C(49,6) ; attendu = tirages × "
+         "Probabilité par tirage équitable\u00a0: C(g,m) × C(49−g,6−m) / C(49,6)\u00a0; attendu = tirages × "
          "probabilité."},
         // The main window's menu bar. No title or item shares a mnemonic with a control of the
         // window: every letter of "Aide" is taken, so that menu has none (Alt alone then the
@@ -161,27 +163,28 @@ const std::map<int, std::string>& Table() {
         {163, "A&nalyse statistique ..."},
         {206, "Aide"},
         {207, "Guide de l'&utilisateur"},
-        {208, "A &propos de Tirelune ..."},
+        {208, "À &propos de Tirelune ..."},
         // The other ways to a history file.
         {209, "Importer l'archive officielle du Loto"},
         {210, "Archives du Loto (*.csv *.zip);;Tous les fichiers (*)"},
         {211,
-         "L'archive \"%s\" est importée : %i tirages.\nElle est maintenant votre fichier de "
-         "données \"%s\"."},
+         "L'archive «\u00a0%s\u00a0» est importée\u00a0: %s tirages.\nElle est maintenant votre fichier de "
+         "données «\u00a0%s\u00a0»."},
         {212,
-         "L'archive \"%s\" n'a pas pu être importée.\nLigne %i : %s\n\nVotre fichier de données "
+         "L'archive «\u00a0%s\u00a0» n'a pas pu être importée.\nLigne %s\u00a0: %s\n\nVotre fichier de "
+         "données "
          "n'a pas été modifié."},
         {213,
-         "L'archive \"%s\" n'a pas pu être importée.\n%s\n\nVotre fichier de données n'a pas été "
+         "L'archive «\u00a0%s\u00a0» n'a pas pu être importée.\n%s\n\nVotre fichier de données n'a pas été "
          "modifié."},
         {214,
-         "Votre fichier de données \"%s\" contient %i ligne(s) que l'historique fourni n'a pas "
+         "Votre fichier de données «\u00a0%s\u00a0» contient %s ligne(s) que l'historique fourni n'a pas "
          "(tirages ajoutés, en double ou lignes d'un autre format).\nElles seront perdues.\n\n"
-         "Voulez-vous quand même le remplacer par l'historique fourni ?"},
+         "Voulez-vous quand même le remplacer par l'historique fourni\u00a0?"},
         {215,
          "L'historique fourni avec Tirelune est introuvable.\nIl est installé avec le programme, "
          "dans share/tirelune/loto."},
-        {216, "Impossible de remplacer votre fichier de données \"%s\" :\n%s"},
+        {216, "Impossible de remplacer votre fichier de données «\u00a0%s\u00a0»\u00a0:\n%s"},
         {217,
          "Le guide de l'utilisateur est introuvable.\nIl est installé avec le programme, dans "
          "%s."},
@@ -190,61 +193,89 @@ const std::map<int, std::string>& Table() {
          "la Française des Jeux."},
         {219,
          "Remplace votre fichier de données par l'historique complet du Loto 6/49 fourni avec Tirelune "
-         "(4858 tirages, du 19/05/1976 au 04/10/2008)."},
+         "(4\u00a0858 tirages, du 19/05/1976 au 04/10/2008)."},
         // Our own: the manual entry of a draw that the file holds already, or that is older
         // than its newest draw.
         {190,
-         "Attention, le %s tirage du %s est déjà présent dans votre fichier de données !\n"
+         "Attention, le %s tirage du %s est déjà présent dans votre fichier de données\u00a0!\n"
          "L'enregistrer une seconde fois fausserait vos statistiques.\n\n"
-         "Voulez vous vraiment l'enregistrer à nouveau ?"},
+         "Voulez-vous vraiment l'enregistrer à nouveau\u00a0?"},
         {191,
          "Attention, le tirage que vous avez saisi (%s) est plus ancien que le dernier tirage "
-         "de votre fichier de données (%s) !\nIl sera ajouté à la fin du fichier, après ce "
-         "dernier tirage.\n\nVoulez vous continuer ?"},
+         "de votre fichier de données (%s)\u00a0!\nIl sera ajouté à la fin du fichier, après ce "
+         "dernier tirage.\n\nVoulez-vous continuer\u00a0?"},
         {192, "premier"},
         {193, "second"},
         // The download and its server's settings.
         {170,
          "Le fichier reçu ne contient que %s tirages, alors que votre fichier de données en "
-         "contient %s.\nVoulez-vous quand même remplacer votre fichier de données ?"},
-        {171, "Téléchargement du fichier de données depuis le serveur FTP « %s » ..."},
-        {172, "Connexion au serveur ..."},
+         "contient %s.\nVoulez-vous quand même remplacer votre fichier de données\u00a0?"},
+        {171, "Téléchargement du fichier de données depuis le serveur FTP «\u00a0%s\u00a0»…"},
+        {172, "Connexion au serveur…"},
         {173, "%s octets reçus"},
         {174, "%s octets reçus sur %s"},
-        {175, "Arrête le téléchargement : votre fichier de données reste tel qu'il est."},
+        {175, "Arrête le téléchargement\u00a0: votre fichier de données reste tel qu'il est."},
         {176,
-         "Le nom du serveur FTP, par exemple ftp.example.org, suivi au besoin de :port "
+         "Le nom du serveur FTP, par exemple ftp.example.org, suivi au besoin de «\u00a0:port\u00a0» "
          "(ftp.example.org:2121)."},
-        {177, "Le compte sur ce serveur ; laissez vide pour une connexion anonyme."},
+        {177, "Le compte sur ce serveur\u00a0; laissez vide pour une connexion anonyme."},
         {178,
          "Gardé dans le trousseau de clés de votre session, jamais dans le fichier de "
          "réglages. Laissez vide pour garder celui qui y est déjà."},
         {179,
-         "Toujours : le serveur doit chiffrer la connexion (TLS).\nSi proposé : "
-         "chiffré quand il le peut, mais une connexion avec mot de passe est toujours "
-         "chiffrée.\nJamais : tout passe en clair, mot de passe compris."},
+         "Toujours\u00a0: la connexion doit être chiffrée (TLS), sinon rien n'est envoyé.\nSi "
+         "proposé\u00a0: une connexion anonyme est chiffrée si le serveur le propose\u00a0; avec un mot "
+         "de passe, le chiffrement est exigé.\nJamais\u00a0: rien n'est chiffré, mot de passe compris."},
         {180, "Se connecte au serveur avec ces réglages et vérifie que le fichier /LOTO s'y trouve."},
-        {181, "Toujours"},
-        {182, "Si proposé (connexion anonyme)"},
-        {183, "Jamais (mot de passe en clair)"},
-        {184, "Test en cours ..."},
-        {185, "Connexion réussie : le fichier /LOTO est présent sur le serveur."},
+        {181, "Toujours (TLS exigé)"},
+        {182, "Si proposé (exigé avec mot de passe)"},
+        {183, "Jamais (tout en clair)"},
+        {184, "Test en cours…"},
+        {185, "Connexion réussie\u00a0: le fichier /LOTO est présent sur le serveur."},
         {186,
-         "Le nom du serveur FTP doit être un nom ou une adresse, suivi au besoin de :port "
+         "Le nom du serveur FTP doit être un nom ou une adresse, suivi au besoin de «\u00a0:port\u00a0» "
          "(par exemple ftp.example.org:2121)."},
         {187, "Le mot de passe n'a pas pu être enregistré dans le trousseau de clés."},
         {188, "Inchangé si laissé vide"},
         // Our own: why the history file could not be read.
         {195,
-         "La mémoire manque pour charger le fichier de données \"%s\" !\nFermez d'autres "
+         "La mémoire manque pour charger le fichier de données «\u00a0%s\u00a0»\u00a0!\nFermez d'autres "
          "programmes puis rechargez les données."},
         {196, "Ce nom est celui d'un répertoire, pas d'un fichier."},
-        {197, "Ce nom n'est pas celui d'un fichier ordinaire (tube, périphérique ...)."},
+        {197, "Ce nom n'est pas celui d'un fichier ordinaire (tube, périphérique…)."},
+        // Our own: the download without a server, what each choice of encryption does.
+        {290,
+         "Aucun serveur FTP n'est réglé pour le téléchargement.\n\nVoulez-vous l'indiquer maintenant "
+         "dans «\u00a0Serveur FTP ...\u00a0»\u00a0?"},
+        {291,
+         "Toujours\u00a0: la connexion est chiffrée (TLS)\u00a0; un serveur qui ne le propose pas est "
+         "refusé."},
+        {292,
+         "Si proposé\u00a0: une connexion anonyme est chiffrée quand le serveur le propose, en clair sinon. "
+         "Avec un mot de passe, le chiffrement est exigé."},
+        {293, "Jamais\u00a0: rien n'est chiffré, le mot de passe passe en clair sur le réseau."},
+        // Our own: the manual entry's acknowledgement of a saved draw.
+        {294, "Tirage enregistré\u00a0: le %s tirage du %s, %s, complémentaire %s."},
+        {295, "Votre fichier de données compte maintenant %s tirages."},
+        // Our own: an import that would lose lines of the history file.
+        {296,
+         "Votre fichier de données «\u00a0%s\u00a0» contient %s ligne(s) que l'archive «\u00a0%s\u00a0» n'a "
+         "pas (tirages ajoutés, en double ou lignes d'un autre format).\nElles seront perdues.\n\n"
+         "Voulez-vous quand même le remplacer par l'archive importée\u00a0?"},
+        {297,
+         "Voulez-vous enregistrer ce mot de passe dans le trousseau de clés de votre session\u00a0?\n"
+         "Tirelune n'aura plus à vous le demander."},
     };
     return table;
 }
 
 }  // namespace
+
+std::vector<int> StringIds() {
+    std::vector<int> ids;
+    for (const auto& entry : Table()) ids.push_back(entry.first);
+    return ids;
+}
 
 const std::string& LoadString(int id) {
     static const std::string empty;

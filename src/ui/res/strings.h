@@ -2,9 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The text of string id; empty for an id the table does not hold.
 const std::string& LoadString(int id);
+// Every id the table holds, ascending.
+std::vector<int> StringIds();
 
 // printf-style formatting of a table string ("%s", "%i").
 template <class... Args>
@@ -95,4 +98,12 @@ enum StringId : int {
     IDS_OUT_OF_MEMORY = 195,
     IDS_SOURCE_IS_DIRECTORY = 196,
     IDS_SOURCE_NOT_REGULAR = 197,
+    IDS_NO_FTP_SERVER = 290,
+    IDS_TLS_ALWAYS_SAYS = 291,
+    IDS_TLS_OFFERED_SAYS = 292,
+    IDS_TLS_NEVER_SAYS = 293,
+    IDS_DRAW_SAVED = 294,
+    IDS_DRAW_SAVED_COUNT = 295,
+    IDS_IMPORT_ASK = 296,
+    IDS_ASK_STORE_PASSWORD = 297,
 };

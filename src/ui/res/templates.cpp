@@ -38,12 +38,12 @@ std::vector<ControlTemplate> MainControls() {
         {IDC_DRAWS, Ctl::PushButton, "&Tirages", {245, 292, 55, 14}, TabStop},
         {IDC_REFRESH, Ctl::PushButton, "&Rafraîchir les données ...", {10, 311, 120, 14}, TabStop},
         {IDC_WEB_SITE, Ctl::PushButton, "Site Web", {180, 311, 55, 14}, TabStop},
-        {IDC_FLASH, Ctl::PushButton, "Système Flash !", {245, 311, 55, 14}, TabStop | MultiLine},
-        {IDC_MODE_LAST_DRAWS, Ctl::AutoRadioButton, "Sur les \"n\" derniers tirages", {320, 131, 99, 10}, TabStop | Group},
+        {IDC_FLASH, Ctl::PushButton, "Système flash\u00a0!", {245, 311, 55, 14}, TabStop | MultiLine},
+        {IDC_MODE_LAST_DRAWS, Ctl::AutoRadioButton, "Sur les «\u00a0n\u00a0» derniers tirages", {320, 131, 99, 10}, TabStop | Group},
         {IDC_PERIOD_DRAWS, Ctl::Edit, "", {435, 129, 40, 12}, TabStop | Number | Border | AutoHScroll},
-        {IDC_MODE_LAST_YEARS, Ctl::AutoRadioButton, "Sur les \"n\" dernières années", {320, 149, 106, 10}, TabStop},
+        {IDC_MODE_LAST_YEARS, Ctl::AutoRadioButton, "Sur les «\u00a0n\u00a0» dernières années", {320, 149, 106, 10}, TabStop},
         {IDC_PERIOD_YEARS, Ctl::Edit, "", {435, 147, 40, 12}, TabStop | Number | Border | AutoHScroll | Disabled},
-        {IDC_MODE_ONE_YEAR, Ctl::AutoRadioButton, "Sur tout une année seulement", {320, 167, 111, 10}, TabStop},
+        {IDC_MODE_ONE_YEAR, Ctl::AutoRadioButton, "Sur toute une année seulement", {320, 167, 111, 10}, TabStop},
         {IDC_YEAR_COMBO, Ctl::ComboBox, "", {435, 165, 40, 83}, TabStop | Sort | VScroll | Disabled},
         {IDC_GO, Ctl::PushButton, "&GO\n\n&GO\n\n&GO", {480, 129, 18, 48}, TabStop | MultiLine | Center | VCenter},
         {IDC_RESULT_TABLE, Ctl::ListView, "", {320, 182, 180, 143}, TabStop | ShowSelAlways | Border},
@@ -54,11 +54,11 @@ std::vector<ControlTemplate> MainControls() {
         {IDC_CHECK_GRID, Ctl::PushButton, "&Valider", {250, 75, 50, 14}, TabStop | Disabled},
         {IDC_NUMBER_TABLE, Ctl::ListView, "", {10, 19, 145, 230}, TabStop | ShowSelAlways | Border},
         {kNoId, Ctl::GroupBox, "Statistiques sur les nombres de sorties depuis 1976", {315, 5, 190, 50}},
-        {kNoId, Ctl::GroupBox, "Faites vos jeux !", {165, 5, 145, 249}},
+        {kNoId, Ctl::GroupBox, "Faites vos jeux\u00a0!", {165, 5, 145, 249}},
         {IDC_WIN_LIST, Ctl::ListView, "", {170, 190, 130, 59}, TabStop | NoSortHeader | Border},
         {kNoId, Ctl::Static,
-         "Sélectionnez de 6 à 10 numéros dans la grille, et valider pour savoir si ces numéros ont déjà fait des "
-         "heureux !",
+         "Sélectionnez de 6 à 10 numéros dans la grille, et validez pour savoir si ces numéros ont déjà fait des "
+         "heureux\u00a0!",
          {245, 19, 60, 50}, Center},
         {IDC_MOST, Ctl::Edit, "", {355, 19, 145, 12}, Center | MultiLine | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Les plus", {320, 21, 31, 8}},
@@ -70,12 +70,12 @@ std::vector<ControlTemplate> MainControls() {
         {IDC_OLDEST, Ctl::Edit, "", {355, 92, 145, 12}, Center | MultiLine | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Anciens", {320, 94, 29, 8}},
         {kNoId, Ctl::Icon, nullptr, {264, 99, 20, 20}, None, 139},
-        {kNoId, Ctl::GroupBox, "Statistiques personalisables", {315, 115, 190, 215}},
+        {kNoId, Ctl::GroupBox, "Statistiques personnalisables", {315, 115, 190, 215}},
         {kNoId, Ctl::GroupBox, "Tableau de bord", {5, 259, 300, 71}},
-        {IDC_USE_LAST_DRAWS, Ctl::AutoCheckBox, "Utiliser seulement les \"n\" derniers tirages :", {171, 165, 82, 18},
+        {IDC_USE_LAST_DRAWS, Ctl::AutoCheckBox, "Utiliser seulement les «\u00a0n\u00a0» derniers tirages\u00a0:", {171, 165, 82, 18},
          TabStop | MultiLine | Top},
         {IDC_LAST_DRAWS, Ctl::Edit, "", {261, 170, 40, 12}, TabStop | Number | Border | AutoHScroll | Disabled},
-        {kNoId, Ctl::GroupBox, "Qui, combien, quand ?", {5, 5, 155, 249}},
+        {kNoId, Ctl::GroupBox, "Qui, combien, quand\u00a0?", {5, 5, 155, 249}},
         {kNoId, Ctl::Icon, nullptr, {141, 286, 20, 20}, RealSize | Sunken, 152},
         {IDC_RESTORE_GRID, Ctl::PushButton, "Rest&aurer", {250, 145, 50, 14}, TabStop | Disabled},
     };
@@ -95,8 +95,8 @@ std::vector<ControlTemplate> ManualEntryControls() {
         {1, Ctl::DefPushButton, "Enregistrer et fermer", {10, 230, 75, 14}, TabStop | Disabled},
         {2, Ctl::PushButton, "Annuler", {95, 230, 40, 14}, TabStop},
         {kNoId, Ctl::GroupBox, "Date et numéro du tirage", {5, 75, 135, 130}},
-        {kNoId, Ctl::GroupBox, "Les 6 bons numéros !", {145, 75, 90, 175}, Right},
-        {kNoId, Ctl::Static, "Complémentaire : ", {152, 235, 57, 8}},
+        {kNoId, Ctl::GroupBox, "Les 6 bons numéros\u00a0!", {145, 75, 90, 175}, Right},
+        {kNoId, Ctl::Static, "Complémentaire\u00a0:", {152, 235, 57, 8}},
         {kNoId, Ctl::Icon, nullptr, {115, 180, 20, 20}, None, 152},
         {IDC_SAVE_DRAW, Ctl::DefPushButton, "Enregistrer ce tirage", {10, 210, 75, 14}, TabStop | Disabled},
         {IDC_CLEAR_ENTRY, Ctl::PushButton, "Effacer", {95, 210, 40, 14}, TabStop},
@@ -104,13 +104,15 @@ std::vector<ControlTemplate> ManualEntryControls() {
         {kNoId, Ctl::GroupBox, "Informations importantes", {5, 5, 230, 65}, Center},
         {kNoId, Ctl::Static,
          " Les fonctions ci-dessous vous permettent de mettre à jour manuellement votre fichier de données. \n "
-         "Cependant, afin d'éviter les erreurs \"humaines\" je vous conseille fortement d'utiliser la fonction de "
+         "Cependant, afin d'éviter les erreurs «\u00a0humaines\u00a0», je vous conseille fortement d'utiliser la fonction de "
          "mise à jour automatique.",
          {10, 16, 220, 35}},
         {kNoId, Ctl::Static,
-         " Cette derniere REMPLACE le fichier dans son intégralité en l'alignant parfaitement sur les derniers "
+         " Cette dernière REMPLACE le fichier dans son intégralité en l'alignant parfaitement sur les derniers "
          "résultats publiés.",
          {10, 50, 220, 17}},
+        // Our own: the acknowledgement of a saved draw, below the form.
+        {IDC_ENTRY_STATUS, Ctl::Static, "", {5, 254, 230, 26}},
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return c;
@@ -119,34 +121,34 @@ std::vector<ControlTemplate> ManualEntryControls() {
 }  // namespace
 
 const DialogTemplate kAboutTemplate{
-    100, "A propos de Tirelune ...", 285, 153,
+    100, "À propos de Tirelune", 285, 153,
     {
         {1, Ctl::DefPushButton, "OK", {188, 112, 50, 14}, TabStop},
         {IDC_WEB_SITE, Ctl::PushButton, "Site Web", {188, 134, 50, 14}, TabStop},
         {kNoId, Ctl::Icon, nullptr, {254, 119, 20, 20}, None, 137},
-        {kNoId, Ctl::Static, "Tirelune - Version 1.5", {10, 32, 119, 8}, NoPrefix},
+        {kNoId, Ctl::Static, "Tirelune – version 1.5", {10, 32, 119, 8}, NoPrefix},
         {IDC_PRODUCT_LINE, Ctl::Static, "", {10, 19, 119, 8}, NoPrefix},
         {kNoId, Ctl::Icon, nullptr, {150, 119, 20, 20}, None, 139},
-        {kNoId, Ctl::GroupBox, "Informations Produit", {5, 5, 135, 40}},
+        {kNoId, Ctl::GroupBox, "Informations produit", {5, 5, 135, 40}},
         {kNoId, Ctl::GroupBox, "Un peu d'histoire", {5, 50, 135, 53}},
-        {kNoId, Ctl::Static, "Date du premier tirage :", {10, 64, 74, 8}},
-        {kNoId, Ctl::Static, "Nombre total de tirages :", {10, 90, 78, 8}},
-        {kNoId, Ctl::Static, "Date du dernier tirage :", {10, 77, 73, 8}},
+        {kNoId, Ctl::Static, "Date du premier tirage\u00a0:", {10, 64, 74, 8}},
+        {kNoId, Ctl::Static, "Nombre total de tirages\u00a0:", {10, 90, 78, 8}},
+        {kNoId, Ctl::Static, "Date du dernier tirage\u00a0:", {10, 77, 73, 8}},
         {IDC_FIRST_DATE, Ctl::Static, "22/03/1972", {93, 64, 45, 8}},
         {IDC_LAST_DATE, Ctl::Static, "22/03/1972", {93, 77, 45, 8}},
-        {IDC_TOTAL_DRAWS, Ctl::Static, "2888", {93, 90, 45, 8}},
+        {IDC_TOTAL_DRAWS, Ctl::Static, "2\u00a0888", {93, 90, 45, 8}},
         {kNoId, Ctl::GroupBox, "Mise pour 2 tirages", {145, 5, 135, 98}},
-        {kNoId, Ctl::Static, "840 Frs", {230, 90, 24, 8}},
-        {kNoId, Ctl::Static, "\t7 numéros :", {155, 51, 70, 8}},
-        {kNoId, Ctl::Static, "\t8 numéros :", {155, 64, 70, 8}},
-        {kNoId, Ctl::Static, "\t9 numéros :", {155, 77, 70, 8}},
-        {kNoId, Ctl::Static, "\t10 numéros :", {155, 90, 70, 8}},
-        {kNoId, Ctl::Static, "28 Frs", {230, 51, 20, 8}},
-        {kNoId, Ctl::Static, "112 Frs", {230, 64, 24, 8}},
-        {kNoId, Ctl::Static, "336 Frs", {230, 77, 24, 8}},
-        {kNoId, Ctl::Static, "Jeux multiples (1 grille) :", {155, 40, 74, 8}},
-        {kNoId, Ctl::Static, "Jeu simple à 6 numéros\n\t(minimun 2 grilles) : 8 Frs", {155, 19, 109, 16}},
-        {kNoId, Ctl::GroupBox, "Online contact", {5, 108, 135, 40}},
+        {kNoId, Ctl::Static, "840\u00a0F", {230, 90, 24, 8}},
+        {kNoId, Ctl::Static, "\t7 numéros\u00a0:", {155, 51, 70, 8}},
+        {kNoId, Ctl::Static, "\t8 numéros\u00a0:", {155, 64, 70, 8}},
+        {kNoId, Ctl::Static, "\t9 numéros\u00a0:", {155, 77, 70, 8}},
+        {kNoId, Ctl::Static, "\t10 numéros\u00a0:", {155, 90, 70, 8}},
+        {kNoId, Ctl::Static, "28\u00a0F", {230, 51, 20, 8}},
+        {kNoId, Ctl::Static, "112\u00a0F", {230, 64, 24, 8}},
+        {kNoId, Ctl::Static, "336\u00a0F", {230, 77, 24, 8}},
+        {kNoId, Ctl::Static, "Jeux multiples (1 grille)\u00a0:", {155, 40, 74, 8}},
+        {kNoId, Ctl::Static, "Jeu simple à 6 numéros\n\t(minimum 2 grilles)\u00a0: 8\u00a0F", {155, 19, 109, 16}},
+        {kNoId, Ctl::GroupBox, "Contact en ligne", {5, 108, 135, 40}},
         {IDC_WEB_LINE, Ctl::Static, "", {10, 122, 102, 8}, NoPrefix},
         {IDC_MAIL_LINE, Ctl::Static, "", {10, 135, 128, 8}, NoPrefix},
     }};
@@ -157,22 +159,22 @@ const DialogTemplate kUpdateTemplate{
     141, "Mise à jour de vos données", 250, 180,
     {
         {IDC_DOWNLOAD, Ctl::DefPushButton, "Télécharger ...", {15, 107, 65, 14}, TabStop},
-        {IDC_MANUAL_ENTRY, Ctl::PushButton, "Saisie manuelle !", {170, 107, 65, 14}, TabStop},
+        {IDC_MANUAL_ENTRY, Ctl::PushButton, "Saisie manuelle\u00a0!", {170, 107, 65, 14}, TabStop},
         {IDC_WEB_SENTENCE, Ctl::Static, "", {5, 5, 240, 18}},
         {kNoId, Ctl::Icon, nullptr, {209, 24, 20, 20}, None, 143},
         {IDC_SUPPORT_SENTENCE, Ctl::Static, "", {5, 51, 240, 18}},
         {kNoId, Ctl::Static,
-         "Cette mise à jour s'effectue via \"ftp\". Elle peut prendre\nquelques minutes suivant votre connection.",
+         "Cette mise à jour s'effectue via FTP. Elle peut prendre\nquelques minutes suivant votre connexion.",
          {5, 28, 174, 18}},
         {kNoId, Ctl::Static,
-         "Vous pouvez aussi mettre à jour manuellement votre fichier de données en saisissant vous même les "
-         "derniers résultats. Attention de ne pas saisir un\ntirage déjà enregistré !",
+         "Vous pouvez aussi mettre à jour manuellement votre fichier de données en saisissant vous-même les "
+         "derniers résultats. Attention de ne pas saisir un\ntirage déjà enregistré\u00a0!",
          {5, 74, 240, 26}},
         {2, Ctl::PushButton, "Annuler", {100, 107, 50, 14}, TabStop},
         // The other ways to a history file, and the server of the download.
         {kNoId, Ctl::Static,
          "Sans serveur, importez l'archive officielle des tirages (fichier CSV de la Française des Jeux) "
-         "ou reprenez l'historique complet du Loto 6/49 fourni avec Tirelune (1976 - 2008).",
+         "ou reprenez l'historique complet du Loto 6/49 fourni avec Tirelune (1976-2008).",
          {5, 129, 240, 26}},
         {IDC_IMPORT, Ctl::PushButton, "&Importer ...", {15, 160, 65, 14}, TabStop},
         {IDC_SHIPPED_HISTORY, Ctl::PushButton, "&Historique fourni", {92, 160, 66, 14}, TabStop},
@@ -180,9 +182,9 @@ const DialogTemplate kUpdateTemplate{
     }};
 
 const DialogTemplate kFlashTemplate{
-    147, "Système flash !", 160, 73,
+    147, "Système flash\u00a0!", 160, 73,
     {
-        {kNoId, Ctl::Static, "Entrez le nombre de numéros que\nvous désirez (entre 6 et 10) :", {5, 5, 105, 16}},
+        {kNoId, Ctl::Static, "Entrez le nombre de numéros que\nvous désirez (entre 6 et 10)\u00a0:", {5, 5, 105, 16}},
         {IDC_PICK_COUNT, Ctl::Edit, "", {120, 7, 30, 14}, Border | TabStop | AutoHScroll},
         {IDC_PICK_ARROWS, Ctl::UpDown, "", {149, 7, 11, 14}, BuddyInt | AlignRight | ArrowKeys | Wrap},
         {IDC_CALCULATE, Ctl::DefPushButton, "Calculer", {55, 31, 50, 14}, TabStop},
@@ -195,12 +197,12 @@ const DialogTemplate kPronosticTemplate{
     150, "Pronostic Tirelune", 190, 156,
     {
         {kNoId, Ctl::Static,
-         "Ce pronostic tient compte des dernières sorties des\nnuméros et de leur nombre total d'apparition ...\n"
-         "... sans oublier le \"hasard\".\nC'est pourquoi deux calculs consécutifs ne donnent\npas le même "
-         "résultat, mais la plupart des\nnuméros se répeterons !",
+         "Ce pronostic tient compte des dernières sorties des\nnuméros et de leur nombre total d'apparitions…\n"
+         "… sans oublier le «\u00a0hasard\u00a0».\nC'est pourquoi deux calculs consécutifs ne donnent\npas le même "
+         "résultat, mais la plupart des\nnuméros se répéteront\u00a0!",
          {5, 5, 180, 55}, Center},
         {kNoId, Ctl::Static, "", {5, 65, 180, 85}},
-        {kNoId, Ctl::Static, "Entrez le nombre de numéros que\nvous désirez (entre 6 et 10) :", {17, 75, 105, 16}},
+        {kNoId, Ctl::Static, "Entrez le nombre de numéros que\nvous désirez (entre 6 et 10)\u00a0:", {17, 75, 105, 16}},
         {IDC_PICK_COUNT, Ctl::Edit, "", {132, 77, 30, 14}, Border | TabStop | AutoHScroll},
         {IDC_PICK_ARROWS, Ctl::UpDown, "", {161, 77, 11, 14}, BuddyInt | AlignRight | ArrowKeys | Wrap},
         {IDC_CALCULATE, Ctl::DefPushButton, "Calculer", {67, 101, 50, 14}, TabStop},
@@ -209,12 +211,12 @@ const DialogTemplate kPronosticTemplate{
         {kNoId, Ctl::Icon, nullptr, {137, 98, 20, 20}, None, 152},
     }};
 
-const DialogTemplate kDrawListTemplate{151, "Liste des Tirages depuis 1976", 210, 310,
+const DialogTemplate kDrawListTemplate{151, "Liste des tirages depuis 1976", 210, 310,
                                        {
                                            {IDC_DRAW_LIST, Ctl::ListView, "", {5, 5, 200, 300}, NoSortHeader | Border | TabStop},
                                        }};
 
-const DialogTemplate kManualEntryTemplate{154, "Mise à jour manuelle de vos données", 240, 255,
+const DialogTemplate kManualEntryTemplate{154, "Mise à jour manuelle de vos données", 240, 284,
                                           ManualEntryControls()};
 
 // The statistical analysis: the period, the verdict of the test, then the pages of figures
@@ -227,11 +229,11 @@ const DialogTemplate kAnalysisTemplate{
     {
         {kNoId, Ctl::GroupBox, "Période analysée", {5, 3, 390, 46}},
         {IDC_ANALYSIS_WHOLE, Ctl::AutoRadioButton, "&Tout l'historique", {12, 16, 100, 10}, TabStop | Group},
-        {IDC_ANALYSIS_LAST_DRAWS, Ctl::AutoRadioButton, "Les \"n\" &derniers tirages :", {12, 32, 100, 10}, TabStop},
+        {IDC_ANALYSIS_LAST_DRAWS, Ctl::AutoRadioButton, "Les «\u00a0n\u00a0» &derniers tirages\u00a0:", {12, 32, 100, 10}, TabStop},
         {IDC_ANALYSIS_DRAWS_EDIT, Ctl::Edit, "", {114, 30, 34, 12}, Border | TabStop | Number | AutoHScroll},
-        {IDC_ANALYSIS_LAST_YEARS, Ctl::AutoRadioButton, "Les \"n\" dernières &années :", {160, 16, 102, 10}, TabStop},
+        {IDC_ANALYSIS_LAST_YEARS, Ctl::AutoRadioButton, "Les «\u00a0n\u00a0» dernières &années\u00a0:", {160, 16, 102, 10}, TabStop},
         {IDC_ANALYSIS_YEARS_EDIT, Ctl::Edit, "", {264, 14, 34, 12}, Border | TabStop | Number | AutoHScroll},
-        {IDC_ANALYSIS_ONE_YEAR, Ctl::AutoRadioButton, "Une &seule année :", {160, 32, 80, 10}, TabStop},
+        {IDC_ANALYSIS_ONE_YEAR, Ctl::AutoRadioButton, "Une &seule année\u00a0:", {160, 32, 80, 10}, TabStop},
         {IDC_ANALYSIS_YEAR_COMBO, Ctl::ComboBox, "", {246, 30, 52, 120}, TabStop | VScroll | Sort},
         {IDC_ANALYSIS_COMPUTE, Ctl::DefPushButton, "&Calculer", {316, 22, 70, 15}, TabStop},
         {IDC_ANALYSIS_VERDICT, Ctl::Static, "", {5, 53, 390, 30}},
@@ -243,13 +245,13 @@ const DialogTemplate kAnalysisTemplate{
 const DialogTemplate kFtpSettingsTemplate{
     300, "Serveur FTP", 260, 136,
     {
-        {IDC_HOST_LABEL, Ctl::Static, "&Serveur (nom, et :port au besoin) :", {7, 9, 112, 8}},
+        {IDC_HOST_LABEL, Ctl::Static, "&Serveur (nom, et port au besoin)\u00a0:", {7, 9, 112, 8}},
         {IDC_HOST, Ctl::Edit, "", {122, 7, 131, 12}, Border | TabStop | AutoHScroll},
-        {IDC_USER_LABEL, Ctl::Static, "&Compte (vide : anonyme) :", {7, 27, 112, 8}},
+        {IDC_USER_LABEL, Ctl::Static, "&Compte (vide\u00a0: anonyme)\u00a0:", {7, 27, 112, 8}},
         {IDC_USER, Ctl::Edit, "", {122, 25, 131, 12}, Border | TabStop | AutoHScroll},
-        {IDC_PASSWORD_LABEL, Ctl::Static, "&Mot de passe :", {7, 45, 112, 8}},
+        {IDC_PASSWORD_LABEL, Ctl::Static, "&Mot de passe\u00a0:", {7, 45, 112, 8}},
         {IDC_PASSWORD, Ctl::Edit, "", {122, 43, 131, 12}, Border | TabStop | AutoHScroll},
-        {IDC_TLS_LABEL, Ctl::Static, "C&hiffrement (TLS) :", {7, 63, 112, 8}},
+        {IDC_TLS_LABEL, Ctl::Static, "C&hiffrement (TLS)\u00a0:", {7, 63, 112, 8}},
         {IDC_TLS, Ctl::ComboBox, "", {122, 61, 131, 60}, TabStop | VScroll},
         {IDC_FTP_STATUS, Ctl::Static, "", {7, 82, 246, 28}},
         {IDC_FTP_TEST, Ctl::PushButton, "&Tester", {7, 115, 55, 14}, TabStop},
@@ -266,3 +268,12 @@ const DialogTemplate kDownloadProgressTemplate{
         {2, Ctl::DefPushButton, "Annuler", {85, 55, 50, 14}, TabStop},
     }};
 // clang-format on
+
+const std::vector<const DialogTemplate*>& AllTemplates() {
+    static const std::vector<const DialogTemplate*> all = {
+        &kAboutTemplate,       &kMainTemplate,        &kUpdateTemplate,
+        &kFlashTemplate,       &kPronosticTemplate,   &kDrawListTemplate,
+        &kManualEntryTemplate, &kFtpSettingsTemplate, &kDownloadProgressTemplate,
+        &kAnalysisTemplate};
+    return all;
+}

@@ -14,6 +14,9 @@ extern const DialogTemplate kFtpSettingsTemplate;       // 300
 extern const DialogTemplate kDownloadProgressTemplate;  // 301
 extern const DialogTemplate kAnalysisTemplate;          // 310
 
+// Every template above, for the checks that go over all of them.
+const std::vector<const DialogTemplate*>& AllTemplates();
+
 // Control ids, named once by template; the number is the control's own. A control that is the
 // same in two templates (the grid, "Site Web") has one name.
 
@@ -90,6 +93,7 @@ enum : int {
     IDC_SECOND_DRAW = 1157,
     IDC_COMPLEMENTARY = 1158,
     IDC_CLEAR_ENTRY = 1159,
+    IDC_ENTRY_STATUS = 1170,  // which draw was saved last, and how many the file holds
 };
 
 // FTP server, 300.

@@ -53,6 +53,9 @@ void CFtpSettingsDlg::DoDataExchange(DataExchange& dx) {
 
 void CFtpSettingsDlg::BuildMessageMap(MessageMap& map) {
     map.OnClicked(IDC_FTP_TEST, [this] { OnTest(); });
+    map.OnChange(IDC_HOST, [this] { ShowPasswordHint(); });
+    map.OnChange(IDC_USER, [this] { ShowPasswordHint(); });
+    map.OnSelChange(IDC_TLS, [this] { ShowTlsChoice(); });
     map.OnClicked(IDOK, [this] { OnOK(); });
     map.OnClicked(IDCANCEL, [this] { OnCancel(); });
 }
@@ -64,7 +67,6 @@ bool CFtpSettingsDlg::OnInitDialog() {
     auto* passwordEdit = control<QLineEdit>(IDC_PASSWORD);
     passwordEdit->setEchoMode(QLineEdit::Password);
     passwordEdit->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhHiddenText);
-    passwordEdit->setPlaceholderText(QString::fromStdString(LoadString(IDS_FTP_PASSWORD_KEPT)));
     // Each label's mnemonic moves to its field.
     const std::pair<int, int> buddies[] = {{IDC_HOST_LABEL, IDC_HOST},
                                            {IDC_USER_LABEL, IDC_USER},
@@ -78,7 +80,39 @@ bool CFtpSettingsDlg::OnInitDialog() {
                                         {IDC_FTP_TEST, IDS_TIP_FTP_TEST}};
     for (auto [id, text] : tips) GetDlgItem(id)->setToolTip(QString::fromStdString(LoadString(text)));
     control<QLabel>(IDC_FTP_STATUS)->setTextFormat(Qt::PlainText);
-    return CDialog::OnInitDialog();
+    const bool focus = CDialog::OnInitDialog();
+    ShowPasswordHint();
+    ShowTlsChoice();
+    return focus;
+}
+
+void CFtpSettingsDlg::ShowPasswordHint() {
+    // Only a password the keyring holds for this account is kept by an empty field.
+    const std::string h = control<QLineEdit>(IDC_HOST)->text().toStdString();
+    const std::string u = control<QLineEdit>(IDC_USER)->text().toStdString();
+    bool stored = false;
+    if (!h.empty() && !u.empty()) {
+        // The keyring is asked once per account, not at each key typed.
+        const std::string account = Account(u, h);
+        auto known = passwordStored_.find(account);
+        if (known == passwordStored_.end()) {
+            std::string secret;
+            const bool found = FtpKeyring()->Read(CFtpPasswordSource::KeyringKey(account), secret) ==
+                               IKeyring::ReadResult::Found;
+            known = passwordStored_.emplace(account, found).first;
+        }
+        stored = known->second;
+    }
+    control<QLineEdit>(IDC_PASSWORD)
+        ->setPlaceholderText(stored ? QString::fromStdString(LoadString(IDS_FTP_PASSWORD_KEPT)) : QString());
+}
+
+void CFtpSettingsDlg::ShowTlsChoice() {
+    // What the chosen encryption does, until a test tells its outcome there.
+    if (Testing()) return;
+    const int says[] = {IDS_TLS_ALWAYS_SAYS, IDS_TLS_OFFERED_SAYS, IDS_TLS_NEVER_SAYS};
+    const int choice = std::clamp(control<QComboBox>(IDC_TLS)->currentIndex(), 0, 2);
+    control<QLabel>(IDC_FTP_STATUS)->setText(QString::fromStdString(LoadString(says[choice])));
 }
 
 FtpSettings CFtpSettingsDlg::SettingsFromFields() {

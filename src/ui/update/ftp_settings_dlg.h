@@ -4,6 +4,7 @@
 #pragma once
 
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,10 +38,15 @@ protected:
 
 private:
     FtpSettings SettingsFromFields();
+    // "Inchangé si laissé vide" in the password field only while a password is stored.
+    void ShowPasswordHint();
+    // What the chosen encryption does, in the status line.
+    void ShowTlsChoice();
     void OnTestTimer();
     void StopTest();
 
     std::unique_ptr<DownloadProgress> testProgress_;
     std::future<DownloadResult> test_;
     QTimer* testTimer_ = nullptr;
+    std::map<std::string, bool> passwordStored_;  // by account, as the keyring answered
 };

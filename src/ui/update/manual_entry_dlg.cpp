@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,8 @@
 
 #include "base/game.h"
 #include "core/history/history.h"
+#include "core/pickers/random.h"
+#include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
 
@@ -184,7 +187,7 @@ bool CManualEntryDlg::SaveDraw() {
     try {
         AppendDrawLine(name, line);
     } catch (const CFileException&) {
-        App().messages->MessageBox(FormatString(IDS_CANNOT_WRITE, name.c_str()), MB_OK | MB_ICONEXCLAMATION);
+        App().messages->MessageBox(CannotWriteHistoryText(name), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     drawSaved = 1;
@@ -215,7 +218,17 @@ bool CManualEntryDlg::ConfirmAgainstFile(const std::string& name) {
 }
 
 void CManualEntryDlg::OnSaveDraw() {
+    // Told before the form is cleared: the draw as saved, and the file's count after it.
+    const int which = SelectedDrawOfDay() == DrawOfDay::Second ? IDS_SECOND_DRAW : IDS_FIRST_DRAW;
     if (!SaveDraw()) return;
+    const QDate date = selectedDate.date();
+    std::string said = FormatString(IDS_DRAW_SAVED, LoadString(which).c_str(),
+                                    date.toString("dd/MM/yyyy").toStdString().c_str(),
+                                    FormatPickedNumbers(Numbers()).c_str(), complementaryText.c_str());
+    const DrawFileScan scan =
+        ScanDrawFile(CHistory::HistoryFileName(), 0, DrawOfDay::None, Now().date().year());
+    if (scan.read) said += "\n" + FormatString(IDS_DRAW_SAVED_COUNT, GroupThousands(scan.draws).c_str());
+    control<QLabel>(IDC_ENTRY_STATUS)->setText(QString::fromStdString(said));
     OnClear();
     // The next draw starts with its date; leaving the emptied field on the way is no mistake.
     calendar->setFocus(Qt::OtherFocusReason);

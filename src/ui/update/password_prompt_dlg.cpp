@@ -26,7 +26,7 @@ std::optional<std::string> CPasswordDialogPrompt::Ask(const std::string& account
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
                                Qt::ImhHiddenText);
-    dialog.setLabelText(QString::fromStdString("Tapez le mot de passe du compte FTP " + account + " :"));
+    dialog.setLabelText(QString::fromStdString("Tapez le mot de passe du compte FTP " + account + "\u00a0:"));
     // Our own texts: the French Qt translations may not be installed.
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuler"));

@@ -28,9 +28,9 @@ std::string WebSiteSentence(const std::string& site) {
 
 std::string SupportSentence(const std::string& mail) {
     std::string text =
-        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème "
-        "demeure ";
-    return mail.empty() ? text + "contactez moi." : text + "contactez moi : " + mail + ".";
+        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à Internet,\net si le problème "
+        "demeure, ";
+    return mail.empty() ? text + "contactez-moi." : text + "contactez-moi\u00a0: " + mail + ".";
 }
 
 }  // namespace
@@ -61,6 +61,12 @@ bool CUpdateDlg::OnInitDialog() {
 
 void CUpdateDlg::OnDownload() {
     FtpSettings settings = ReadFtpSettings(*App().profile);
+    // Nothing to try without a server: said at once, with the way to set one.
+    if (settings.host.empty()) {
+        if (App().messages->MessageBox(LoadString(IDS_NO_FTP_SERVER), MB_YESNO | MB_ICONQUESTION) == IDYES)
+            OnFtpSettings();
+        return;
+    }
     // Asked before the wait cursor: the user may have to type it.
     IFtpPasswordSource& passwords = *FtpPasswordSource();
     std::string account;

@@ -155,7 +155,7 @@ TEST_F(AnalysisDlg, ThePeriodOfTheMainWindow) {
         // Beyond the history: the main window's message, and the figures stay.
         dlg.control<QLineEdit>(IDC_ANALYSIS_DRAWS_EDIT)->setText("4");
         dlg.OnCompute();
-        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 3)));
+        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, "3")));
         EXPECT_EQ(dlg.Figures().draws, 1);
 
         // One year, then the whole history.

@@ -150,7 +150,7 @@ TEST(TableExportFile, CancelWritesNothingAndAFailureKeepsTheOldFile) {
     env.files.Answer(missing);
     EXPECT_FALSE(ExportTableCsv(t.view.get(), "tirages"));
     ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_TRUE(ShownWith(env.messages, {"Impossible d'écrire le fichier \"" + missing + "\""}));
+    EXPECT_TRUE(ShownWith(env.messages, {"Impossible d'écrire le fichier «\u00a0" + missing + "\u00a0»"}));
 
     // A successful export replaces an old file whole.
     const std::string path = env.dir.Write("old.csv", std::string(10000, 'x'));

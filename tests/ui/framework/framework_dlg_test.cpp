@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -9,6 +14,7 @@
 #include "support/ui_support.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/dialog.h"
+#include "ui/res/templates.h"
 
 namespace {
 
@@ -44,7 +50,41 @@ protected:
     }
 };
 
+// Any template, built as it is, with a menu bar above its controls or without one.
+class AnyTemplate : public CDialog {
+public:
+    AnyTemplate(const DialogTemplate& templ, bool menu) : CDialog(templ), menu_(menu) {}
+
+protected:
+    void BuildMenuBar(MenuBarBuilder& menus) override {
+        if (!menu_) return;
+        menus.Menu("Fichier");
+        menus.Item("Quitter", [] {});
+    }
+
+private:
+    bool menu_;
+};
+
 }  // namespace
+
+TEST(Framework, EveryControlOfEveryTemplateAtItsPlace) {
+    TestServices env;
+    for (const DialogTemplate* templ : AllTemplates()) {
+        for (bool menu : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "template " << templ->id << (menu ? " with" : " without") << " a menu bar");
+            AnyTemplate dlg(*templ, menu);
+            dlg.Create();
+            ASSERT_EQ(dlg.MenuBar() != nullptr, menu);
+            ASSERT_EQ(dlg.ClientArea() != &dlg, menu);
+            if (menu) {
+                EXPECT_EQ(dlg.ClientArea()->pos(), QPoint(0, dlg.MenuBar()->height()));
+            }
+            ExpectControlsAtTemplatePlaces(dlg);
+        }
+    }
+}
 
 TEST(Framework, DialogUnitsRoundAsMulDiv) {
     EXPECT_EQ(DluToPixelsX(145), 218);  // 217.5 rounds up
@@ -145,4 +185,27 @@ TEST(Framework, SpeaksFrench) {
     QCalendarWidget calendar;
     EXPECT_EQ(calendar.locale().monthName(5).toStdString(), "mai");
     EXPECT_EQ(QLocale().dayName(3).toStdString(), "mercredi");
+}
+
+// Qt's own texts are French whatever the session's locale (the tests run in C.UTF-8).
+TEST(Framework, QtOwnTextsAreFrench) {
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save | QDialogButtonBox::Open);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove('&'), "Annuler");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove('&'), "Enregistrer");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().remove('&'), "Ouvrir");
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) items << action->text().section('\t', 0, 0).remove('&');
+    EXPECT_TRUE(items.contains("Copier")) << items.join(", ").toStdString();
+    EXPECT_TRUE(items.contains("Coller")) << items.join(", ").toStdString();
+
+    // The file dialog of the imports and exports (Qt's own widgets offscreen).
+    QFileDialog files(nullptr, "Importer");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList labels;
+    for (QLabel* label : files.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.join("|").contains("Nom de fichier")) << labels.join("|").toStdString();
 }

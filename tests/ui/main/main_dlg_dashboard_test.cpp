@@ -74,7 +74,7 @@ TEST_F(Dashboard, RefreshLoadsTheNewFileAndForgetsTheOldOne) {
     EXPECT_FALSE(dlg.aboutDlg);
     // The same value computes again on the new data.
     dlg.OnGo();
-    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_DRAWS_RANGE, 1)));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_DRAWS_RANGE, "1")));
 }
 
 TEST_F(Dashboard, RefreshOfAMissingFileLeavesAnEmptyWindow) {
@@ -185,7 +185,7 @@ TEST_F(Dashboard, InformationBox) {
             EXPECT_EQ(AboutText(about, IDC_FIRST_DATE), c.first);
             EXPECT_EQ(AboutText(about, IDC_LAST_DATE), c.last);
             EXPECT_EQ(AboutText(about, IDC_TOTAL_DRAWS), c.total);
-            EXPECT_EQ(shown.windowTitle(), "A propos de Tirelune ...");
+            EXPECT_EQ(shown.windowTitle(), "À propos de Tirelune");
             return IDOK;
         });
         dlg.OnInformation();

@@ -95,7 +95,7 @@ TEST_F(GridDlg, RefusedLimitKeepsThePreviousRows) {
         env.messages.shown.clear();
         dlg.control<QLineEdit>(IDC_LAST_DRAWS)->setText(n);
         dlg.OnCheckGrid();
-        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 5), MB_OK | MB_ICONEXCLAMATION))
+        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, "5"), MB_OK | MB_ICONEXCLAMATION))
             << n;
         EXPECT_EQ(dlg.focusWidget(), dlg.control<QLineEdit>(IDC_LAST_DRAWS));
         EXPECT_EQ(dlg.control<QLineEdit>(IDC_LAST_DRAWS)->selectedText(), QString(n));

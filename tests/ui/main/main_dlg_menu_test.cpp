@@ -77,18 +77,22 @@ TEST_F(MainMenu, ImportThenReload) {
                                              "boule_4;boule_5;boule_6\n2000053;9;20000708;1;3;8;17;22;30;"
                                              "49\n1976002;31;19760603;1;10;26;42;1;4;14\n"));
     ASSERT_EQ(dlg.drawCount, 1);
+    env.messages.Answer(IDYES);  // the file's one draw is not in the archive
     env.messages.Answer(IDOK);
     env.messages.Answer(IDYES);
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_IMPORT)->trigger();
-    ASSERT_EQ(env.messages.shown.size(), 2u);
-    EXPECT_EQ(env.messages.shown[0].text.rfind("L'archive \"archive.csv\" est importée : 2 tirages.", 0), 0u);
-    EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_UPDATE_DONE));
+    ASSERT_EQ(env.messages.shown.size(), 3u);
+    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_EQ(env.messages.shown[1].text.rfind(
+                  "L'archive «\u00a0archive.csv\u00a0» est importée\u00a0: 2 tirages.", 0),
+              0u);
+    EXPECT_EQ(env.messages.shown[2].text, LoadString(IDS_UPDATE_DONE));
     EXPECT_EQ(dlg.drawCount, 2);
     EXPECT_EQ(dlg.drawList.Last()->dateText(), "08/07/2000");
 
     // Given up in the file chooser: nothing more.
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_IMPORT)->trigger();
-    EXPECT_EQ(env.messages.shown.size(), 2u);
+    EXPECT_EQ(env.messages.shown.size(), 3u);
     EXPECT_EQ(env.files.asked.size(), 2u);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -140,7 +141,7 @@ TEST_F(StatsDlg, GoComparesWithThePeriodTheTableShows) {
         env.messages.shown.clear();
         dlg.OnGo();
         if (c.refusal) {
-            ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, 4)));
+            ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_DRAWS_RANGE, "4")));
         } else {
             EXPECT_TRUE(NoneShown(env.messages));
         }
@@ -163,9 +164,9 @@ TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
         std::string message;
     } cases[] = {
         {dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS), dlg.control<QLineEdit>(IDC_PERIOD_DRAWS), "0",
-         FormatString(IDS_DRAWS_RANGE, 4)},
+         FormatString(IDS_DRAWS_RANGE, "4")},
         {dlg.control<QRadioButton>(IDC_MODE_LAST_DRAWS), dlg.control<QLineEdit>(IDC_PERIOD_DRAWS), "5",
-         FormatString(IDS_DRAWS_RANGE, 4)},
+         FormatString(IDS_DRAWS_RANGE, "4")},
         {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS), "0",
          FormatString(IDS_YEARS_RANGE, dlg.yearSpan)},
         {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS),
@@ -212,4 +213,51 @@ TEST_F(StatsDlg, GoWithoutHistoryDoesNothing) {
     bare.OnGo();
     EXPECT_TRUE(NoneShown(empty.messages));
     EXPECT_EQ(bare.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
+}
+
+TEST_F(StatsDlg, HeadersShowTheSortOfTheSixStates) {
+    // A real click on a header section: the header would flip its indicator on its own.
+    auto click = [](CListCtrl* table, int column) {
+        QHeaderView* header = table->header();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    auto shown = [](CListCtrl* table) {
+        QHeaderView* header = table->header();
+        if (!header->isSortIndicatorShown()) return std::string("none");
+        return std::to_string(header->sortIndicatorSection()) +
+               (header->sortIndicatorOrder() == Qt::AscendingOrder ? " up" : " down");
+    };
+    CListCtrl* numbers = dlg.control<CListCtrl>(IDC_NUMBER_TABLE);
+    CListCtrl* results = dlg.control<CListCtrl>(IDC_RESULT_TABLE);
+    EXPECT_EQ(shown(numbers), "0 up");  // state 1 after the load
+    EXPECT_EQ(shown(results), "none");  // nothing computed yet
+    click(results, 1);
+    EXPECT_EQ(shown(results), "none");
+
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("3");
+    QTest::mouseClick(dlg.control<QPushButton>(IDC_GO), Qt::LeftButton);
+    ASSERT_GT(results->GetItemCount(), 0);
+    EXPECT_EQ(shown(results), "0 up");
+    struct Step {
+        int column;
+        int state;
+        const char* indicator;
+    } steps[] = {{0, 2, "0 down"}, {1, 3, "1 up"},   {1, 4, "1 down"}, {1, 3, "1 up"},
+                 {2, 5, "2 up"},   {2, 6, "2 down"}, {1, 3, "1 up"},   {0, 1, "0 up"}};
+    for (auto [table, state] : {std::pair{numbers, &dlg.numberSortState}, {results, &dlg.resultSortState}}) {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(::testing::Message() << (table == numbers ? "numbers" : "results") << ", click "
+                                              << s.column << " to state " << s.state);
+            click(table, s.column);
+            EXPECT_EQ(*state, s.state);
+            EXPECT_EQ(shown(table), s.indicator);
+        }
+    }
+    // A new computation starts again at state 1.
+    dlg.OnColumnClickResults(2);
+    dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("2");
+    QTest::mouseClick(dlg.control<QPushButton>(IDC_GO), Qt::LeftButton);
+    EXPECT_EQ(shown(results), "0 up");
 }

@@ -73,15 +73,22 @@ TEST_F(MainDlg, TemplateControlsAtTheirPlaces) {
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
 
-    for (const ControlTemplate& c : kMainTemplate.controls) {
-        if (c.id == kNoId || c.kind == Ctl::ComboBox) continue;
-        QWidget* w = dlg.GetDlgItem(c.id);
-        ASSERT_NE(w, nullptr) << c.id;
-        ASSERT_EQ(w->parentWidget(), client) << c.id;  // so its geometry is measured from the client area
-        EXPECT_EQ(w->geometry(), QRect(DluToPixelsX(c.rect.x), DluToPixelsY(c.rect.y), DluToPixelsX(c.rect.w),
-                                       DluToPixelsY(c.rect.h)))
-            << c.id;
-    }
+    // Every control, the five static texts without an id too, at its place under the menu bar:
+    // "Les moins" beside the least frequent numbers, "Anciens" beside the oldest.
+    ExpectControlsAtTemplatePlaces(dlg);
+    auto labelBeside = [&](int editId) {
+        const QWidget* edit = dlg.GetDlgItem(editId);
+        for (QLabel* label : client->findChildren<QLabel*>())
+            if (label->parentWidget() == client && label->x() < edit->x() &&
+                label->geometry().top() >= edit->geometry().top() &&
+                label->geometry().bottom() <= edit->geometry().bottom())
+                return label->text();
+        return QString();
+    };
+    EXPECT_EQ(labelBeside(IDC_MOST), "Les plus");
+    EXPECT_EQ(labelBeside(IDC_LEAST), "Les moins");
+    EXPECT_EQ(labelBeside(IDC_RECENT), "Récents");
+    EXPECT_EQ(labelBeside(IDC_OLDEST), "Anciens");
     // The grid: number k at column k / 10, row k % 10, labelled with its number.
     for (int k : {1, 9, 10, 19, 20, 49}) {
         auto* box = dlg.control<QPushButton>(GridBoxId(k));
@@ -101,7 +108,12 @@ TEST_F(MainDlg, InitialStates) {
     ScopedCwd cwd(env.dir.path());  // no history: the load fails
     CMainDlg dlg;
     dlg.Create();
-    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, "loto")));
+    // Message 102 names the file where it was looked for, in full, and the way to get one.
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FILE_NOT_FOUND, env.dir.File("loto").c_str())));
+    EXPECT_NE(env.messages.shown[0].text.find("«\u00a0" + env.dir.File("loto") + "\u00a0»"),
+              std::string::npos);
+    EXPECT_NE(env.messages.shown[0].text.find("«\u00a0Mise à jour de vos données\u00a0»"), std::string::npos);
+    EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONINFORMATION);
 
     EXPECT_TRUE(dlg.IsRadioChecked(IDC_MODE_LAST_DRAWS));
     EXPECT_FALSE(dlg.IsRadioChecked(IDC_MODE_LAST_YEARS));
@@ -126,7 +138,7 @@ TEST_F(MainDlg, InitialStates) {
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetColumnWidth(2),
               dlg.control<CListCtrl>(IDC_RESULT_TABLE)->WindowWidth() * 93 / 100 * 40 / 100);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->headerItem()->text(1), "Sorties");
-    EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->headerItem()->text(0), "Gain à :");
+    EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->headerItem()->text(0), "Gain à\u00a0:");
     EXPECT_FALSE(dlg.control<CListCtrl>(IDC_WIN_LIST)->header()->sectionsClickable());
 
     // A failed load writes nothing back: the box stays unticked even with IGNORE=1.
@@ -136,9 +148,15 @@ TEST_F(MainDlg, InitialStates) {
     dlg.OnColumnClickNumbers(1);
     dlg.OnColumnClickNumbers(1);
     ASSERT_EQ(env.messages.shown.size(), 3u);
-    EXPECT_TRUE(ShownLast(env.messages, "Aucune données à analyser !"));
+    EXPECT_TRUE(ShownLast(env.messages, "Aucune donnée à analyser\u00a0!"));
     dlg.OnColumnClickResults(0);
     EXPECT_EQ(env.messages.shown.size(), 3u);
+    // An empty table shows no sort, even after a click on its header.
+    QTest::mouseClick(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(10, 5));
+    EXPECT_EQ(env.messages.shown.size(), 4u);
+    EXPECT_FALSE(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->header()->isSortIndicatorShown());
+    EXPECT_FALSE(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->header()->isSortIndicatorShown());
 }
 
 TEST_F(MainDlg, FailedStartShowsTheSavedIgnoreOptionAndTheNextLoadUsesIt) {
@@ -376,7 +394,7 @@ TEST_F(MainDlg, SkippedLinesAreToldOnce) {
     CMainDlg dlg;
     dlg.Create();
     ASSERT_TRUE(
-        ShownOnce(env.messages, FormatString(IDS_SKIPPED_LINES, 2LL, env.dir.File("loto").c_str(), 3LL)));
+        ShownOnce(env.messages, FormatString(IDS_SKIPPED_LINES, "2", env.dir.File("loto").c_str(), "3")));
     EXPECT_EQ(dlg.drawCount, 5);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 49);
 }

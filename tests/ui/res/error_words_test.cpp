@@ -2,6 +2,8 @@
 // periods and limits, the download's causes. The core's tests check the values themselves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/test_support.h"
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
@@ -13,17 +15,21 @@ TEST(ErrorWords, RefusedPeriodsAndLimits) {
         const char* words;
     };
     const Case cases[] = {
-        {PeriodMode::LastDraws, {1, 4858}, "Le nombre de tirages doit être compris entre 1 et 4858 !"},
-        {PeriodMode::LastDraws, {1, 0}, "Le nombre de tirages doit être compris entre 1 et 0 !"},
-        {PeriodMode::Whole, {1, 5}, "Le nombre de tirages doit être compris entre 1 et 5 !"},
-        {PeriodMode::LastYears, {1, 25}, "Le nombre d'années doit être compris entre 1 et 25 !"},
-        {PeriodMode::OneYear, {1976, 2001}, "Le numéro de l'année doit être compris entre 1976 et 2001 !"},
+        {PeriodMode::LastDraws,
+         {1, 4858},
+         "Le nombre de tirages doit être compris entre 1 et 4\u00a0858\u00a0!"},
+        {PeriodMode::LastDraws, {1, 0}, "Le nombre de tirages doit être compris entre 1 et 0\u00a0!"},
+        {PeriodMode::Whole, {1, 5}, "Le nombre de tirages doit être compris entre 1 et 5\u00a0!"},
+        {PeriodMode::LastYears, {1, 25}, "Le nombre d'années doit être compris entre 1 et 25\u00a0!"},
+        {PeriodMode::OneYear,
+         {1976, 2001},
+         "Le numéro de l'année doit être compris entre 1976 et 2001\u00a0!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
         EXPECT_EQ(PeriodRefusalText(c.mode, c.range), c.words);
     }
-    EXPECT_EQ(DrawsRangeText({1, 4}), FormatString(IDS_DRAWS_RANGE, 4));
+    EXPECT_EQ(DrawsRangeText({1, 4}), FormatString(IDS_DRAWS_RANGE, "4"));
     EXPECT_EQ(YearsRangeText({1, 25}), FormatString(IDS_YEARS_RANGE, 25));
     EXPECT_EQ(YearRangeText({1976, 2001}), FormatString(IDS_YEAR_RANGE, 1976, 2001));
 }
@@ -36,7 +42,8 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
         std::string words;
         unsigned type;
     };
-    const std::string notFound = FormatString(IDS_FILE_NOT_FOUND, "loto");
+    // Where the file was looked for, in full.
+    const std::string notFound = FormatString(IDS_FILE_NOT_FOUND, FullFileName("loto").c_str());
     const Case cases[] = {
         {{LoadError::Kind::CannotOpen, "loto", 2}, notFound, MB_OK | MB_ICONINFORMATION},
         {{LoadError::Kind::ReadFailed, "loto", 5}, notFound, MB_OK | MB_ICONINFORMATION},
@@ -50,7 +57,8 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
          FormatString(IDS_OUT_OF_MEMORY, "/tmp/big"),
          MB_OK | MB_ICONEXCLAMATION},
     };
-    EXPECT_NE(notFound.find("\"loto\""), std::string::npos);
+    EXPECT_EQ(FullFileName("loto"), std::filesystem::current_path().string() + "/loto");
+    EXPECT_NE(notFound.find("«\u00a0" + FullFileName("loto") + "\u00a0»"), std::string::npos);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
         TestServices env;
@@ -99,7 +107,7 @@ TEST(ErrorWords, DownloadCauses) {
     fewer.draws = 1;
     fewer.currentDraws = 4858;
 
-    const std::string server = "Le serveur FTP « ftp.example.org »";
+    const std::string server = "Le serveur FTP «\u00a0ftp.example.org\u00a0»";
     struct Case {
         DownloadResult r;
         std::string words;
@@ -107,41 +115,49 @@ TEST(ErrorWords, DownloadCauses) {
     const Case cases[] = {
         {result(DownloadError::None), ""},
         {result(DownloadError::NoServer),
-         "Aucun serveur FTP n'est réglé : indiquez-le avec « Serveur FTP ... » dans la fenêtre de mise à "
+         "Aucun serveur FTP n'est réglé\u00a0: indiquez-le avec «\u00a0Serveur FTP ...\u00a0» dans la "
+         "fenêtre de mise à "
          "jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages."},
         {badHost,
-         "Le réglage FtpHost « ftp.example.org » n'est pas un nom de serveur suivi au besoin de :port."},
+         "Le réglage FtpHost «\u00a0ftp.example.org\u00a0» n'est pas un nom de serveur suivi au besoin de "
+         "«\u00a0:port\u00a0»."},
         {badAccount, "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle."},
-        {result(DownloadError::HostNotFound), server + " est introuvable : ce nom est inconnu."},
+        {result(DownloadError::HostNotFound), server + " est introuvable\u00a0: ce nom est inconnu."},
         {result(DownloadError::ConnectionRefused), server + " refuse la connexion ou ne peut être joint."},
-        {silent, server + " ne répond pas (rien en 20 s)."},
+        {silent, server + " ne répond pas (rien en 20\u00a0s)."},
         {tlsWithPassword,
-         server + " refuse le chiffrement TLS : le mot de passe n'a pas été envoyé. Pour l'envoyer en "
+         server + " refuse le chiffrement TLS\u00a0: le mot de passe n'a pas été envoyé. Pour l'envoyer en "
                   "clair, choisissez de ne jamais chiffrer (FtpTls=off)."},
         {result(DownloadError::TlsRefused),
          server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require)."},
         {caFile, "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu."},
         {result(DownloadError::TlsFailed),
-         "La connexion chiffrée avec « ftp.example.org » a échoué : son certificat n'a pas pu être vérifié "
-         "(autorité de certification privée : réglage FtpCaFile)."},
+         "La connexion chiffrée avec «\u00a0ftp.example.org\u00a0» a échoué\u00a0: son certificat n'a pas pu "
+         "être vérifié "
+         "(autorité de certification privée\u00a0: réglage FtpCaFile)."},
         {login, server + " refuse l'identifiant ou le mot de passe (réponse 530 du serveur)."},
-        {noFile, "Le fichier /LOTO est absent du serveur FTP « ftp.example.org » (réponse 550 du serveur)."},
+        {noFile,
+         "Le fichier /LOTO est absent du serveur FTP «\u00a0ftp.example.org\u00a0» (réponse 550 du "
+         "serveur)."},
         {tooLarge,
          "Le fichier du serveur dépasse la taille permise de 1\u00a0048\u00a0576 octets (réglage "
-         "FtpMaxBytes) : le téléchargement a été arrêté."},
+         "FtpMaxBytes)\u00a0: le téléchargement a été arrêté."},
         {tooSlow,
-         "Le transfert était trop lent (moins de 1\u00a0024 octets par seconde pendant 30 s) : il a "
+         "Le transfert était trop lent (moins de 1\u00a0024 octets par seconde pendant 30\u00a0s)\u00a0: il "
+         "a "
          "été abandonné."},
         {broken,
-         "Le transfert depuis « ftp.example.org » a échoué : Transferred a partial file (libcurl 18)."},
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: Transferred a partial file "
+         "(libcurl 18)."},
         {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
-        {local, "Le fichier de données n'a pas pu être écrit : loto: No space left on device"},
+        {local, "Le fichier de données n'a pas pu être écrit\u00a0: loto: No space left on device"},
         {result(DownloadError::Empty), "Le fichier reçu est vide."},
         {result(DownloadError::NotHistory),
-         "Le fichier reçu n'est pas un fichier de tirages : aucune de ses lignes n'est un tirage."},
-        {result(DownloadError::Truncated), "Le fichier reçu est incomplet : sa dernière ligne est coupée."},
+         "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un tirage."},
+        {result(DownloadError::Truncated),
+         "Le fichier reçu est incomplet\u00a0: sa dernière ligne est coupée."},
         {fewer,
-         "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858) : il "
+         "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858)\u00a0: il "
          "ne l'a pas remplacé."},
     };
     for (const Case& c : cases) {

@@ -31,12 +31,12 @@ void ShootBox(const std::string& text, bool question, const std::string& path) {
 }
 
 const ScreenRegistrar imported("import", [](const ScreenContext& context) {
-    ShootBox(FormatString(IDS_IMPORT_DONE, "loto_1976_2008.csv", 4858, kHistoryFile), false,
+    ShootBox(FormatString(IDS_IMPORT_DONE, "loto_1976_2008.csv", "4\u00a0858", kHistoryFile), false,
              context.File("import"));
 });
 
 const ScreenRegistrar shipped("shipped", [](const ScreenContext& context) {
-    ShootBox(FormatString(IDS_SHIPPED_ASK, kHistoryFile, 2), true, context.File("shipped"));
+    ShootBox(FormatString(IDS_SHIPPED_ASK, kHistoryFile, "2"), true, context.File("shipped"));
 });
 
 }  // namespace

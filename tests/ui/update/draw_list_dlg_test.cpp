@@ -72,7 +72,7 @@ TEST_F(DrawList, ShowsTheDrawsNewestFirstInThreeColumns) {
                                   "2000XXX;20000705;2;49;1;10;2;20;3;40",
                               })));
     OpenFromMainWindow([](CDrawListDlg& dlg) {
-        EXPECT_EQ(dlg.windowTitle().toStdString(), "Liste des Tirages depuis 1976");
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Liste des tirages depuis 1976");
         ASSERT_EQ(dlg.GetDlgItem(IDC_DRAW_LIST), dlg.drawView);
         EXPECT_EQ(dlg.drawView->geometry(),
                   QRect(DluToPixelsX(5), DluToPixelsY(5), DluToPixelsX(200), DluToPixelsY(300)));

@@ -154,3 +154,49 @@ TEST_F(FtpSettingsDialog, TesterLogsInAndLooksForTheFile) {
     Press(dlg, IDCANCEL);
     EXPECT_EQ(dlg.result(), IDCANCEL);
 }
+
+// "Inchangé si laissé vide" only when the keyring holds a password for the account shown.
+TEST_F(FtpSettingsDialog, PasswordHintOnlyWhenAPasswordIsStored) {
+    env.profile.WriteProfileString("FTP", "FtpHost", "ftp.example.org");
+    env.profile.WriteProfileString("FTP", "FtpUser", "loto");
+    keyring.secrets[CFtpPasswordSource::KeyringKey("loto@ftp.example.org")] = kFtpPassword;
+    CFtpSettingsDlg dlg;
+    dlg.Create();
+    auto hint = [&] { return dlg.control<QLineEdit>(IDC_PASSWORD)->placeholderText().toStdString(); };
+    EXPECT_EQ(hint(), LoadString(IDS_FTP_PASSWORD_KEPT));
+    Type(dlg, IDC_USER, "autre");
+    EXPECT_EQ(hint(), "");
+    Type(dlg, IDC_USER, "");
+    EXPECT_EQ(hint(), "");  // anonymous: no password at all
+    Type(dlg, IDC_USER, "loto");
+    EXPECT_EQ(hint(), LoadString(IDS_FTP_PASSWORD_KEPT));
+    Type(dlg, IDC_HOST, "ftp.autre.example");
+    EXPECT_EQ(hint(), "");
+
+    keyring.secrets.clear();
+    CFtpSettingsDlg none;
+    none.Create();
+    EXPECT_EQ(none.control<QLineEdit>(IDC_PASSWORD)->placeholderText().toStdString(), "");
+}
+
+// Each choice of encryption says what it does: in its own words and in the line below.
+TEST_F(FtpSettingsDialog, TlsChoicesSayWhatEachDoes) {
+    CFtpSettingsDlg dlg;
+    dlg.Create();
+    auto* tls = dlg.control<QComboBox>(IDC_TLS);
+    const struct {
+        int says;
+        const char* itemHas;
+        const char* lineHas;
+    } choices[] = {{IDS_TLS_ALWAYS_SAYS, "exigé", "refusé"},
+                   {IDS_TLS_OFFERED_SAYS, "exigé avec mot de passe", "anonyme"},
+                   {IDS_TLS_NEVER_SAYS, "en clair", "mot de passe passe en clair"}};
+    for (int i : {2, 0, 1}) {
+        SCOPED_TRACE(i);
+        tls->setCurrentIndex(i);
+        EXPECT_NE(tls->itemText(i).toStdString().find(choices[i].itemHas), std::string::npos);
+        const std::string line = dlg.control<QLabel>(IDC_FTP_STATUS)->text().toStdString();
+        EXPECT_EQ(line, LoadString(choices[i].says));
+        EXPECT_NE(line.find(choices[i].lineHas), std::string::npos);
+    }
+}

@@ -56,7 +56,7 @@ protected:
 TEST_F(Sources, ChooserKeepsItsControlsAndAddsTheOtherWays) {
     const std::vector<std::pair<int, const char*>> first = {
         {IDC_DOWNLOAD, "Télécharger ..."},
-        {IDC_MANUAL_ENTRY, "Saisie manuelle !"},
+        {IDC_MANUAL_ENTRY, "Saisie manuelle\u00a0!"},
         {IDC_WEB_SENTENCE, ""},
         {kNoId, nullptr},
         {IDC_SUPPORT_SENTENCE, ""},
@@ -88,20 +88,50 @@ TEST_F(Sources, ChooserKeepsItsControlsAndAddsTheOtherWays) {
 }
 
 TEST_F(Sources, ImportReplacesTheHistoryAndEndsWithOk) {
-    WriteFile(local, HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"}));
+    // Every line of the file is in the archive: nothing is lost, nothing is asked.
+    WriteFile(local, HistoryText({"1976XXX;19760603;1;10;26;42;1;4;14;31"}));
     env.files.script.push_back(env.dir.Write("archive.csv", kArchive));
     Press(IDC_IMPORT);
     ASSERT_EQ(env.files.asked.size(), 1u);
     EXPECT_EQ(env.files.asked[0].caption, LoadString(IDS_IMPORT_CAPTION));
     EXPECT_NE(env.files.asked[0].filters.at(0).find("(*.csv *.zip)"), std::string::npos);
     EXPECT_EQ(ReadFile(local), kImported);
-    EXPECT_EQ(OnlyMessage().text, FormatString(IDS_IMPORT_DONE, "archive.csv", 2, local.c_str()));
+    EXPECT_EQ(OnlyMessage().text, FormatString(IDS_IMPORT_DONE, "archive.csv", "2", local.c_str()));
     EXPECT_EQ(OnlyMessage().type, MB_OK | MB_ICONINFORMATION);
     EXPECT_EQ(dlg.result(), IDOK);
 }
 
 // Giving up in the file chooser, or an archive that does not convert, changes nothing and
 // leaves the chooser open.
+// Like the shipped history: a file holding lines the archive lacks is replaced only after a
+// question whose default is No, which says how many would go.
+TEST_F(Sources, ImportAsksBeforeLosingDraws) {
+    const std::string before =
+        HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34", "1976XXX;19760603;1;10;26;42;1;4;14;31"}) +
+        kHandEntered;
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        WriteFile(local, before);
+        env.messages.shown.clear();
+        env.files.script.push_back(env.dir.Write("archive.csv", kArchive));
+        env.messages.Answer(answer);
+        if (answer == IDYES) env.messages.Answer(IDOK);
+        Press(IDC_IMPORT);
+        ASSERT_GE(env.messages.shown.size(), 1u);
+        EXPECT_EQ(env.messages.shown[0].text,
+                  FormatString(IDS_IMPORT_ASK, local.c_str(), "2", "archive.csv"));
+        EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (answer == IDNO) {
+            EXPECT_EQ(env.messages.shown.size(), 1u);
+            EXPECT_EQ(ReadFile(local), before);
+            EXPECT_TRUE(dlg.isVisible() || dlg.result() == 0);
+        } else {
+            EXPECT_EQ(ReadFile(local), kImported);
+            EXPECT_EQ(dlg.result(), IDOK);
+        }
+    }
+}
+
 TEST_F(Sources, ImportGivenUpOrFailedLeavesTheFileAndTheChooser) {
     const std::string old = HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"});
     WriteFile(local, old);
@@ -114,9 +144,9 @@ TEST_F(Sources, ImportGivenUpOrFailedLeavesTheFileAndTheChooser) {
     Press(IDC_IMPORT);
     ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(env.messages.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_EQ(
-        env.messages.shown[0].text.rfind("L'archive \"bad.csv\" n'a pas pu être importée.\nLigne 4 : ", 0),
-        0u)
+    EXPECT_EQ(env.messages.shown[0].text.rfind(
+                  "L'archive «\u00a0bad.csv\u00a0» n'a pas pu être importée.\nLigne 4\u00a0: ", 0),
+              0u)
         << env.messages.shown[0].text;
     Press(IDC_IMPORT);
     ASSERT_EQ(env.messages.shown.size(), 2u);
@@ -148,6 +178,9 @@ TEST_F(Sources, ImportTakesTheZipAsDownloaded) {
     ASSERT_TRUE(MakeZip(env.dir.File("loto.zip"), {"loto.csv=@" + csv}));
     env.files.script.push_back(env.dir.File("loto.zip"));
     Press(IDC_IMPORT);
+    // The draw of 1976 that the zip's archive lacks is asked about, as for a CSV.
+    ASSERT_EQ(env.messages.shown.size(), 3u);
+    EXPECT_EQ(env.messages.shown[1].text, FormatString(IDS_IMPORT_ASK, local.c_str(), "1", "loto.zip"));
     EXPECT_EQ(ReadFile(local), kImported);
     EXPECT_EQ(dlg.result(), IDOK);
 }
@@ -158,7 +191,7 @@ TEST_F(Sources, ImportOfTheOperatorArchiveGivesTheShippedHistory) {
     Press(IDC_IMPORT);
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_TRUE(ReadFile(local) == ReadFile(RealHistoryPath()));
-    EXPECT_NE(OnlyMessage().text.find("4858 tirages"), std::string::npos);
+    EXPECT_NE(OnlyMessage().text.find("4\u00a0858 tirages"), std::string::npos);
 }
 
 // No file, or an older one: the shipped history goes in without a question.
@@ -182,7 +215,7 @@ TEST_F(Sources, ShippedHistoryAsksBeforeLosingDraws) {
     WriteFile(local, mine);
     env.messages.Answer(IDNO);
     Press(IDC_SHIPPED_HISTORY);
-    EXPECT_EQ(OnlyMessage().text, FormatString(IDS_SHIPPED_ASK, local.c_str(), 1));
+    EXPECT_EQ(OnlyMessage().text, FormatString(IDS_SHIPPED_ASK, local.c_str(), "1"));
     EXPECT_EQ(OnlyMessage().type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     EXPECT_TRUE(ReadFile(local) == mine);
     EXPECT_EQ(dlg.result(), 0);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,7 +119,7 @@ TEST_F(ManualEntryDlg, OpensOnTodayInAFrenchCalendarLimitedToThePast) {
             box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         if (box->title() == "Informations importantes") {
             EXPECT_NEAR(label.center().x(), box->width() / 2, 3);
-        } else if (box->title() == "Les 6 bons numéros !") {
+        } else if (box->title() == "Les 6 bons numéros\u00a0!") {
             EXPECT_NEAR(label.right(), box->width() - 8, 4);
         }
     }
@@ -199,6 +200,34 @@ TEST_F(ManualEntryDlg, NumbersAreWrittenInAscendingOrderAndSavingAgainNeedsAFres
     EXPECT_EQ(dlg.drawSaved, 1);
     EXPECT_EQ(ReadFile(history), kHistory + "2000XXX;20000705;2;3;8;17;22;30;41;9\r\n");
     EXPECT_TRUE(NoneShown(env.messages));
+}
+
+// "Enregistrer ce tirage" tells in the dialog, without a box, which draw went into the file and
+// how many the file now holds; the form is cleared for the next one.
+TEST_F(ManualEntryDlg, ASavedDrawIsToldInTheDialogWithTheFilesCount) {
+    CManualEntryDlg dlg;
+    dlg.Create();
+    auto* status = dlg.control<QLabel>(IDC_ENTRY_STATUS);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "");
+    Enter(dlg, IDC_SECOND_DRAW, {41, 3, 22, 8, 30, 17}, "9");
+    Click(dlg, IDC_SAVE_DRAW);
+    EXPECT_EQ(status->text().toStdString(),
+              "Tirage enregistré\u00a0: le second tirage du 05/07/2000, 3 - 8 - 17 - 22 - 30 - 41, "
+              "complémentaire 9.\nVotre fichier de données compte maintenant 2 tirages.");
+    Enter(dlg, IDC_FIRST_DRAW, {1, 12, 23, 34, 45, 49}, "7");
+    Click(dlg, IDC_SAVE_DRAW);
+    EXPECT_EQ(status->text().toStdString(),
+              "Tirage enregistré\u00a0: le premier tirage du 05/07/2000, 1 - 12 - 23 - 34 - 45 - 49, "
+              "complémentaire 7.\nVotre fichier de données compte maintenant 3 tirages.");
+    EXPECT_TRUE(NoneShown(env.messages));
+    EXPECT_FALSE(SaveEnabled(dlg));
+    // A save that does not happen leaves the last one told.
+    env.messages.Answer(IDNO);
+    Enter(dlg, IDC_FIRST_DRAW, {1, 12, 23, 34, 45, 49}, "7");
+    Click(dlg, IDC_SAVE_DRAW);  // the same draw again: asked, No
+    EXPECT_NE(status->text().toStdString().find("premier tirage du 05/07/2000"), std::string::npos);
+    EXPECT_NE(status->text().toStdString().find("3 tirages"), std::string::npos);
 }
 
 TEST_F(ManualEntryDlg, SaveAndCloseEndsWithOkAndUsesLotoInTheWorkingDirectory) {
@@ -282,7 +311,9 @@ TEST_F(ManualEntryDlg, AMissingHistoryFileIsNamedAndNotCreated) {
     ScopedCwd cwd(empty);
     Click(dlg, IDC_SAVE_DRAW);
     ASSERT_EQ(env.messages.shown.size(), 2u);
-    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_CANNOT_WRITE, "loto")));
+    EXPECT_TRUE(ShownLast(env.messages, FormatString(IDS_CANNOT_WRITE, (empty + "/loto").c_str())));
+    EXPECT_NE(env.messages.shown.back().text.find("«\u00a0Mise à jour de vos données\u00a0»"),
+              std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(empty + "/loto"));
 }
 

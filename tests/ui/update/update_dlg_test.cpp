@@ -87,14 +87,14 @@ TEST_F(Chooser, TextsNameTheSiteAndTheAddressOnlyWhenSet) {
     const std::string site =
         "Tirelune vous permet de mettre à jour votre fichier de données à partir de son serveur Web";
     const std::string help =
-        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à internet,\net si le problème "
-        "demeure ";
+        "Si cette mise à jour échoue plusieurs fois, vérifiez votre accès à Internet,\net si le problème "
+        "demeure, ";
     struct Case {
         const char *webSite, *mail, *text1165, *text1166End;
     } cases[] = {
-        {"", "", ".", "contactez moi."},
+        {"", "", ".", "contactez-moi."},
         {"https://tirelune.example", "aide@tirelune.example", " (https://tirelune.example).",
-         "contactez moi : aide@tirelune.example."},
+         "contactez-moi\u00a0: aide@tirelune.example."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.webSite << "\", \"" << c.mail << '"');
@@ -202,14 +202,25 @@ TEST_F(Chooser, FailedDownloadTellsAndStaysOpenAndAPressRepeatsIt) {
     }
 }
 
-TEST_F(Chooser, WithNoServerSetTheCauseSaysWhereToSetIt) {
+// No server set: said at once, before any connection, with the offer to set one.
+TEST_F(Chooser, WithNoServerSetItSaysSoAndOffersTheServerSettings) {
     CUpdateDlg dlg;
     dlg.Create();
-    Press(dlg, IDC_DOWNLOAD);
-    ExpectFailure("FtpHost");
-    EXPECT_TRUE(passwords.asked.empty());
-    EXPECT_EQ(dlg.result(), 0);
-    EXPECT_TRUE(ReadFile(local) == kOldHistory);
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        env.messages.shown.clear();
+        env.messages.Answer(answer);
+        ScriptedModal modal([](CDialog&) { return IDCANCEL; });
+        Press(dlg, IDC_DOWNLOAD);
+        ASSERT_EQ(env.messages.shown.size(), 1u);
+        EXPECT_EQ(env.messages.shown[0].text, LoadString(IDS_NO_FTP_SERVER));
+        EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_EQ(modal.opened,
+                  answer == IDYES ? std::vector<int>{kFtpSettingsTemplate.id} : std::vector<int>{});
+        EXPECT_TRUE(passwords.asked.empty());
+        EXPECT_EQ(dlg.result(), 0);  // the chooser stays for the download
+        EXPECT_TRUE(ReadFile(local) == kOldHistory);
+    }
 }
 
 TEST_F(Chooser, AFileWithFewerDrawsIsAskedAboutAndNoIsTheDefault) {

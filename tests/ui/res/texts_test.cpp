@@ -1,0 +1,148 @@
+// Every text of the program read as a French proofreader would: no-break spaces before the
+// high punctuation and inside « », one kind of quotation marks, numbers grouped by thousands,
+// and none of the misspellings the texts once had.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/res/messages.h"
+#include "ui/res/strings.h"
+#include "ui/res/templates.h"
+
+namespace {
+
+constexpr char32_t kNbsp = 0x00A0, kNarrowNbsp = 0x202F;
+
+bool IsNoBreak(char32_t c) {
+    return c == kNbsp || c == kNarrowNbsp;
+}
+
+// What is wrong with one text, empty when nothing is.
+std::vector<std::string> TypographyFaults(const std::string& utf8) {
+    std::vector<std::string> faults;
+    const std::u32string t = QString::fromStdString(utf8).toStdU32String();
+    // A file chooser's filter ("CSV (*.csv);;Tous (*)") is Qt's syntax, not a sentence.
+    const bool filter = utf8.find("(*") != std::string::npos;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i], before = i ? t[i - 1] : 0, after = i + 1 < t.size() ? t[i + 1] : 0;
+        if ((c == ':' || c == ';' || c == '!' || c == '?') && !(filter && c == ';')) {
+            if (before == ' ') faults.push_back("plain space before " + QString(QChar(c)).toStdString());
+            // ":" in an address, a time or a port ("http://", "example.org:2121") takes none.
+            const bool technical = c == ':' && (after == '/' || (after >= '0' && after <= '9'));
+            const bool stacked = before == '!' || before == '?' || before == U'…';
+            if (i > 0 && !IsNoBreak(before) && before != ' ' && !technical && !stacked)
+                faults.push_back("no no-break space before " + QString(QChar(c)).toStdString());
+        }
+        if (c == U'«' && !IsNoBreak(after)) faults.push_back("no no-break space after «");
+        if (c == U'»' && !IsNoBreak(before)) faults.push_back("no no-break space before »");
+        if (c == '"' || c == U'“' || c == U'”' || c == U'„')
+            faults.push_back("quotation marks other than « »");
+        if (c == U'…' && before == ' ') faults.push_back("space before …");
+        // A number of four digits or more is grouped, but for a year or a port.
+        if (c >= '0' && c <= '9' && !(before >= '0' && before <= '9')) {
+            std::size_t end = i;
+            while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
+            const std::string digits = QString::fromStdU32String(t.substr(i, end - i)).toStdString();
+            const bool year =
+                digits.size() == 4 && (digits.rfind("19", 0) == 0 || digits.rfind("20", 0) == 0);
+            if (digits.size() >= 4 && !year && before != ':' && before != '.')
+                faults.push_back("number not grouped by thousands: " + digits);
+        }
+    }
+    for (const char* wrong : {"personalisable", "tout une",
+                              "fontcion",       "Mis à jour",
+                              "executable",     "connection",
+                              "déja",           "derniere",
+                              "meme ",          "plait",
+                              "contactez moi",  "vous même",
+                              "répeterons",     "Voulez vous",
+                              "A propos",       "Aucune données",
+                              "minimun",        "Frs",
+                              "analyser\"",     "l'analyser",
+                              "qui si vous",    "avez\ntélécharger",
+                              "Online",         "Mercredi",
+                              "Samedi",         "et valider"})
+        if (utf8.find(wrong) != std::string::npos) faults.push_back(std::string("misspelling: ") + wrong);
+    return faults;
+}
+
+struct Text {
+    std::string origin;
+    std::string text;
+};
+
+std::vector<Text> EveryText() {
+    std::vector<Text> texts;
+    for (int id : StringIds()) texts.push_back({"string " + std::to_string(id), LoadString(id)});
+    for (const DialogTemplate* templ : AllTemplates()) {
+        const std::string name = "template " + std::to_string(templ->id);
+        texts.push_back({name + " caption", templ->caption});
+        for (const ControlTemplate& c : templ->controls)
+            if (c.text && *c.text) texts.push_back({name + " control " + std::to_string(c.id), c.text});
+    }
+    // The causes of a failed download, each way they can read.
+    for (int e = static_cast<int>(DownloadError::NoServer); e <= static_cast<int>(DownloadError::FewerDraws);
+         ++e)
+        for (const char* detail : {"FtpHost", "FtpCaFile", "connexion perdue"})
+            for (bool password : {false, true}) {
+                DownloadResult r;
+                r.error = static_cast<DownloadError>(e);
+                r.host = "ftp.example.org";
+                r.detail = detail;
+                r.password = password;
+                r.responseCode = 550;
+                r.maxBytes = 67108864;
+                r.lowSpeedBytes = 1024;
+                r.lowSpeedSeconds = r.connectTimeout = 30;
+                r.draws = 4857;
+                r.currentDraws = 4858;
+                texts.push_back({"download cause " + std::to_string(e), DownloadFailureCause(r)});
+            }
+    for (LoadError::Kind kind : {LoadError::Kind::CannotOpen, LoadError::Kind::Directory,
+                                 LoadError::Kind::NotRegular, LoadError::Kind::OutOfMemory})
+        texts.push_back({"load failure", LoadFailureText(LoadError{kind, "/home/loto", 0})});
+    texts.push_back({"message 147", CannotWriteHistoryText("/home/loto")});
+    texts.push_back({"message 107", DrawsRangeText(OutOfRange{1, 4858})});
+    return texts;
+}
+
+}  // namespace
+
+// The rules themselves, on texts right and wrong.
+TEST(Typography, RulesTellRightFromWrong) {
+    const struct {
+        const char* text;
+        bool right;
+    } cases[] = {
+        {"Faites vos jeux\u00a0!", true},
+        {"Faites vos jeux !", false},
+        {"Faites vos jeux!", false},
+        {"Gain à\u00a0:", true},
+        {"Voulez-vous continuer ?", false},
+        {"trier\u00a0; clic droit", true},
+        {"«\u00a0Serveur FTP ...\u00a0»", true},
+        {"« Serveur FTP »", false},
+        {"le fichier \"loto\"", false},
+        {"https://tirelune.example et ftp.example.org:2121", true},
+        {"Archives (*.csv);;Tous les fichiers (*)", true},
+        {"4\u00a0858 tirages, du 19/05/1976 au 04/10/2008", true},
+        {"4858 tirages", false},
+        {"Calcul en cours…", true},
+        {"Calcul en cours …", false},
+        {"Statistiques personalisables", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TypographyFaults(c.text).empty(), c.right) << c.text;
+}
+
+TEST(Typography, EveryTextOfTheProgram) {
+    const std::vector<Text> texts = EveryText();
+    ASSERT_GT(texts.size(), StringIds().size());  // the templates and the messages too
+    std::set<std::string> told;                   // a text built several ways is told once
+    for (const Text& t : texts)
+        for (const std::string& fault : TypographyFaults(t.text))
+            if (told.insert(t.text + fault).second)
+                ADD_FAILURE() << t.origin << ": " << fault << "\n  " << t.text;
+}
