@@ -12,15 +12,13 @@ namespace {
 // Loads the history and copies the numbers of the period's draws; says why and gives false
 // when the period is out of range.
 bool LoadPeriod(CliContext& context, std::vector<std::string>& args, std::vector<DrawNumbers>& draws) {
-    PeriodMode mode = PeriodMode::Whole;
-    int value = 0;
-    TakePeriodOption(args, mode, value);
+    const Period chosen = TakePeriodOption(args);
     if (!args.empty()) throw std::invalid_argument("unexpected argument " + args.front());
     CHistory history;
     if (!context.Load(history)) return false;
     std::vector<CDraw*> period;
-    if (const PeriodResult selected = SelectPeriodDraws(history, mode, value, period); !selected) {
-        context.Fail(PeriodRefusal(mode, selected.error()));
+    if (const PeriodResult selected = SelectPeriodDraws(history, chosen, period); !selected) {
+        context.Fail(PeriodRefusal(chosen.mode, selected.error()));
         return false;
     }
     draws = CopyDrawNumbers(period);

@@ -224,19 +224,18 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
     return false;
 }
 
-void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value) {
-    mode = PeriodMode::Whole;
-    value = 0;
+Period TakePeriodOption(std::vector<std::string>& args) {
+    Period period;
     std::string text;
     for (int i = 0; i < 3; ++i) {
         if (!TakeOption(args, kPeriodOptions[i], text)) continue;
-        if (mode != PeriodMode::Whole) throw std::invalid_argument("give one period only");
+        if (period.mode != PeriodMode::Whole) throw std::invalid_argument("give one period only");
         long n = 0;
         if (!ParseInt(text, n) || n < INT_MIN || n > INT_MAX)
             throw std::invalid_argument(std::string(kPeriodOptions[i]) + " needs a whole number");
-        mode = static_cast<PeriodMode>(i + 1);
-        value = static_cast<int>(n);
+        period = {static_cast<PeriodMode>(i + 1), static_cast<int>(n)};
     }
+    return period;
 }
 
 std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds) {

@@ -87,9 +87,9 @@ std::string PrintableText(std::string_view text);
 // value is missing.
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
 // Takes the period options "--last-draws N", "--last-years N" or "--year Y" out of args:
-// PeriodMode::Whole when none is given. Throws std::invalid_argument for two periods or a
+// the whole history when none is given. Throws std::invalid_argument for two periods or a
 // value that is not a whole number.
-void TakePeriodOption(std::vector<std::string>& args, PeriodMode& mode, int& value);
+Period TakePeriodOption(std::vector<std::string>& args);
 // What a refused period's option must be, as "--last-draws must be from 1 to 5".
 std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
 // The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 into grid, or false with

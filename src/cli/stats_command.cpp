@@ -13,23 +13,19 @@ void PrintStat(std::ostream& out, const CNumberStat& n, int count, const std::ti
 int RunStats(CliContext& context) {
     CHistory history;
     std::vector<std::string> args = context.args;
-    PeriodMode mode = PeriodMode::Whole;
-    int n = 0;
-    TakePeriodOption(args, mode, n);
+    const Period period = TakePeriodOption(args);
     if (!args.empty()) return context.Usage("unexpected argument " + args.front());
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
-    if (mode == PeriodMode::Whole) {
+    if (period.mode == PeriodMode::Whole) {
         RefreshTotals(history);
         out << "number;count;last_date\n";
         for (const CNumberStat* stat : history.numberList) PrintStat(out, *stat, stat->count, stat->lastDate);
         return kCliOk;
     }
     CNumberRefList result;
-    const PeriodResult computed = mode == PeriodMode::LastDraws   ? ComputePeriodLastDraws(history, n, result)
-                                  : mode == PeriodMode::LastYears ? ComputePeriodLastYears(history, n, result)
-                                                                  : ComputePeriodOneYear(history, n, result);
-    if (!computed) return context.Fail(PeriodRefusal(mode, computed.error()));
+    const PeriodResult computed = ComputePeriod(history, period, result);
+    if (!computed) return context.Fail(PeriodRefusal(period.mode, computed.error()));
     out << "number;count;last_date\n";
     for (const CNumberStat* stat : result) PrintStat(out, *stat, stat->periodCount, stat->periodLastDate);
     return kCliOk;

@@ -186,3 +186,11 @@ TEST_F(Cli, VersionPrintsTheVersionAndNeedsNoHistory) {
     EXPECT_EQ(r.err, "");
     EXPECT_NE(Run({"--help"}).out.find("--version"), std::string::npos);
 }
+
+// The companion runs where Qt is not installed: it needs none of its libraries.
+TEST(CliBuild, NeedsNoQtLibrary) {
+    const ProcessResult r = RunProcess({"/usr/bin/ldd", TIRELUNE_CLI_PATH});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
+}

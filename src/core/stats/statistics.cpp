@@ -209,10 +209,11 @@ void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result
     for (CNumberStat* n : missing) result.Append(n);
 }
 
-PeriodResult SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges) {
+PeriodResult SelectPeriod(const CHistory& history, Period period, std::vector<DrawRange>& ranges) {
     ranges.clear();
+    const int n = period.n;
     const auto& all = history.drawList;
-    switch (mode) {
+    switch (period.mode) {
         case PeriodMode::Whole:
             ranges.push_back({all.begin(), all.end()});
             return {};
@@ -243,35 +244,31 @@ PeriodResult SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::
     return Fail(OutOfRange{0, -1});
 }
 
-PeriodResult SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws) {
+PeriodResult SelectPeriodDraws(const CHistory& history, Period period, std::vector<CDraw*>& draws) {
     draws.clear();
     std::vector<DrawRange> ranges;
-    if (PeriodResult selected = SelectPeriod(history, mode, n, ranges); !selected) return selected;
+    if (PeriodResult selected = SelectPeriod(history, period, ranges); !selected) return selected;
     for (const DrawRange& r : ranges) draws.insert(draws.end(), r.first, r.second);
     return {};
 }
 
-namespace {
-
-PeriodResult ComputePeriod(const CHistory& history, PeriodMode mode, int n, CNumberRefList& result) {
+PeriodResult ComputePeriod(const CHistory& history, Period period, CNumberRefList& result) {
     result.RemoveAll();
     std::vector<DrawRange> ranges;
-    if (PeriodResult selected = SelectPeriod(history, mode, n, ranges); !selected) return selected;
+    if (PeriodResult selected = SelectPeriod(history, period, ranges); !selected) return selected;
     for (const DrawRange& r : ranges) AccumulatePeriod(r.first, r.second, result);
     Finish(history, result);
     return {};
 }
 
-}  // namespace
-
 PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result) {
-    return ComputePeriod(history, PeriodMode::LastDraws, n, result);
+    return ComputePeriod(history, {PeriodMode::LastDraws, n}, result);
 }
 
 PeriodResult ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result) {
-    return ComputePeriod(history, PeriodMode::LastYears, n, result);
+    return ComputePeriod(history, {PeriodMode::LastYears, n}, result);
 }
 
 PeriodResult ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result) {
-    return ComputePeriod(history, PeriodMode::OneYear, year, result);
+    return ComputePeriod(history, {PeriodMode::OneYear, year}, result);
 }

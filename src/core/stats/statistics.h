@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/period.h"
 #include "base/result.h"
 #include "core/history/history.h"
 
@@ -34,9 +35,6 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
 // Appends, cleared, every record of numberList that result lacks, in numberList's order.
 void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result);
 
-// The periods of the customisable statistics, and the whole history beside them.
-enum class PeriodMode { Whole = 0, LastDraws = 1, LastYears = 2, OneYear = 3 };
-
 // A period's n outside the bounds of its mode.
 using PeriodResult = Result<void, OutOfRange>;
 
@@ -44,12 +42,14 @@ using PeriodResult = Result<void, OutOfRange>;
 // the last n draws, the draws of the last n years (the first year never included), those of
 // year n, or every draw (n unused). Gives the bounds when n lies outside them.
 using DrawRange = std::pair<CRefList<CDraw>::iterator, CRefList<CDraw>::iterator>;
-PeriodResult SelectPeriod(const CHistory& history, PeriodMode mode, int n, std::vector<DrawRange>& ranges);
+PeriodResult SelectPeriod(const CHistory& history, Period period, std::vector<DrawRange>& ranges);
 // The same draws in one list.
-PeriodResult SelectPeriodDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws);
+PeriodResult SelectPeriodDraws(const CHistory& history, Period period, std::vector<CDraw*>& draws);
 
 // The three periods: the last n draws, the last n years, one year. Each fills result (emptied
 // first) with the 49 records in number order, or gives the bounds.
 PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result);
 PeriodResult ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result);
 PeriodResult ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result);
+// The one of the three that the period names; the whole history as well.
+PeriodResult ComputePeriod(const CHistory& history, Period period, CNumberRefList& result);

@@ -1,34 +1,26 @@
 #include "ui/analysis/analysis_dlg.h"
 
-#include <QAbstractButton>
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableView>
-#include <QtCharts/QAreaSeries>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 
 #include "base/game.h"
-#include "base/number_set.h"
+#include "base/text.h"
+#include "core/grid/grid.h"
 #include "core/stats/statistics.h"
 #include "ui/common/table_export.h"
 #include "ui/res/messages.h"
@@ -39,9 +31,9 @@ namespace {
 
 const QColor kStrong(255, 165, 165);   // |z| >= 3
 const QColor kNotable(255, 222, 150);  // |z| >= 2
-const QColor kCountColour(70, 110, 170);
-const QColor kCurrentGapColour(230, 140, 40);
-const QColor kMaxGapColour(120, 120, 120);
+
+// The pairs of a number are found by this text, " 3 17 ", on the first column.
+constexpr int kPairNumbersRole = Qt::UserRole + 1;
 
 QString Text(int id) {
     return QString::fromStdString(LoadString(id));
@@ -56,39 +48,29 @@ QStandardItem* Cell(const QString& text, double sortValue, Qt::Alignment align =
     return item;
 }
 
-QStandardItemModel* MakeModel(QObject* parent, const std::vector<std::pair<QString, QString>>& columns) {
+QStandardItem* NumberCell(int n) {
+    return Cell(QString::number(n), n, Qt::AlignHCenter);
+}
+
+// Column titles and their tooltips, by string.
+QStandardItemModel* MakeModel(QObject* parent, const std::vector<std::pair<int, int>>& columns) {
     auto* model = new QStandardItemModel(0, static_cast<int>(columns.size()), parent);
     model->setSortRole(Qt::UserRole);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        auto* head = new QStandardItem(columns[static_cast<std::size_t>(c)].first);
-        head->setToolTip(columns[static_cast<std::size_t>(c)].second);
+        const auto [title, tip] = columns[static_cast<std::size_t>(c)];
+        auto* head = new QStandardItem(Text(title));
+        if (tip) head->setToolTip(Text(tip));
         model->setHorizontalHeaderItem(c, head);
     }
     return model;
 }
 
-QTableView* MakeTable(QWidget* parent, QStandardItemModel* model, bool sortable,
-                      const std::string& exportName) {
-    auto* view = new QTableView(parent);
-    view->setModel(model);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setAlternatingRowColors(false);
-    view->setWordWrap(false);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    if (sortable) {
-        view->setSortingEnabled(true);
-        view->sortByColumn(0, Qt::AscendingOrder);
-    }
-    AttachTableExport(view, exportName);
-    return view;
-}
-
 QString Fixed(double value, int decimals) {
     return FrenchNumber(FormatFixed(value, decimals));
+}
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
 }
 
 }  // namespace
@@ -97,6 +79,17 @@ QString FrenchNumber(const std::string& text) {
     QString s = QString::fromStdString(text);
     s.replace('.', ',');
     return s;
+}
+
+QString PValueText(double p) {
+    if (p < 0.0001) return Text(IDS_ANALYSIS_P_TINY);
+    return QString::fromStdString(FormatString(IDS_ANALYSIS_P_EQUALS, Utf8(Fixed(p, 4)).c_str()));
+}
+
+QString OddsText(double perDraw) {
+    if (!(perDraw > 0)) return QString();
+    const long long oneIn = std::llround(1 / perDraw);
+    return QString::fromStdString(FormatString(IDS_ANALYSIS_ONE_IN, GroupThousands(oneIn).c_str()));
 }
 
 bool ParseGridNumbers(const std::string& text, NumberSet& grid) {
@@ -117,8 +110,32 @@ bool ParseGridNumbers(const std::string& text, NumberSet& grid) {
     return IsPickCount(grid.Count());
 }
 
-CAnalysisDlg::CAnalysisDlg(const CHistory& history, QWidget* parent)
-    : CDialog(kAnalysisTemplate, parent), history_(history) {
+std::vector<int> RanksOfSortedCounts(const std::vector<int>& descendingCounts) {
+    std::vector<int> ranks(descendingCounts.size());
+    for (std::size_t i = 0; i < descendingCounts.size(); ++i)
+        ranks[i] =
+            i > 0 && descendingCounts[i] == descendingCounts[i - 1] ? ranks[i - 1] : static_cast<int>(i) + 1;
+    return ranks;
+}
+
+CAnalysisDlg::CAnalysisDlg(const CHistory& history, Period period, NumberSet ticks, QWidget* parent)
+    : CDialog(kAnalysisTemplate, parent), grid(ticks), history_(history) {
+    SetPages(IDC_ANALYSIS_PAGES,
+             {&kAnalysisNumbersPage, &kAnalysisPairsPage, &kAnalysisGridPage, &kAnalysisChartPage});
+    periodMode = period.mode;
+    switch (period.mode) {
+        case PeriodMode::LastDraws:
+            periodDraws = period.n;
+            break;
+        case PeriodMode::LastYears:
+            periodYears = period.n;
+            break;
+        case PeriodMode::OneYear:
+            periodYear = std::to_string(period.n);
+            break;
+        case PeriodMode::Whole:
+            break;
+    }
     connect(&watcher_, &QFutureWatcher<Analysis>::finished, this, [this] {
         if (!watcher_.isCanceled()) {
             figures_ = watcher_.result();
@@ -131,14 +148,41 @@ CAnalysisDlg::~CAnalysisDlg() {
     watcher_.waitForFinished();
 }
 
+Period CAnalysisDlg::ChosenPeriod() const {
+    switch (periodMode) {
+        case PeriodMode::LastDraws:
+            return {periodMode, periodDraws};
+        case PeriodMode::LastYears:
+            return {periodMode, periodYears};
+        case PeriodMode::OneYear:
+            return {periodMode, IntegerValue(periodYear)};
+        case PeriodMode::Whole:
+            break;
+    }
+    return {};
+}
+
 void CAnalysisDlg::DoDataExchange(DataExchange& dx) {
+    dx.Control(IDC_ANALYSIS_PAGES, pages);
+    dx.Control(IDC_ANALYSIS_NUMBER_TABLE, numberView);
+    dx.Control(IDC_ANALYSIS_PAIR_TABLE, pairsView);
+    dx.Control(IDC_ANALYSIS_ODDS_TABLE, oddsView);
+    dx.Control(IDC_ANALYSIS_VERDICT, verdictLabel);
+    dx.Control(IDC_ANALYSIS_STATUS, statusLabel);
+    dx.Control(IDC_ANALYSIS_PAIRS_NOTE, pairsNote);
+    dx.Control(IDC_ANALYSIS_GRID_NOTE, gridNote);
+    dx.Control(IDC_ANALYSIS_PAIRS_NUMBER, pairsNumber);
+    dx.Control(IDC_ANALYSIS_GRID_EDIT, gridEdit);
+    dx.Control(IDC_ANALYSIS_CHART, chartView);
+    dx.Control(IDC_ANALYSIS_COUNTS_VIEW, countsRadio);
+    dx.Control(IDC_ANALYSIS_GAPS_VIEW, gapsRadio);
+    const int modes[] = {IDC_ANALYSIS_WHOLE, IDC_ANALYSIS_LAST_DRAWS, IDC_ANALYSIS_LAST_YEARS,
+                         IDC_ANALYSIS_ONE_YEAR};
     if (dx.save) {
-        periodMode = IsRadioChecked(IDC_ANALYSIS_LAST_DRAWS)   ? 1
-                     : IsRadioChecked(IDC_ANALYSIS_LAST_YEARS) ? 2
-                     : IsRadioChecked(IDC_ANALYSIS_ONE_YEAR)   ? 3
-                                                               : 0;
+        for (int m = 0; m < 4; ++m)
+            if (IsRadioChecked(modes[m])) periodMode = static_cast<PeriodMode>(m);
     } else {
-        for (int m = 0; m < 4; ++m) SetRadio(IDC_ANALYSIS_WHOLE + m, periodMode == m);
+        for (int m = 0; m < 4; ++m) SetRadio(modes[m], periodMode == static_cast<PeriodMode>(m));
     }
     dx.Int(IDC_ANALYSIS_DRAWS_EDIT, periodDraws);
     dx.Int(IDC_ANALYSIS_YEARS_EDIT, periodYears);
@@ -149,6 +193,9 @@ void CAnalysisDlg::BuildMessageMap(MessageMap& map) {
     for (int id = IDC_ANALYSIS_WHOLE; id <= IDC_ANALYSIS_ONE_YEAR; ++id)
         map.OnClicked(id, [this] { OnModeChange(); });
     map.OnClicked(IDC_ANALYSIS_COMPUTE, [this] { OnCompute(); });
+    map.OnClicked(IDC_ANALYSIS_EVALUATE, [this] { OnEvaluateGrid(); });
+    map.OnClicked(IDC_ANALYSIS_SAVE_CHART, [this] { OnSaveChart(); });
+    map.OnSelChange(IDC_ANALYSIS_PAIRS_NUMBER, [this] { ShowPairsOf(pairsNumber->currentIndex()); });
 }
 
 bool CAnalysisDlg::OnInitDialog() {
@@ -156,17 +203,56 @@ bool CAnalysisDlg::OnInitDialog() {
     for (const CDrawYear* year : history_.yearList) combo->addItem(QString::number(year->year));
     if (periodYear.empty() && combo->count() > 0)
         periodYear = combo->itemText(combo->count() - 1).toStdString();
+    // The chart in the place the template keeps for it.
+    auto* chart = new QChartView;
+    chart->setRenderHint(QPainter::Antialiasing);
+    ReplaceControl(IDC_ANALYSIS_CHART, chart);
     CDialog::OnInitDialog();
 
-    verdictLabel = control<QLabel>(IDC_ANALYSIS_VERDICT);
     verdictLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    statusLabel = control<QLabel>(IDC_ANALYSIS_STATUS);
-    BuildPages();
+    SetUpTables();
+    countsRadio->setChecked(true);
+    // Toggled rather than clicked: the arrow keys move the choice too.
+    connect(countsRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ShowChart(ChartKind::Counts);
+    });
+    connect(gapsRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ShowChart(ChartKind::Gaps);
+    });
+    pairsNumber->addItem(Text(IDS_ANALYSIS_ALL_NUMBERS));
+    for (int n = kLowestNumber; n <= kHighestNumber; ++n) pairsNumber->addItem(QString::number(n));
+    control<QLabel>(IDC_ANALYSIS_PAIRS_LABEL)->setBuddy(pairsNumber);
+    control<QLabel>(IDC_ANALYSIS_GRID_LABEL)->setBuddy(gridEdit);
+    auto* legend = control<QLabel>(IDC_ANALYSIS_Z_LEGEND);
+    legend->setTextFormat(Qt::RichText);
+    auto swatch = [](const QColor& colour, int text) {
+        return QStringLiteral("<span style='background:%1'>&nbsp;%2&nbsp;</span>&nbsp; ")
+            .arg(colour.name(), Text(text).toHtmlEscaped());
+    };
+    legend->setText(swatch(kNotable, IDS_ANALYSIS_Z_NOTABLE) + swatch(kStrong, IDS_ANALYSIS_Z_STRONG) +
+                    Text(IDS_ANALYSIS_Z_LEGEND).toHtmlEscaped());
+    std::string gridText;
+    for (int n : grid) gridText += (gridText.empty() ? "" : " ") + std::to_string(n);
+    gridEdit->setText(QString::fromStdString(gridText));
+    // Enter in the grid's field runs "&Calculer", the default button, which evaluates it too.
+    for (int id : {IDC_ANALYSIS_EVALUATE, IDC_ANALYSIS_SAVE_CHART})
+        control<QPushButton>(id)->setAutoDefault(false);
 
     const std::pair<int, int> tips[] = {
-        {IDC_ANALYSIS_WHOLE, 226},      {IDC_ANALYSIS_LAST_DRAWS, 227}, {IDC_ANALYSIS_DRAWS_EDIT, 227},
-        {IDC_ANALYSIS_LAST_YEARS, 228}, {IDC_ANALYSIS_YEARS_EDIT, 228}, {IDC_ANALYSIS_ONE_YEAR, 229},
-        {IDC_ANALYSIS_YEAR_COMBO, 229}, {IDC_ANALYSIS_COMPUTE, 230},
+        {IDC_ANALYSIS_WHOLE, IDS_ANALYSIS_TIP_WHOLE},
+        {IDC_ANALYSIS_LAST_DRAWS, IDS_ANALYSIS_TIP_LAST_DRAWS},
+        {IDC_ANALYSIS_DRAWS_EDIT, IDS_ANALYSIS_TIP_LAST_DRAWS},
+        {IDC_ANALYSIS_LAST_YEARS, IDS_ANALYSIS_TIP_LAST_YEARS},
+        {IDC_ANALYSIS_YEARS_EDIT, IDS_ANALYSIS_TIP_LAST_YEARS},
+        {IDC_ANALYSIS_ONE_YEAR, IDS_ANALYSIS_TIP_ONE_YEAR},
+        {IDC_ANALYSIS_YEAR_COMBO, IDS_ANALYSIS_TIP_ONE_YEAR},
+        {IDC_ANALYSIS_COMPUTE, IDS_ANALYSIS_TIP_COMPUTE},
+        {IDC_ANALYSIS_NUMBER_TABLE, IDS_ANALYSIS_TIP_NUMBERS},
+        {IDC_ANALYSIS_PAIRS_NUMBER, IDS_ANALYSIS_TIP_PAIRS_NUMBER},
+        {IDC_ANALYSIS_PAIR_TABLE, IDS_ANALYSIS_TIP_PAIRS},
+        {IDC_ANALYSIS_GRID_EDIT, IDS_ANALYSIS_TIP_GRID},
+        {IDC_ANALYSIS_EVALUATE, IDS_ANALYSIS_TIP_EVALUATE},
+        {IDC_ANALYSIS_SAVE_CHART, IDS_ANALYSIS_TIP_SAVE_CHART},
     };
     for (auto [id, text] : tips) GetDlgItem(id)->setToolTip(Text(text));
     OnModeChange();
@@ -174,120 +260,37 @@ bool CAnalysisDlg::OnInitDialog() {
     return true;
 }
 
-void CAnalysisDlg::BuildPages() {
-    pages = new QTabWidget(this);
-    ReplaceControl(IDC_ANALYSIS_PAGES, pages);
-    pages->addTab(BuildNumbersPage(), "&Numéros");
-    pages->addTab(BuildPairsPage(), "&Paires");
-    pages->addTab(BuildGridPage(), "&Votre grille");
-    pages->addTab(BuildChartPage(), "&Graphique");
-}
+void CAnalysisDlg::SetUpTables() {
+    numberModel_ = MakeModel(this, {{IDS_ANALYSIS_NUMBER, 0},
+                                    {IDS_ANALYSIS_COUNT, IDS_ANALYSIS_TIP_COUNT},
+                                    {IDS_ANALYSIS_EXPECTED, IDS_ANALYSIS_TIP_EXPECTED},
+                                    {IDS_ANALYSIS_Z, IDS_ANALYSIS_TIP_Z},
+                                    {IDS_ANALYSIS_CURRENT_GAP, IDS_ANALYSIS_TIP_CURRENT_GAP},
+                                    {IDS_ANALYSIS_MAX_GAP, IDS_ANALYSIS_TIP_MAX_GAP}});
+    numberView->setModel(numberModel_);
+    numberView->sortByColumn(0, Qt::AscendingOrder);
+    AttachTableExport(numberView, "analyse-numeros");
 
-// The numbers: counts against the expectation, and the gaps.
-QWidget* CAnalysisDlg::BuildNumbersPage() {
-    auto* numbersPage = new QWidget;
-    numberModel_ = MakeModel(this, {{"Numéro", ""},
-                                    {"Sorties", Text(250)},
-                                    {"Attendu", Text(251)},
-                                    {"z", Text(252)},
-                                    {"Écart actuel", Text(253)},
-                                    {"Écart max.", Text(254)}});
-    numberView = MakeTable(numbersPage, numberModel_, true, "analyse-numeros");
-    numberView->setToolTip(Text(231));
-    auto* legend =
-        new QLabel(QStringLiteral("<span style='background:%1'>&nbsp;|z| ≥ 2&nbsp;</span>&nbsp; "
-                                  "<span style='background:%2'>&nbsp;|z| ≥ 3&nbsp;</span>&nbsp; %3")
-                       .arg(kNotable.name(), kStrong.name(), Text(232).toHtmlEscaped()),
-                   numbersPage);
-    legend->setWordWrap(true);
-    auto* numbersLayout = new QVBoxLayout(numbersPage);
-    numbersLayout->addWidget(numberView, 1);
-    numbersLayout->addWidget(legend);
-    return numbersPage;
-}
+    pairModel_ = MakeModel(this, {{IDS_ANALYSIS_RANK, IDS_ANALYSIS_TIP_RANK},
+                                  {IDS_ANALYSIS_FIRST, 0},
+                                  {IDS_ANALYSIS_SECOND, 0},
+                                  {IDS_ANALYSIS_COUNT, IDS_ANALYSIS_TIP_PAIR_COUNT},
+                                  {IDS_ANALYSIS_EXPECTED, IDS_ANALYSIS_TIP_PAIR_EXPECTED}});
+    pairFilter_ = new QSortFilterProxyModel(this);
+    pairFilter_->setSourceModel(pairModel_);
+    pairFilter_->setSortRole(Qt::UserRole);
+    pairFilter_->setFilterRole(kPairNumbersRole);
+    pairFilter_->setFilterKeyColumn(0);
+    pairsView->setModel(pairFilter_);
+    pairsView->sortByColumn(0, Qt::AscendingOrder);
+    AttachTableExport(pairsView, "paires");
 
-// The pairs: both ends of the list.
-QWidget* CAnalysisDlg::BuildPairsPage() {
-    auto* pairsPage = new QWidget;
-    const std::vector<std::pair<QString, QString>> pairColumns = {
-        {"Premier", ""}, {"Second", ""}, {"Sorties", Text(255)}, {"Attendu", Text(256)}};
-    mostModel_ = MakeModel(this, pairColumns);
-    leastModel_ = MakeModel(this, pairColumns);
-    mostPairsView = MakeTable(pairsPage, mostModel_, false, "paires-plus-frequentes");
-    leastPairsView = MakeTable(pairsPage, leastModel_, false, "paires-moins-frequentes");
-    auto* mostLabel = new QLabel("Les p&lus fréquentes", pairsPage);
-    auto* leastLabel = new QLabel("Les &moins fréquentes", pairsPage);
-    mostLabel->setBuddy(mostPairsView);
-    leastLabel->setBuddy(leastPairsView);
-    pairsNote = new QLabel(pairsPage);
-    pairsNote->setWordWrap(true);
-    auto* pairsLayout = new QGridLayout(pairsPage);
-    pairsLayout->addWidget(mostLabel, 0, 0);
-    pairsLayout->addWidget(leastLabel, 0, 1);
-    pairsLayout->addWidget(mostPairsView, 1, 0);
-    pairsLayout->addWidget(leastPairsView, 1, 1);
-    pairsLayout->addWidget(pairsNote, 2, 0, 1, 2);
-    pairsLayout->setRowStretch(1, 1);
-    return pairsPage;
-}
-
-// The grid: its odds against the draws of the period.
-QWidget* CAnalysisDlg::BuildGridPage() {
-    auto* gridPage = new QWidget;
-    auto* gridLabel = new QLabel("Numéros &joués :", gridPage);
-    gridEdit = new QLineEdit(gridPage);
-    gridEdit->setToolTip(Text(241));
-    gridLabel->setBuddy(gridEdit);
-    std::string gridText;
-    for (int n : grid) gridText += (gridText.empty() ? "" : " ") + std::to_string(n);
-    gridEdit->setText(QString::fromStdString(gridText));
-    auto* evaluate = new QPushButton("Éval&uer", gridPage);
-    evaluate->setToolTip(Text(243));
-    evaluate->setAutoDefault(false);
-    connect(evaluate, &QPushButton::clicked, this, [this] { OnEvaluateGrid(); });
-    oddsModel_ = MakeModel(this, {{"Bons numéros", Text(257)},
-                                  {"Tirages", Text(258)},
-                                  {"Attendu", Text(259)},
-                                  {"Par tirage", Text(259)}});
-    oddsView = MakeTable(gridPage, oddsModel_, false, "votre-grille");
-    gridNote = new QLabel(gridPage);
-    gridNote->setWordWrap(true);
-    auto* gridLayout = new QGridLayout(gridPage);
-    gridLayout->addWidget(gridLabel, 0, 0);
-    gridLayout->addWidget(gridEdit, 0, 1);
-    gridLayout->addWidget(evaluate, 0, 2);
-    gridLayout->addWidget(oddsView, 1, 0, 1, 3);
-    gridLayout->addWidget(gridNote, 2, 0, 1, 3);
-    gridLayout->setRowStretch(1, 1);
-    return gridPage;
-}
-
-// The chart and its two views.
-QWidget* CAnalysisDlg::BuildChartPage() {
-    auto* chartPage = new QWidget;
-    countsRadio = new QRadioButton("&Histogramme des sorties", chartPage);
-    gapsRadio = new QRadioButton("Écarts actuels et ma&ximaux", chartPage);
-    countsRadio->setChecked(true);
-    connect(countsRadio, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) ShowChart(0);
-    });
-    connect(gapsRadio, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) ShowChart(1);
-    });
-    auto* save = new QPushButton("Enregistrer l'&image ...", chartPage);
-    save->setToolTip(Text(244));
-    save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, [this] { OnSaveChart(); });
-    chartView = new QChartView(chartPage);
-    chartView->setRenderHint(QPainter::Antialiasing);
-    auto* chartLayout = new QGridLayout(chartPage);
-    chartLayout->addWidget(countsRadio, 0, 0);
-    chartLayout->addWidget(gapsRadio, 0, 1);
-    chartLayout->addWidget(save, 0, 3);
-    chartLayout->setColumnStretch(2, 1);
-    chartLayout->addWidget(chartView, 1, 0, 1, 4);
-    chartLayout->setRowStretch(1, 1);
-    return chartPage;
+    oddsModel_ = MakeModel(this, {{IDS_ANALYSIS_MATCHES, IDS_ANALYSIS_TIP_MATCHES},
+                                  {IDS_ANALYSIS_DRAWS, IDS_ANALYSIS_TIP_MATCH_DRAWS},
+                                  {IDS_ANALYSIS_EXPECTED, IDS_ANALYSIS_TIP_PROBABILITY},
+                                  {IDS_ANALYSIS_ODDS, IDS_ANALYSIS_TIP_PROBABILITY}});
+    oddsView->setModel(oddsModel_);
+    AttachTableExport(oddsView, "votre-grille");
 }
 
 void CAnalysisDlg::OnModeChange() {
@@ -299,23 +302,22 @@ void CAnalysisDlg::OnModeChange() {
 void CAnalysisDlg::OnCompute() {
     if (Computing()) return;
     if (!UpdateData(true)) return;
-    const int value = periodMode == 1   ? periodDraws
-                      : periodMode == 2 ? periodYears
-                                        : IntegerValue(periodYear);
-    std::vector<CDraw*> period;
-    const auto mode = static_cast<PeriodMode>(periodMode);
-    if (const PeriodResult selected = SelectPeriodDraws(history_, mode, value, period); !selected) {
-        App().messages->MessageBox(PeriodRefusalText(mode, selected.error()), MB_OK | MB_ICONEXCLAMATION);
-        if (periodMode == 1 || periodMode == 2)
-            FocusAndSelect(periodMode == 1 ? IDC_ANALYSIS_DRAWS_EDIT : IDC_ANALYSIS_YEARS_EDIT);
+    const Period period = ChosenPeriod();
+    std::vector<CDraw*> drawsOfPeriod;
+    if (const PeriodResult selected = SelectPeriodDraws(history_, period, drawsOfPeriod); !selected) {
+        App().messages->MessageBox(PeriodRefusalText(period.mode, selected.error()),
+                                   MB_OK | MB_ICONEXCLAMATION);
+        if (period.mode == PeriodMode::LastDraws || period.mode == PeriodMode::LastYears)
+            FocusAndSelect(period.mode == PeriodMode::LastDraws ? IDC_ANALYSIS_DRAWS_EDIT
+                                                                : IDC_ANALYSIS_YEARS_EDIT);
         return;
     }
     // The records are read here, on the window's thread; the worker gets a copy of the numbers.
-    draws_ = CopyDrawNumbers(period);
-    firstDate_ = period.empty() ? std::string() : period.front()->dateText();
-    lastDate_ = period.empty() ? std::string() : period.back()->dateText();
+    draws_ = CopyDrawNumbers(drawsOfPeriod);
+    firstDate_ = drawsOfPeriod.empty() ? std::string() : drawsOfPeriod.front()->dateText();
+    lastDate_ = drawsOfPeriod.empty() ? std::string() : drawsOfPeriod.back()->dateText();
     EnableControl(IDC_ANALYSIS_COMPUTE, false);
-    statusLabel->setText(Text(240));
+    statusLabel->setText(Text(IDS_ANALYSIS_COMPUTING));
     watcher_.setFuture(QtConcurrent::run([draws = draws_] { return Analyse(draws); }));
 }
 
@@ -337,27 +339,40 @@ void CAnalysisDlg::ShowFigures() {
     // The verdict of the test, and what it does not say.
     QString verdict;
     if (!a.fairness.valid) {
-        verdict = Text(238);
+        verdict = Text(IDS_ANALYSIS_NO_DRAW);
     } else {
-        const QString p = Fixed(a.fairness.pValue, 4);
-        const int id = a.fairness.pValue >= 0.05 ? 233 : a.fairness.pValue >= 0.01 ? 234 : 235;
-        verdict = QString::fromStdString(FormatString(id, p.toStdString().c_str()));
-        if (ExpectedCount(a.draws) < 5) verdict += Text(237);
-        verdict += Text(236);
+        const int id = a.fairness.pValue >= 0.05   ? IDS_ANALYSIS_FAIR
+                       : a.fairness.pValue >= 0.01 ? IDS_ANALYSIS_SOMEWHAT_UNFAIR
+                                                   : IDS_ANALYSIS_UNFAIR;
+        verdict = QString::fromStdString(FormatString(id, Utf8(PValueText(a.fairness.pValue)).c_str()));
+        if (ExpectedCount(a.draws) < 5) verdict += Text(IDS_ANALYSIS_FEW_DRAWS);
+        verdict += Text(IDS_ANALYSIS_NOTHING_DUE);
     }
     verdictLabel->setText(verdict);
-    statusLabel->setText(a.draws == 0 ? QString()
-                                      : QString::fromStdString(FormatString(
-                                            239, a.draws, firstDate_.c_str(), lastDate_.c_str(),
-                                            Fixed(a.fairness.statistic, 3).toStdString().c_str())));
+    const std::string statistic = Utf8(Fixed(a.fairness.statistic, 3));
+    statusLabel->setText(a.draws == 0   ? QString()
+                         : a.draws == 1 ? QString::fromStdString(FormatString(
+                                              IDS_ANALYSIS_STATUS_ONE, lastDate_.c_str(), statistic.c_str()))
+                                        : QString::fromStdString(FormatString(
+                                              IDS_ANALYSIS_STATUS, GroupThousands(a.draws).c_str(),
+                                              firstDate_.c_str(), lastDate_.c_str(), statistic.c_str())));
+    ShowNumbers();
+    ShowPairs();
+    // The grid as typed: Enter in its field runs "&Calculer", which comes here.
+    OnEvaluateGrid();
+    ShowChart(chartShown_);
+}
 
-    // The numbers, in the order the user chose last.
+// The numbers, in the order the user chose last; none for a period without draws.
+void CAnalysisDlg::ShowNumbers() {
+    const Analysis& a = figures_;
     const int sortColumn = numberView->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder sortOrder = numberView->horizontalHeader()->sortIndicatorOrder();
     numberModel_->removeRows(0, numberModel_->rowCount());
+    if (a.draws == 0) return;
     for (const NumberFigure& f : a.numbers) {
         QList<QStandardItem*> row = {
-            Cell(QString::number(f.number), f.number, Qt::AlignHCenter),
+            NumberCell(f.number),
             Cell(QString::number(f.count), f.count),
             Cell(Fixed(f.expected, 2), f.expected),
             Cell(Fixed(f.z, 2), f.z),
@@ -370,35 +385,45 @@ void CAnalysisDlg::ShowFigures() {
         numberModel_->appendRow(row);
     }
     numberModel_->sort(sortColumn < 0 ? 0 : sortColumn, sortOrder);
+}
 
-    // Both ends of the pairs.
-    const QString pairExpected = Fixed(a.pairExpected, 2);
-    auto fill = [&](QStandardItemModel* model, auto first, auto last) {
-        model->removeRows(0, model->rowCount());
-        for (int n = 0; first != last && n < kPairRows; ++first, ++n)
-            model->appendRow({Cell(QString::number(first->first), first->first, Qt::AlignHCenter),
-                              Cell(QString::number(first->second), first->second, Qt::AlignHCenter),
-                              Cell(QString::number(first->count), first->count),
-                              Cell(pairExpected, a.pairExpected)});
-    };
-    fill(mostModel_, a.pairs.begin(), a.pairs.end());
-    // The least frequent first; equal counts, as everywhere, by first then second number.
-    std::vector<PairFigure> least = a.pairs;
-    std::stable_sort(least.begin(), least.end(),
-                     [](const PairFigure& x, const PairFigure& y) { return x.count < y.count; });
-    fill(leastModel_, least.begin(), least.end());
-    pairsNote->setText(QString::fromStdString(FormatString(249, pairExpected.toStdString().c_str())));
+// All the pairs, ranked by their counts; the view keeps its order and its number.
+void CAnalysisDlg::ShowPairs() {
+    const Analysis& a = figures_;
+    pairModel_->removeRows(0, pairModel_->rowCount());
+    if (a.draws == 0) {
+        pairsNote->setText(QString());
+        return;
+    }
+    std::vector<int> counts;
+    counts.reserve(a.pairs.size());
+    for (const PairFigure& p : a.pairs) counts.push_back(p.count);
+    const std::vector<int> ranks = RanksOfSortedCounts(counts);
+    const QString expected = Fixed(a.pairExpected, 2);
+    for (std::size_t i = 0; i < a.pairs.size(); ++i) {
+        const PairFigure& p = a.pairs[i];
+        // Ties share a rank; the order among them is the list's, by first then second number.
+        QStandardItem* rank =
+            Cell(QString::number(ranks[i]), ranks[i] + static_cast<double>(i) / 1e4, Qt::AlignHCenter);
+        rank->setData(QStringLiteral(" %1 %2 ").arg(p.first).arg(p.second), kPairNumbersRole);
+        pairModel_->appendRow({rank, NumberCell(p.first), NumberCell(p.second),
+                               Cell(QString::number(p.count), p.count), Cell(expected, a.pairExpected)});
+    }
+    pairFilter_->sort(pairsView->horizontalHeader()->sortIndicatorSection(),
+                      pairsView->horizontalHeader()->sortIndicatorOrder());
+    pairsNote->setText(QString::fromStdString(FormatString(IDS_ANALYSIS_PAIRS_NOTE, Utf8(expected).c_str())));
+}
 
-    // The grid as typed: Enter in its field runs "&Calculer", which comes here.
-    OnEvaluateGrid();
-    ShowChart(chartShown_);
+void CAnalysisDlg::ShowPairsOf(int number) {
+    if (pairsNumber->currentIndex() != number) pairsNumber->setCurrentIndex(number);
+    pairFilter_->setFilterRegularExpression(number > 0 ? QStringLiteral(" %1 ").arg(number) : QString());
 }
 
 void CAnalysisDlg::OnEvaluateGrid() {
     NumberSet ticks;
     if (!ParseGridNumbers(gridEdit->text().toStdString(), ticks)) {
         oddsModel_->removeRows(0, oddsModel_->rowCount());
-        gridNote->setText(Text(242));
+        gridNote->setText(Text(IDS_ANALYSIS_BAD_GRID));
         return;
     }
     grid = ticks;
@@ -409,180 +434,41 @@ void CAnalysisDlg::ShowOdds() {
     oddsModel_->removeRows(0, oddsModel_->rowCount());
     const int size = grid.Count();
     if (!IsPickCount(size)) {
-        gridNote->setText(Text(242));
+        gridNote->setText(Text(IDS_ANALYSIS_BAD_GRID));
+        return;
+    }
+    if (draws_.empty()) {
+        gridNote->setText(Text(IDS_ANALYSIS_NO_DRAW));
         return;
     }
     for (const OddsRow& row : GridOdds(draws_, grid))
-        oddsModel_->appendRow({Cell(QString::number(row.matches), row.matches, Qt::AlignHCenter),
-                               Cell(QString::number(row.observed), row.observed),
+        oddsModel_->appendRow({NumberCell(row.matches), Cell(QString::number(row.observed), row.observed),
                                Cell(Fixed(row.expected, 2), row.expected),
-                               Cell(FrenchNumber(FormatProbability(row.perDraw)), row.perDraw)});
+                               Cell(OddsText(row.perDraw), row.perDraw)});
     const double three = MatchProbability(size, 3) + MatchProbability(size, 4) + MatchProbability(size, 5) +
                          MatchProbability(size, 6);
-    gridNote->setText(QString::fromStdString(
-        FormatString(245, size, Fixed(1 / three, 1).toStdString().c_str(), static_cast<int>(draws_.size()))));
+    gridNote->setText(
+        QString::fromStdString(FormatString(IDS_ANALYSIS_GRID_NOTE, size, Utf8(Fixed(1 / three, 1)).c_str(),
+                                            GroupThousands(static_cast<long long>(draws_.size())).c_str())));
 }
 
-namespace {
-
-// The bars of the 49 numbers along a hidden category axis, under a visible axis of numbers
-// with a tick every five; lines drawn along it put number n over its bar.
-QValueAxis* AddNumberAxes(QChart* chart, QBarSeries* bars, QValueAxis* yAxis) {
-    QStringList categories;
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n) categories << QString::number(n);
-    auto* barAxis = new QBarCategoryAxis;
-    barAxis->append(categories);
-    barAxis->setVisible(false);
-    auto* numberAxis = new QValueAxis;
-    numberAxis->setRange(0.5, 49.5);
-    numberAxis->setTickType(QValueAxis::TicksDynamic);
-    numberAxis->setTickAnchor(0);
-    numberAxis->setTickInterval(5);
-    numberAxis->setLabelFormat("%i");
-    numberAxis->setTitleText("Numéro");
-    numberAxis->setGridLineVisible(false);
-    yAxis->setLabelFormat("%i");
-    chart->addAxis(barAxis, Qt::AlignBottom);
-    chart->addAxis(numberAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    bars->attachAxis(barAxis);
-    bars->attachAxis(yAxis);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    return numberAxis;
-}
-
-void Paint(QBarSet* set, const QColor& colour) {
-    set->setColor(colour);
-    set->setBorderColor(colour.darker(115));
-}
-
-}  // namespace
-
-QChart* CAnalysisDlg::MakeCountsChart() const {
-    const Analysis& a = figures_;
-    auto* chart = new QChart;
-    chart->setTitle("Sorties de chaque numéro et ce qu'un tirage équitable donnerait");
-    auto* counts = new QBarSet("Sorties");
-    int low = 0, high = 0;
-    for (const NumberFigure& f : a.numbers) {
-        *counts << f.count;
-        low = f.number == 1 ? f.count : std::min(low, f.count);
-        high = std::max(high, f.count);
-    }
-    auto* bars = new QBarSeries;
-    bars->append(counts);
-    bars->setBarWidth(0.7);
-
-    // The expected count, and the band within which a fair draw keeps about 95 % of them.
-    const double expected = ExpectedCount(a.draws), spread = 2 * CountDeviation(a.draws);
-    auto* line = new QLineSeries;
-    line->setName("Attendu");
-    // The edges of the band: the area series does not own them, the chart does.
-    auto* upper = new QLineSeries(chart);
-    auto* lower = new QLineSeries(chart);
-    for (double x : {0.5, 49.5}) {
-        line->append(x, expected);
-        upper->append(x, expected + spread);
-        lower->append(x, std::max(0.0, expected - spread));
-    }
-    auto* band = new QAreaSeries(upper, lower);
-    band->setName("Attendu ± 2 écarts-types");
-    // The band behind the bars, the line over them.
-    chart->addSeries(band);
-    chart->addSeries(bars);
-    chart->addSeries(line);
-    // Colours after the series joined the chart: its theme sets its own on each new series.
-    Paint(counts, kCountColour);
-    band->setColor(QColor(250, 200, 90, 110));
-    band->setBorderColor(QColor(250, 190, 60, 160));
-    QPen pen(QColor(200, 50, 40));
-    pen.setWidth(2);
-    line->setPen(pen);
-
-    auto* yAxis = new QValueAxis;
-    const double bottom = std::min<double>(low, expected - spread),
-                 top = std::max<double>(high, expected + spread);
-    const double margin = std::max(1.0, (top - bottom) * 0.15);
-    yAxis->setRange(std::max(0.0, std::floor(bottom - margin)), std::ceil(top + margin));
-    yAxis->applyNiceNumbers();
-    yAxis->setTitleText("Sorties");
-    QValueAxis* numberAxis = AddNumberAxes(chart, bars, yAxis);
-    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{band, line}) {
-        s->attachAxis(numberAxis);
-        s->attachAxis(yAxis);
-    }
-    return chart;
-}
-
-QChart* CAnalysisDlg::MakeGapsChart() const {
-    auto* chart = new QChart;
-    chart->setTitle("Écart actuel et écart maximal de chaque numéro, en tirages");
-    auto* current = new QBarSet("Écart actuel");
-    auto* longest = new QBarSet("Écart maximal");
-    int high = 0;
-    for (const NumberFigure& f : figures_.numbers) {
-        *current << f.currentGap;
-        *longest << f.maxGap;
-        high = std::max(high, f.maxGap);
-    }
-    auto* bars = new QBarSeries;
-    bars->append(current);
-    bars->append(longest);
-    bars->setBarWidth(0.8);
-    chart->addSeries(bars);
-    Paint(current, kCurrentGapColour);
-    Paint(longest, kMaxGapColour);
-    auto* yAxis = new QValueAxis;
-    yAxis->setRange(0, std::max(1, high + high / 10 + 1));
-    yAxis->applyNiceNumbers();
-    yAxis->setTitleText("Tirages");
-    AddNumberAxes(chart, bars, yAxis);
-    return chart;
-}
-
-void CAnalysisDlg::ShowChart(int view) {
-    chartShown_ = view;
+void CAnalysisDlg::ShowChart(ChartKind kind) {
+    chartShown_ = kind;
     QChart* old = chartView->chart();
-    chartView->setChart(view == 0 ? MakeCountsChart() : MakeGapsChart());
+    chartView->setChart(MakeAnalysisChart(figures_, kind));
     delete old;
-}
-
-bool CAnalysisDlg::SaveChart(const std::string& path) {
-    const QString name = QString::fromStdString(path);
-    if (name.endsWith(".svg", Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setFileName(name);
-        svg.setSize(chartView->size());
-        svg.setViewBox(QRect(QPoint(0, 0), chartView->size()));
-        svg.setTitle(QString::fromUtf8(Template().caption));
-        QPainter painter;
-        if (!painter.begin(&svg)) return false;
-        chartView->render(&painter);
-        return painter.end();
-    }
-    return chartView->grab().save(name, "PNG");
 }
 
 void CAnalysisDlg::OnSaveChart() {
     const std::string path = App().files->SaveFileName(
-        LoadString(246), chartShown_ == 0 ? "sorties.png" : "ecarts.png", {LoadString(247), LoadString(248)});
+        LoadString(IDS_ANALYSIS_SAVE_CHART), chartShown_ == ChartKind::Counts ? "sorties.png" : "ecarts.png",
+        {LoadString(IDS_ANALYSIS_PNG_FILTER), LoadString(IDS_ANALYSIS_SVG_FILTER)});
     if (path.empty()) return;
-    if (!SaveChart(path))
+    if (!SaveChartPicture(figures_, chartShown_, path))
         App().messages->MessageBox(FormatString(IDS_EXPORT_FAILED, path.c_str()), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CAnalysisDlg::OnCancel() {
     watcher_.waitForFinished();
     CDialog::OnCancel();
-}
-
-void RunAnalysisWindow(const CHistory& history, const AnalysisPeriod& period, const NumberSet& grid,
-                       QWidget* parent) {
-    CAnalysisDlg dlg(history, parent);
-    dlg.periodMode = period.mode;
-    dlg.periodDraws = period.draws;
-    dlg.periodYears = period.years;
-    dlg.periodYear = period.year;
-    dlg.grid = grid;
-    dlg.DoModal();
 }

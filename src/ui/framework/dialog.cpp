@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTableView>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -271,13 +273,16 @@ void CDialog::BuildControls() {
         client_->setGeometry(0, top, width, height);
     }
     setFixedSize(width, height + top);
+    BuildControlsInto(templ_.controls, client_);
+}
 
+void CDialog::BuildControlsInto(const std::vector<ControlTemplate>& controls, QWidget* parent) {
     QButtonGroup* radioGroup = nullptr;
     QWidget* previous = nullptr;
     QList<QWidget*> frames;
-    for (const ControlTemplate& c : templ_.controls) {
+    for (const ControlTemplate& c : controls) {
         if (c.kind != Ctl::AutoRadioButton && (c.style & Style::Group)) radioGroup = nullptr;
-        QWidget* w = MakeControl(c, radioGroup);
+        QWidget* w = MakeControl(c, radioGroup, parent);
         if (c.kind == Ctl::UpDown) {
             auto* updown = static_cast<CUpDown*>(w);
             auto* buddy = qobject_cast<QLineEdit*>(previous);
@@ -396,6 +401,24 @@ QWidget* MakeComboBox(const QRect& r, QWidget* parent) {
     return combo;
 }
 
+// A table of the dialog's model: whole rows selected, read only, one tab stop (Tab leaves it,
+// the arrows move within it), sorted by a click on a column title unless NoSortHeader.
+QWidget* MakeTable(const ControlTemplate& c, QWidget* parent) {
+    auto* table = new QTableView(parent);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setSortingEnabled(!(c.style & Style::NoSortHeader));
+    table->horizontalHeader()->setSectionsClickable(!(c.style & Style::NoSortHeader));
+    table->setFrameShape((c.style & Style::Border) ? QFrame::StyledPanel : QFrame::NoFrame);
+    return table;
+}
+
 QWidget* MakeCalendar(QWidget* parent) {
     auto* calendar = new QCalendarWidget(parent);
     calendar->setGridVisible(false);
@@ -412,14 +435,14 @@ void SetIconPixmapSource(IconPixmapSource source) {
     IconSource() = source;
 }
 
-QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup) {
+QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup, QWidget* parent) {
     const QRect r = ToPixels(c.rect);
     const QString text = FromUtf8(c.text);
     QWidget* w = nullptr;
     switch (c.kind) {
         case Ctl::PushButton:
         case Ctl::DefPushButton: {
-            auto* button = new QPushButton(text, client_);
+            auto* button = new QPushButton(text, parent);
             // A focused button becomes the default one only in a dialog that has a default
             // button; in one without (the main window) no button is ever drawn as one.
             button->setAutoDefault(HasDefaultButton(templ_));
@@ -428,39 +451,57 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c, QButtonGroup*& radioGrou
             break;
         }
         case Ctl::AutoCheckBox:
-            w = MakeCheckBox(c, text, r.width(), client_);
+            w = MakeCheckBox(c, text, r.width(), parent);
             break;
         case Ctl::AutoRadioButton:
-            w = MakeRadioButton(c, text, radioGroup, this, client_);
+            w = MakeRadioButton(c, text, radioGroup, this, parent);
             break;
         case Ctl::Edit:
-            w = MakeEdit(c, readOnlyEdits_.contains(c.id), client_);
+            w = MakeEdit(c, readOnlyEdits_.contains(c.id), parent);
             break;
         case Ctl::Static:
-            w = MakeStatic(c, text, client_);
+            w = MakeStatic(c, text, parent);
             break;
         case Ctl::GroupBox:
-            w = MakeGroupBox(c, text, client_);
+            w = MakeGroupBox(c, text, parent);
             break;
         case Ctl::Icon:
-            return MakeIcon(c, r, client_);  // placed by its own size
+            return MakeIcon(c, r, parent);  // placed by its own size
         case Ctl::ListView: {
-            auto* list = new CListCtrl(client_);
+            auto* list = new CListCtrl(parent);
             list->SetHeaderClickable(!(c.style & Style::NoSortHeader));
             w = list;
             break;
         }
         case Ctl::ComboBox:
-            return MakeComboBox(r, client_);  // placed by its own height
+            return MakeComboBox(r, parent);  // placed by its own height
         case Ctl::UpDown:
-            w = new CUpDown(client_);
+            w = new CUpDown(parent);
             break;
         case Ctl::MonthCalendar:
-            w = MakeCalendar(client_);
+            w = MakeCalendar(parent);
+            break;
+        case Ctl::TabControl:
+            w = MakeTabControl(c, parent);
+            break;
+        case Ctl::Table:
+            w = MakeTable(c, parent);
             break;
     }
     w->setGeometry(r);
     return w;
+}
+
+// The pages' controls follow the tab control in the tab order, page after page, each page's
+// radio buttons a group of their own.
+QWidget* CDialog::MakeTabControl(const ControlTemplate& c, QWidget* parent) {
+    auto* tabs = new QTabWidget(parent);
+    for (const DialogTemplate* page : pages_.value(c.id)) {
+        auto* widget = new QWidget;
+        tabs->addTab(widget, FromUtf8(page->caption));
+        BuildControlsInto(page->controls, widget);
+    }
+    return tabs;
 }
 
 void CDialog::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/services.h"
 #include "ui/framework/dialog_template.h"
@@ -112,6 +113,10 @@ public:
     void FocusAndSelect(int id);
     // Edits built as read-only result displays (CReadOnlyEdit); set before Create.
     void SetReadOnlyEdits(std::initializer_list<int> ids) { readOnlyEdits_ = QSet<int>(ids); }
+    // The pages of tab control tabId, one template each, in order; set before Create.
+    void SetPages(int tabId, std::vector<const DialogTemplate*> pages) {
+        pages_.insert(tabId, std::move(pages));
+    }
     // Puts another widget in place of a built control: same id, geometry and tab place. The
     // old control is deleted; the dialog takes the new one.
     void ReplaceControl(int id, QWidget* replacement);
@@ -154,7 +159,10 @@ protected:
 private:
     friend class DataExchange;
     void BuildControls();
-    QWidget* MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup);
+    // The controls of a template (the dialog's, or a page's) into parent, in tab order.
+    void BuildControlsInto(const std::vector<ControlTemplate>& controls, QWidget* parent);
+    QWidget* MakeControl(const ControlTemplate& c, QButtonGroup*& radioGroup, QWidget* parent);
+    QWidget* MakeTabControl(const ControlTemplate& c, QWidget* parent);
 
     const DialogTemplate& templ_;
     QMenuBar* menuBar_ = nullptr;
@@ -164,6 +172,7 @@ private:
     QHash<QObject*, std::function<void()>> killFocus_;
     QHash<int, QMetaObject::Connection> commands_;  // the default OK and cancel of buttons 1 and 2
     QSet<int> readOnlyEdits_;
+    QHash<int, std::vector<const DialogTemplate*>> pages_;
     bool pushing_ = false;  // members being written into the controls
 };
 

@@ -17,6 +17,8 @@ enum class Ctl {
     ComboBox,
     UpDown,
     MonthCalendar,
+    TabControl,  // one page per template given to the dialog with SetPages
+    Table,       // rows of a model the dialog gives: one tab stop, the arrows move inside
 };
 
 namespace Style {
@@ -36,7 +38,7 @@ enum : unsigned {
     NoTabStop = 1u << 11,
     Top = 1u << 12,  // text aligned to the top
     ShowSelAlways = 1u << 13,
-    NoSortHeader = 1u << 14,  // list view: headers cannot be clicked
+    NoSortHeader = 1u << 14,  // list view or table: headers cannot be clicked
     Sort = 1u << 15,          // combo box: entries sorted
     VScroll = 1u << 16,
     BuddyInt = 1u << 17,    // up-down: writes its position into the preceding control
@@ -72,6 +74,8 @@ enum : unsigned {
 };
 }
 
+// A dialog, or a page of a tab control (its caption is the tab's title, its controls are placed
+// from the page's corner and belong to the dialog, their ids unique across its pages).
 struct DialogTemplate {
     int id;
     const char* caption;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/period.h"
 #include "core/grid/grid.h"
 #include "core/history/history.h"
 #include "ui/framework/controls.h"
@@ -62,8 +63,9 @@ public:
     CImageList imageList;
     int numberSortState = 1;
     int resultSortState = 1;
-    int lastPeriodMode = 0;
-    int lastPeriodValue = 0;  // the parameter of the period the result table shows
+    // The period the result table shows, and the one the analysis opens on; the whole history
+    // (its mode 0) while the table shows none.
+    Period lastPeriod;
     bool canRestore = false;
     std::unique_ptr<CAboutDlg> aboutDlg;
     std::unique_ptr<CFlashDlg> flashDlg;
@@ -113,6 +115,8 @@ public:
     void OnFtpSettings();
     void OnQuit();
     void OnUserGuide();
+    // "Analyse statistique": on the period the result table shows, with the grid's ticks.
+    void OnAnalysis();
 
     // A private message to the window, as a direct call; WM_USER_UPDATE runs the update command.
     void OnUserMessage(int message);
@@ -133,7 +137,7 @@ private:
     // The grid rule: "&Valider" for 6 to 10 ticks, "E&ffacer" for one or more.
     void ApplyGridRule();
     // Runs one of the three period computations with the steps they share.
-    bool ComputePeriod(int mode);
+    bool ComputePeriod(PeriodMode mode);
     // After a load: the skipped lines of the history file, told once.
     void ReportSkippedLines();
     // After the history file changed on disk: offers to load it again.
@@ -159,8 +163,3 @@ private:
     CReadOnlyEdit *recentEdit = nullptr, *leastEdit = nullptr, *mostEdit = nullptr, *oldestEdit = nullptr;
     CListCtrl *resultTable = nullptr, *winList = nullptr, *numberTable = nullptr;
 };
-
-// Opens the analysis over the main window's records, on the period of its customisable
-// statistics when one has been computed (the whole history otherwise), with the grid ticked
-// in "Faites vos jeux".
-void OpenAnalysisWindow(CMainDlg& mainDlg);

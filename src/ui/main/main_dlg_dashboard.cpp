@@ -32,7 +32,7 @@ void CMainDlg::ReloadHistory() {
     // Nothing that shows or refers to the old records may outlive them.
     resultTable->DeleteAllItems();
     resultList.RemoveAll();
-    lastPeriodMode = 0;
+    lastPeriod = {};
     resultSortState = 1;
     winList->DeleteAllItems();
     aboutDlg.reset();

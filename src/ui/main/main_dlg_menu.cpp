@@ -1,14 +1,10 @@
 // The main window's menu bar: the commands of the dashboard, and those that have no button.
-#include <QComboBox>
 #include <QKeySequence>
-#include <QLineEdit>
-#include <QRadioButton>
 
 #include "ui/analysis/analysis_dlg.h"
 #include "ui/main/main_dlg.h"
 #include "ui/main/web_site.h"
 #include "ui/res/strings.h"
-#include "ui/res/templates.h"
 
 void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
     menus.Menu(LoadString(IDS_MENU_FILE));
@@ -19,7 +15,7 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
         LoadString(IDS_MENU_QUIT), [this] { OnQuit(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     menus.Menu(LoadString(IDS_MENU_TOOLS));
-    menus.Item(LoadString(IDS_MENU_ANALYSIS), [this] { OpenAnalysisWindow(*this); });
+    menus.Item(LoadString(IDS_MENU_ANALYSIS), [this] { OnAnalysis(); });
     menus.Item(LoadString(IDS_MENU_FTP), [this] { OnFtpSettings(); });
 
     menus.Menu(LoadString(IDS_MENU_HELP));
@@ -29,26 +25,9 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
     menus.Item(LoadString(IDS_MENU_ABOUT), [this] { OnInformation(); });
 }
 
-void OpenAnalysisWindow(CMainDlg& mainDlg) {
-    // The period of the customisable statistics, as the main window's controls hold it now.
-    auto number = [](QLineEdit* edit, int fallback) {
-        return edit && !edit->text().isEmpty() ? IntegerValue(edit->text().toStdString()) : fallback;
-    };
-    auto* year = mainDlg.control<QComboBox>(IDC_YEAR_COMBO);
-    auto checked = [&](int id) {
-        auto* radio = mainDlg.control<QRadioButton>(id);
-        return radio && radio->isChecked();
-    };
-    AnalysisPeriod period;
-    period.draws = number(mainDlg.control<QLineEdit>(IDC_PERIOD_DRAWS), mainDlg.periodDraws);
-    period.years = number(mainDlg.control<QLineEdit>(IDC_PERIOD_YEARS), mainDlg.periodYears);
-    period.year = year ? year->currentText().toStdString() : mainDlg.periodYear;
-    if (mainDlg.lastPeriodMode != 0)
-        period.mode = checked(IDC_MODE_LAST_DRAWS)   ? 1
-                      : checked(IDC_MODE_LAST_YEARS) ? 2
-                      : checked(IDC_MODE_ONE_YEAR)   ? 3
-                                                     : 0;
-    RunAnalysisWindow(mainDlg, period, mainDlg.Grid(), &mainDlg);
+void CMainDlg::OnAnalysis() {
+    CAnalysisDlg dlg(*this, lastPeriod, Grid(), this);
+    dlg.DoModal();
 }
 
 // As Escape and the close box do.

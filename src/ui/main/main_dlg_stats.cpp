@@ -152,55 +152,53 @@ void CMainDlg::OnModeOneYear() {
 
 void CMainDlg::OnGo() {
     if (numberTable->GetItemCount() == 0) return;
-    if (lastDrawsRadio->isChecked()) {
-        if (ComputeLastDraws()) lastPeriodMode = 1;
-    } else if (lastYearsRadio->isChecked()) {
-        if (ComputeLastYears()) lastPeriodMode = 2;
-    } else if (oneYearRadio->isChecked()) {
-        if (ComputeOneYear()) lastPeriodMode = 3;
-    }
+    // Each computation sets lastPeriod when it shows its result.
+    if (lastDrawsRadio->isChecked())
+        ComputeLastDraws();
+    else if (lastYearsRadio->isChecked())
+        ComputeLastYears();
+    else if (oneYearRadio->isChecked())
+        ComputeOneYear();
 }
 
 bool CMainDlg::ComputeLastDraws() {
-    return ComputePeriod(1);
+    return ComputePeriod(PeriodMode::LastDraws);
 }
 bool CMainDlg::ComputeLastYears() {
-    return ComputePeriod(2);
+    return ComputePeriod(PeriodMode::LastYears);
 }
 bool CMainDlg::ComputeOneYear() {
-    return ComputePeriod(3);
+    return ComputePeriod(PeriodMode::OneYear);
 }
 
 void CMainDlg::CompleteResultList() {
     ::CompleteResultList(numberList, resultList);
 }
 
-bool CMainDlg::ComputePeriod(int mode) {
+bool CMainDlg::ComputePeriod(PeriodMode mode) {
     UpdateData(true);
-    const int n = mode == 1 ? periodDraws : mode == 2 ? periodYears : IntegerValue(periodYear);
+    const Period period{mode, mode == PeriodMode::LastDraws   ? periodDraws
+                              : mode == PeriodMode::LastYears ? periodYears
+                                                              : IntegerValue(periodYear)};
     // Compared with what the table shows, not with the last read of the fields: another
     // handler may have read a new value since the table was computed.
-    if (lastPeriodMode == mode && n == lastPeriodValue) return false;
+    if (lastPeriod == period) return false;
 
     resultTable->DeleteAllItems();
     resultList.RemoveAll();
-    lastPeriodMode = 0;
+    lastPeriod = {};
     ShowSortIndicators();
 
-    const PeriodResult computed = mode == 1   ? ComputePeriodLastDraws(*this, n, resultList)
-                                  : mode == 2 ? ComputePeriodLastYears(*this, n, resultList)
-                                              : ComputePeriodOneYear(*this, n, resultList);
+    const PeriodResult computed = ::ComputePeriod(*this, period, resultList);
     if (!computed) {
         // A year outside the list is refused without a word: the list offers the valid ones.
-        if (mode != 3) {
-            App().messages->MessageBox(
-                mode == 1 ? DrawsRangeText(computed.error()) : YearsRangeText(computed.error()),
-                MB_OK | MB_ICONEXCLAMATION);
-            FocusAndSelect(mode == 1 ? IDC_PERIOD_DRAWS : IDC_PERIOD_YEARS);
+        if (mode != PeriodMode::OneYear) {
+            App().messages->MessageBox(PeriodRefusalText(mode, computed.error()), MB_OK | MB_ICONEXCLAMATION);
+            FocusAndSelect(mode == PeriodMode::LastDraws ? IDC_PERIOD_DRAWS : IDC_PERIOD_YEARS);
         }
         return false;
     }
-    lastPeriodValue = n;
+    lastPeriod = period;
     resultSortState = 1;
     ShowStatList(StatTable::Results, false);
     ShowSortIndicators();

@@ -94,7 +94,7 @@ const std::map<int, std::string>& Table() {
          "Impossible d'écrire le fichier «\u00a0%s\u00a0»\u00a0!\nVérifiez que le dossier existe et que vous "
          "pouvez y "
          "écrire."},
-        // The statistical analysis.
+        // The statistical analysis: tooltips of the period, its verdict and its pages.
         {226, "Analyse tous les tirages chargés."},
         {227, "Analyse les «\u00a0n\u00a0» tirages les plus récents."},
         {228, "Analyse les tirages des «\u00a0n\u00a0» dernières années, l'année en cours comprise."},
@@ -106,12 +106,12 @@ const std::map<int, std::string>& Table() {
         {232,
          "Même avec un tirage parfaitement équitable, environ 2 numéros sur 49 dépassent |z| = 2\u00a0; "
          "|z| ≥ 3 n'arrive qu'une fois sur 370 pour un numéro donné."},
-        {233, "Rien ne distingue ces tirages d'un tirage équitable (p = %s)."},
+        {233, "Rien ne distingue ces tirages d'un tirage équitable (%s)."},
         {234,
-         "Les sorties s'écartent un peu de ce qu'un tirage équitable donnerait (p = %s)\u00a0; un tirage "
+         "Les sorties s'écartent un peu de ce qu'un tirage équitable donnerait (%s)\u00a0; un tirage "
          "équitable en fait autant environ une fois sur vingt\u00a0: ce n'est pas une preuve."},
         {235,
-         "Les sorties s'écartent nettement de ce qu'un tirage équitable donnerait (p = %s)\u00a0: un "
+         "Les sorties s'écartent nettement de ce qu'un tirage équitable donnerait (%s)\u00a0: un "
          "tirage équitable ne le fait qu'une fois sur cent, au plus."},
         {236,
          " Un numéro souvent sorti n'a pas plus de chances de sortir au prochain tirage\u00a0: chaque "
@@ -120,7 +120,7 @@ const std::map<int, std::string>& Table() {
          " Avec moins de 35 tirages, chaque numéro est attendu moins de 5 fois\u00a0: le test n'est "
          "qu'indicatif."},
         {238, "Aucun tirage dans la période choisie\u00a0: rien à analyser."},
-        {239, "%i tirages analysés, du %s au %s\u00a0; khi-deux\u00a0: %s pour 48 degrés de liberté."},
+        {239, "%s tirages analysés, du %s au %s\u00a0; khi-deux\u00a0: %s pour 48 degrés de liberté."},
         {240, "Calcul en cours…"},
         {241,
          "De 6 à 10 numéros différents de 1 à 49, séparés par des blancs ou des virgules. Au départ, "
@@ -132,7 +132,7 @@ const std::map<int, std::string>& Table() {
         {244, "Enregistre le graphique affiché en image PNG ou SVG."},
         {245,
          "Avec une grille de %i numéros, un tirage équitable donne au moins 3 bons numéros une fois "
-         "sur %s en moyenne (ici sur %i tirages)."},
+         "sur %s en moyenne (ici sur %s tirages)."},
         {246, "Enregistrer le graphique"},
         {247, "Image PNG (*.png)"},
         {248, "Image SVG (*.svg)"},
@@ -151,6 +151,36 @@ const std::map<int, std::string>& Table() {
         {259,
          "Probabilité par tirage équitable\u00a0: C(g,m) × C(49−g,6−m) / C(49,6)\u00a0; attendu = tirages × "
          "probabilité."},
+        {260, "Numéro"},
+        {261, "Sorties"},
+        {262, "Attendu"},
+        {263, "z"},
+        {264, "Écart actuel"},
+        {265, "Écart max."},
+        {266, "Rang"},
+        {267, "Premier"},
+        {268, "Second"},
+        {269, "Bons numéros"},
+        {270, "Tirages"},
+        {271, "Chances"},
+        {272, "1 sur %s"},
+        {273, "p = %s"},
+        {274, "p < 0,0001"},
+        {275, "Sorties de chaque numéro et ce qu'un tirage équitable donnerait"},
+        {276, "Écart actuel et écart maximal de chaque numéro, en tirages"},
+        {277, "Attendu ± 2 écarts-types"},
+        {278, "Écart maximal"},
+        {279, "tous les numéros"},
+        {280, "1 tirage analysé, le %s\u00a0; khi-deux\u00a0: %s pour 48 degrés de liberté."},
+        {281,
+         "Rang de la paire par ses sorties, de la plus fréquente à la moins fréquente. Des paires "
+         "sorties autant de fois ont le même rang."},
+        {282, "Ne montre que les paires d'un numéro, ou toutes les 1\u00a0176."},
+        {283,
+         "Toutes les paires de numéros, sorties ensemble parmi les sept. Cliquez sur un titre de "
+         "colonne pour trier\u00a0; clic droit pour copier ou exporter."},
+        {284, "|z| ≥ 2"},
+        {285, "|z| ≥ 3"},
         // The main window's menu bar. No title or item shares a mnemonic with a control of the
         // window: every letter of "Aide" is taken, so that menu has none (Alt alone then the
         // arrows reach it; F1 opens the guide).

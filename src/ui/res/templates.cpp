@@ -219,8 +219,7 @@ const DialogTemplate kDrawListTemplate{151, "Liste des tirages depuis 1976", 210
 const DialogTemplate kManualEntryTemplate{154, "Mise à jour manuelle de vos données", 240, 284,
                                           ManualEntryControls()};
 
-// The statistical analysis: the period, the verdict of the test, then the pages of figures
-// (built by the dialog in place of 3110).
+// The statistical analysis: the period, the verdict of the test, then the pages of figures.
 const DialogTemplate kAnalysisTemplate{
     310,
     "Analyse statistique",
@@ -237,9 +236,45 @@ const DialogTemplate kAnalysisTemplate{
         {IDC_ANALYSIS_YEAR_COMBO, Ctl::ComboBox, "", {246, 30, 52, 120}, TabStop | VScroll | Sort},
         {IDC_ANALYSIS_COMPUTE, Ctl::DefPushButton, "&Calculer", {316, 22, 70, 15}, TabStop},
         {IDC_ANALYSIS_VERDICT, Ctl::Static, "", {5, 53, 390, 30}},
-        {IDC_ANALYSIS_PAGES, Ctl::Static, "", {5, 86, 390, 228}},
+        {IDC_ANALYSIS_PAGES, Ctl::TabControl, "", {5, 86, 390, 228}, TabStop},
         {IDC_ANALYSIS_STATUS, Ctl::Static, "", {5, 321, 300, 10}},
         {2, Ctl::PushButton, "&Fermer", {335, 318, 60, 15}, TabStop},
+    }};
+
+// The pages fill the tab control's inside, about 387 x 212.
+const DialogTemplate kAnalysisNumbersPage{
+    311, "&Numéros", 387, 212,
+    {
+        {IDC_ANALYSIS_NUMBER_TABLE, Ctl::Table, "", {5, 5, 375, 184}, TabStop | Border},
+        {IDC_ANALYSIS_Z_LEGEND, Ctl::Static, "", {5, 192, 375, 17}},
+    }};
+
+const DialogTemplate kAnalysisPairsPage{
+    312, "&Paires", 387, 212,
+    {
+        {IDC_ANALYSIS_PAIRS_LABEL, Ctl::Static, "&Montrer les paires de\u00a0:", {5, 7, 78, 8}},
+        {IDC_ANALYSIS_PAIRS_NUMBER, Ctl::ComboBox, "", {85, 5, 80, 150}, TabStop | VScroll},
+        {IDC_ANALYSIS_PAIR_TABLE, Ctl::Table, "", {5, 22, 375, 167}, TabStop | Border},
+        {IDC_ANALYSIS_PAIRS_NOTE, Ctl::Static, "", {5, 192, 375, 17}},
+    }};
+
+const DialogTemplate kAnalysisGridPage{
+    313, "&Votre grille", 387, 212,
+    {
+        {IDC_ANALYSIS_GRID_LABEL, Ctl::Static, "Numéros &joués\u00a0:", {5, 7, 60, 8}},
+        {IDC_ANALYSIS_GRID_EDIT, Ctl::Edit, "", {66, 5, 244, 12}, Border | TabStop | AutoHScroll},
+        {IDC_ANALYSIS_EVALUATE, Ctl::PushButton, "Éval&uer", {316, 4, 64, 14}, TabStop},
+        {IDC_ANALYSIS_ODDS_TABLE, Ctl::Table, "", {5, 22, 375, 167}, TabStop | Border | NoSortHeader},
+        {IDC_ANALYSIS_GRID_NOTE, Ctl::Static, "", {5, 192, 375, 17}},
+    }};
+
+const DialogTemplate kAnalysisChartPage{
+    314, "&Graphique", 387, 212,
+    {
+        {IDC_ANALYSIS_COUNTS_VIEW, Ctl::AutoRadioButton, "&Histogramme des sorties", {5, 6, 100, 10}, TabStop | Group},
+        {IDC_ANALYSIS_GAPS_VIEW, Ctl::AutoRadioButton, "Écarts actuels et ma&ximaux", {110, 6, 110, 10}, TabStop},
+        {IDC_ANALYSIS_SAVE_CHART, Ctl::PushButton, "Enregistrer l'&image ...", {296, 4, 84, 14}, TabStop},
+        {IDC_ANALYSIS_CHART, Ctl::Static, "", {5, 22, 375, 187}},
     }};
 
 const DialogTemplate kFtpSettingsTemplate{
@@ -274,6 +309,7 @@ const std::vector<const DialogTemplate*>& AllTemplates() {
         &kAboutTemplate,       &kMainTemplate,        &kUpdateTemplate,
         &kFlashTemplate,       &kPronosticTemplate,   &kDrawListTemplate,
         &kManualEntryTemplate, &kFtpSettingsTemplate, &kDownloadProgressTemplate,
-        &kAnalysisTemplate};
+        &kAnalysisTemplate,    &kAnalysisNumbersPage, &kAnalysisPairsPage,
+        &kAnalysisGridPage,    &kAnalysisChartPage};
     return all;
 }

@@ -13,6 +13,11 @@ extern const DialogTemplate kManualEntryTemplate;       // 154
 extern const DialogTemplate kFtpSettingsTemplate;       // 300
 extern const DialogTemplate kDownloadProgressTemplate;  // 301
 extern const DialogTemplate kAnalysisTemplate;          // 310
+// Its pages: the numbers, the pairs, the grid and the chart.
+extern const DialogTemplate kAnalysisNumbersPage;  // 311
+extern const DialogTemplate kAnalysisPairsPage;    // 312
+extern const DialogTemplate kAnalysisGridPage;     // 313
+extern const DialogTemplate kAnalysisChartPage;    // 314
 
 // Every template above, for the checks that go over all of them.
 const std::vector<const DialogTemplate*>& AllTemplates();
@@ -117,7 +122,7 @@ enum : int {
     IDC_PROGRESS_BAR = 3012,
 };
 
-// Statistical analysis, 310.
+// Statistical analysis, 310, and its pages 311 to 314.
 enum : int {
     IDC_ANALYSIS_WHOLE = 3101,
     IDC_ANALYSIS_LAST_DRAWS = 3102,
@@ -130,6 +135,21 @@ enum : int {
     IDC_ANALYSIS_VERDICT = 3109,
     IDC_ANALYSIS_PAGES = 3110,
     IDC_ANALYSIS_STATUS = 3111,
+    IDC_ANALYSIS_NUMBER_TABLE = 3112,
+    IDC_ANALYSIS_Z_LEGEND = 3113,
+    IDC_ANALYSIS_PAIRS_LABEL = 3114,  // "&Montrer les paires de :"
+    IDC_ANALYSIS_PAIRS_NUMBER = 3115,
+    IDC_ANALYSIS_PAIR_TABLE = 3116,
+    IDC_ANALYSIS_PAIRS_NOTE = 3117,
+    IDC_ANALYSIS_GRID_LABEL = 3118,  // "Numéros &joués :"
+    IDC_ANALYSIS_GRID_EDIT = 3119,
+    IDC_ANALYSIS_EVALUATE = 3120,
+    IDC_ANALYSIS_ODDS_TABLE = 3121,
+    IDC_ANALYSIS_GRID_NOTE = 3122,
+    IDC_ANALYSIS_COUNTS_VIEW = 3123,  // "&Histogramme des sorties"
+    IDC_ANALYSIS_GAPS_VIEW = 3124,
+    IDC_ANALYSIS_SAVE_CHART = 3125,
+    IDC_ANALYSIS_CHART = 3126,  // the chart, built by the dialog in its place
 };
 
 // Id of the grid box of number k (1..49), the same in the main window and the manual entry.

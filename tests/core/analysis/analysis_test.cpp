@@ -13,7 +13,7 @@ namespace {
 // in ui/res).
 bool SelectDraws(const CHistory& history, PeriodMode mode, int n, std::vector<CDraw*>& draws,
                  std::string& refusal) {
-    const PeriodResult selected = SelectPeriodDraws(history, mode, n, draws);
+    const PeriodResult selected = SelectPeriodDraws(history, {mode, n}, draws);
     refusal = selected ? "" : RangeText(selected.error());
     return selected.has_value();
 }

@@ -7,19 +7,26 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
+#include "core/stats/statistics.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "ui/analysis/analysis_chart.h"
 #include "ui/analysis/analysis_dlg.h"
 #include "ui/main/main_dlg.h"
 #include "ui/res/strings.h"
@@ -63,7 +70,7 @@ protected:
             check(dlg);
             return 0;
         });
-        OpenAnalysisWindow(main);
+        main.OnAnalysis();
         EXPECT_EQ(modal.opened, std::vector<int>{310});
     }
 
@@ -78,7 +85,7 @@ TEST_F(AnalysisDlg, FiguresOfThreeDraws) {
     for (int k : {1, 2, 3, 4, 5, 6}) main.control<QPushButton>(GridBoxId(k))->click();
     Open([&](CAnalysisDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle().toStdString(), "Analyse statistique");
-        EXPECT_EQ(dlg.periodMode, 0);  // no period computed in the main window: everything
+        EXPECT_EQ(dlg.periodMode, PeriodMode::Whole);  // no period computed in the main window
         EXPECT_FALSE(dlg.Computing());
         const QTableView* numbers = dlg.numberView;
         ASSERT_EQ(numbers->model()->rowCount(), 49);
@@ -93,22 +100,27 @@ TEST_F(AnalysisDlg, FiguresOfThreeDraws) {
         EXPECT_FALSE(background(48).isValid());
 
         const std::string verdict = dlg.verdictLabel->text().toStdString();
-        EXPECT_EQ(verdict.rfind(FormatString(233, "0,1392"), 0), 0u) << verdict;
-        EXPECT_NE(verdict.find(LoadString(237)), std::string::npos);  // so few draws
-        EXPECT_NE(verdict.find(LoadString(236)), std::string::npos);  // no number is due
+        EXPECT_EQ(verdict.rfind(FormatString(IDS_ANALYSIS_FAIR, "p = 0,1392"), 0), 0u) << verdict;
+        EXPECT_NE(verdict.find(LoadString(IDS_ANALYSIS_FEW_DRAWS)), std::string::npos);
+        EXPECT_NE(verdict.find(LoadString(IDS_ANALYSIS_NOTHING_DUE)), std::string::npos);
         EXPECT_EQ(dlg.statusLabel->text().toStdString(),
-                  FormatString(239, 3, "05/07/2000", "12/07/2000", "58,667"));
+                  FormatString(IDS_ANALYSIS_STATUS, "3", "05/07/2000", "12/07/2000", "58,667"));
 
-        EXPECT_EQ(dlg.mostPairsView->model()->rowCount(), CAnalysisDlg::kPairRows);
-        EXPECT_EQ(Row(dlg.mostPairsView, 0), "1;2;2;0,05");
-        EXPECT_EQ(Row(dlg.mostPairsView, 3), "1;4;1;0,05");
-        EXPECT_EQ(Row(dlg.leastPairsView, 0), "1;18;0;0,05");  // 1 met 2 to 17
+        // Every pair, ranked: (1,2), (1,3) and (2,3) met twice and share the first rank; the
+        // 60 pairs that met pass before the 1,116 that never did, all 61st.
+        const QTableView* pairs = dlg.pairsView;
+        ASSERT_EQ(pairs->model()->rowCount(), 1176);
+        EXPECT_EQ(Row(pairs, 0), "1;1;2;2;0,05");
+        EXPECT_EQ(Row(pairs, 2), "1;2;3;2;0,05");
+        EXPECT_EQ(Row(pairs, 3), "4;1;4;1;0,05");
+        EXPECT_EQ(Row(pairs, 60), "61;1;18;0;0,05");
+        EXPECT_EQ(Row(pairs, 1175), "61;48;49;0;0,05");
 
         // The grid ticked in the main window: the first draw has all six.
         EXPECT_EQ(dlg.gridEdit->text().toStdString(), "1 2 3 4 5 6");
         ASSERT_EQ(dlg.oddsView->model()->rowCount(), 4);
-        EXPECT_EQ(Row(dlg.oddsView, 0), "3;0;0,05;0,0176504");
-        EXPECT_EQ(Row(dlg.oddsView, 3), "6;1;0,00;7,15112e-08");
+        EXPECT_EQ(Row(dlg.oddsView, 0), "3;0;0,05;1 sur 57");
+        EXPECT_EQ(Row(dlg.oddsView, 3), "6;1;0,00;1 sur 13\u00a0983\u00a0816");
     });
 }
 
@@ -143,9 +155,9 @@ TEST_F(AnalysisDlg, ThePeriodOfTheMainWindow) {
     Use(env.dir.Write("loto", HistoryText(kThree)));
     main.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("1");
     main.OnGo();
-    ASSERT_EQ(main.lastPeriodMode, 1);
+    ASSERT_EQ(main.lastPeriod, (Period{PeriodMode::LastDraws, 1}));
     Open([&](CAnalysisDlg& dlg) {
-        EXPECT_EQ(dlg.periodMode, 1);
+        EXPECT_EQ(dlg.periodMode, PeriodMode::LastDraws);
         EXPECT_TRUE(dlg.IsRadioChecked(IDC_ANALYSIS_LAST_DRAWS));
         EXPECT_TRUE(dlg.IsControlEnabled(IDC_ANALYSIS_DRAWS_EDIT));
         EXPECT_FALSE(dlg.IsControlEnabled(IDC_ANALYSIS_YEAR_COMBO));
@@ -165,8 +177,14 @@ TEST_F(AnalysisDlg, ThePeriodOfTheMainWindow) {
         dlg.control<QComboBox>(IDC_ANALYSIS_YEAR_COMBO)->setCurrentText("1999");
         dlg.OnCompute();
         dlg.WaitForFigures();
+        // A year without draws says so, and shows no rows of zeros.
         EXPECT_EQ(dlg.Figures().draws, 0);
-        EXPECT_EQ(dlg.verdictLabel->text().toStdString(), LoadString(238));
+        EXPECT_EQ(dlg.verdictLabel->text().toStdString(), LoadString(IDS_ANALYSIS_NO_DRAW));
+        EXPECT_EQ(dlg.numberView->model()->rowCount(), 0);
+        EXPECT_EQ(dlg.pairsView->model()->rowCount(), 0);
+        EXPECT_EQ(dlg.oddsView->model()->rowCount(), 0);
+        EXPECT_EQ(dlg.chartView->chart()->series().size(), 0);
+        EXPECT_EQ(dlg.chartView->chart()->title().toStdString(), LoadString(IDS_ANALYSIS_NO_DRAW));
         dlg.control<QRadioButton>(IDC_ANALYSIS_WHOLE)->click();
         dlg.control<QPushButton>(IDC_ANALYSIS_COMPUTE)->click();
         dlg.WaitForFigures();
@@ -178,7 +196,7 @@ TEST_F(AnalysisDlg, AGridTypedIn) {
     Use(env.dir.Write("loto", HistoryText(kThree)));
     Open([&](CAnalysisDlg& dlg) {
         EXPECT_EQ(dlg.oddsView->model()->rowCount(), 0);  // nothing ticked
-        EXPECT_EQ(dlg.gridNote->text().toStdString(), LoadString(242));
+        EXPECT_EQ(dlg.gridNote->text().toStdString(), LoadString(IDS_ANALYSIS_BAD_GRID));
         struct Case {
             const char* text;
             bool valid;
@@ -199,17 +217,68 @@ TEST_F(AnalysisDlg, AGridTypedIn) {
         QTest::keyClick(dlg.gridEdit, Qt::Key_Return);
         dlg.WaitForFigures();
         ASSERT_EQ(dlg.oddsView->model()->rowCount(), 4);
-        EXPECT_EQ(Row(dlg.oddsView, 1), "4;1;0,03;0,0111279");
+        EXPECT_EQ(Row(dlg.oddsView, 1), "4;1;0,03;1 sur 90");
     });
 }
+
+namespace {
+
+// What a picture shows: the box around its marks (pixels that are not white) and how many of
+// them have the colour of the counts' bars.
+struct Marks {
+    QRect box;
+    int bluePixels = 0;
+    int outside = 0;  // marks beyond the picture's own area
+};
+
+Marks MarksOf(const QImage& image, const QRect& picture) {
+    Marks m;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 245 && c.green() > 245 && c.blue() > 245) continue;
+            if (!picture.contains(x, y)) {
+                ++m.outside;
+                continue;
+            }
+            m.box |= QRect(x, y, 1, 1);
+            if (std::abs(c.red() - 70) < 25 && std::abs(c.green() - 110) < 25 &&
+                std::abs(c.blue() - 170) < 25)
+                ++m.bluePixels;
+        }
+    m.box.translate(-picture.topLeft());
+    return m;
+}
+
+// An SVG drawn by Qt's renderer at scale, with a picture's width and height of room on every
+// side so that a mark outside the picture shows.
+Marks MarksOfSvg(const std::string& path, double scale, QRectF& viewBox) {
+    QSvgRenderer svg(QString::fromStdString(path));
+    EXPECT_TRUE(svg.isValid()) << path;
+    viewBox = svg.viewBoxF();
+    const QSize size = (viewBox.size() * scale).toSize();
+    QImage image(size * 3, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    svg.setViewBox(viewBox.adjusted(-viewBox.width(), -viewBox.height(), viewBox.width(), viewBox.height()));
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    return MarksOf(image, QRect(QPoint(size.width(), size.height()), size));
+}
+
+}  // namespace
 
 TEST_F(AnalysisDlg, ChartViewsAndTheirPictures) {
     Use(env.dir.Write("loto", HistoryText(kThree)));
     Open([&](CAnalysisDlg& dlg) {
-        dlg.resize(dlg.size());
         QChart* chart = dlg.chartView->chart();
         ASSERT_NE(chart, nullptr);
         EXPECT_EQ(chart->series().size(), 3);  // bars, band, expected line
+        // The counts from 0, whatever the lowest count.
+        auto* counts = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+        ASSERT_NE(counts, nullptr);
+        EXPECT_EQ(counts->min(), 0);
+        EXPECT_GE(counts->max(), 3);
         dlg.gapsRadio->click();
         chart = dlg.chartView->chart();
         ASSERT_EQ(chart->series().size(), 1);
@@ -217,6 +286,8 @@ TEST_F(AnalysisDlg, ChartViewsAndTheirPictures) {
         ASSERT_NE(bars, nullptr);
         EXPECT_EQ(bars->count(), 2);  // current and longest gaps
 
+        // The window small: the pictures keep their own size.
+        dlg.chartView->resize(120, 80);
         const std::string png = env.dir.File("ecarts.png"), svg = env.dir.File("ecarts.svg");
         env.files.Answer(png);
         env.files.Answer(svg);
@@ -226,15 +297,61 @@ TEST_F(AnalysisDlg, ChartViewsAndTheirPictures) {
         EXPECT_EQ(env.files.asked.at(0).filters,
                   (std::vector<std::string>{"Image PNG (*.png)", "Image SVG (*.svg)"}));
         QImage picture(QString::fromStdString(png));
-        EXPECT_FALSE(picture.isNull());
-        EXPECT_EQ(picture.size(), dlg.chartView->size());
-        EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GE(picture.width(), 1600);
+        EXPECT_EQ(picture.size(), kChartPictureSize * kChartPngScale);
+        QRectF viewBox;
+        const Marks drawn = MarksOfSvg(svg, kChartPngScale, viewBox);
+        EXPECT_EQ(viewBox, QRectF(QPointF(0, 0), kChartPictureSize));
+        EXPECT_EQ(drawn.outside, 0);
         EXPECT_TRUE(NoneShown(env.messages));
 
         env.files.Answer(env.dir.File("missing/x.png"));
         dlg.OnSaveChart();
         EXPECT_EQ(env.messages.shown.size(), 1u);
     });
+}
+
+// Both charts and both kinds of files on the real history: the SVG drawn by Qt's renderer
+// shows what the PNG shows, bars, axes, texts and legend, all inside the picture.
+TEST(AnalysisChart, SvgAndPngShowTheSameChart) {
+    TempDir dir;
+    TestServices env;
+    CHistory history;
+    env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
+    ASSERT_TRUE(history.LoadHistory(false));
+    std::vector<CDraw*> draws;
+    ASSERT_TRUE(SelectPeriodDraws(history, {}, draws));
+    const Analysis figures = Analyse(CopyDrawNumbers(draws));
+    for (ChartKind kind : {ChartKind::Counts, ChartKind::Gaps}) {
+        SCOPED_TRACE(kind == ChartKind::Counts ? "counts" : "gaps");
+        const std::string png = dir.File("chart.png"), svg = dir.File("chart.svg");
+        ASSERT_TRUE(SaveChartPicture(figures, kind, png));
+        ASSERT_TRUE(SaveChartPicture(figures, kind, svg));
+        const QImage raster(QString::fromStdString(png));
+        ASSERT_EQ(raster.size(), kChartPictureSize * kChartPngScale);
+        const Marks fromPng = MarksOf(raster, raster.rect());
+        QRectF viewBox;
+        const Marks fromSvg = MarksOfSvg(svg, kChartPngScale, viewBox);
+        EXPECT_EQ(fromSvg.outside, 0);
+        // The marks stand off the edges: the white ground all round, as on screen.
+        EXPECT_GT(fromPng.box.left(), 20);
+        EXPECT_GT(fromPng.box.top(), 20);
+        EXPECT_LT(fromPng.box.right(), raster.width() - 20);
+        EXPECT_LT(fromPng.box.bottom(), raster.height() - 20);
+        // Texts and legend where the PNG has them, to a few pixels.
+        const int slack = 6;
+        EXPECT_NEAR(fromSvg.box.left(), fromPng.box.left(), slack);
+        EXPECT_NEAR(fromSvg.box.top(), fromPng.box.top(), slack);
+        EXPECT_NEAR(fromSvg.box.right(), fromPng.box.right(), slack);
+        EXPECT_NEAR(fromSvg.box.bottom(), fromPng.box.bottom(), slack);
+        if (kind == ChartKind::Counts) {
+            EXPECT_GT(fromPng.bluePixels, 200000);  // 49 bars from 0 to about 700
+            EXPECT_NEAR(fromSvg.bluePixels, fromPng.bluePixels, fromPng.bluePixels / 20);
+        }
+        // The browser finds a font of the same widths when it lacks the screen's.
+        EXPECT_NE(ReadFile(svg).find(", Arial, Helvetica, sans-serif\""), std::string::npos);
+    }
 }
 
 // Each letter opens one control only, across the window and its pages.
@@ -285,12 +402,195 @@ TEST_F(AnalysisDlg, RealHistoryAgreesWithTheCompanion) {
         ASSERT_EQ(numbers.size(), 49u);
         for (int n = 1; n <= 49; ++n)
             EXPECT_EQ(dots(Row(dlg.numberView, RowOf(dlg.numberView, n))), numbers[n - 1]);
-        for (int r = 0; r < CAnalysisDlg::kPairRows; ++r)
-            EXPECT_EQ(dots(Row(dlg.mostPairsView, r)), pairs[r]);
-        for (int r = 0; r < 4; ++r) EXPECT_EQ(dots(Row(dlg.oddsView, r)), odds[r]);
+        // All 1,176 pairs in the companion's order, after their rank.
+        ASSERT_EQ(pairs.size(), 1176u);
+        ASSERT_EQ(dlg.pairsView->model()->rowCount(), 1176);
+        for (int r = 0; r < 1176; ++r) {
+            const std::string row = Row(dlg.pairsView, r);
+            EXPECT_EQ(dots(row.substr(row.find(';') + 1)), pairs[static_cast<std::size_t>(r)]);
+        }
+        // The odds: the same counts, the probability as "1 sur n" (7 in C(49,6) for six of seven).
+        ASSERT_EQ(odds.size(), 4u);
+        for (int r = 0; r < 4; ++r) {
+            const std::string& line = odds[static_cast<std::size_t>(r)];
+            const std::string row = dots(Row(dlg.oddsView, r));
+            EXPECT_EQ(row.substr(0, row.rfind(';')), line.substr(0, line.rfind(';')));
+        }
+        EXPECT_EQ(Cell(dlg.oddsView, 3, 3), "1 sur 1\u00a0997\u00a0688");
         ASSERT_EQ(fairness.size(), 1u);
         EXPECT_EQ(fairness[0], "37.942;48;0.8506");
         EXPECT_NE(dlg.verdictLabel->text().toStdString().find("(p = 0,8506)"), std::string::npos);
         EXPECT_NE(dlg.statusLabel->text().toStdString().find("37,942"), std::string::npos);
     });
+}
+
+// Each table is one stop of Tab, which walks the window's controls page by page; the arrows
+// move within a table.
+TEST_F(AnalysisDlg, TabWalksTheControlsAndTheArrowsTheRows) {
+    Use(env.dir.Write("loto", HistoryText(kThree)));
+    for (int k : {1, 2, 3, 4, 5, 6}) main.control<QPushButton>(GridBoxId(k))->click();
+    Open([&](CAnalysisDlg& dlg) {
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QWidget* start = dlg.GetDlgItem(IDC_ANALYSIS_WHOLE);
+        const QTableView* tables[] = {dlg.numberView, dlg.pairsView, dlg.oddsView, nullptr};
+        for (int page = 0; page < 4; ++page) {
+            SCOPED_TRACE(page);
+            dlg.pages->setCurrentIndex(page);
+            start->setFocus(Qt::TabFocusReason);
+            std::vector<QWidget*> stops;
+            for (int press = 0; press < 40 && (stops.empty() || stops.back() != start); ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                stops.push_back(QApplication::focusWidget());
+            }
+            ASSERT_EQ(stops.back(), start) << "Tab did not come round";
+            EXPECT_LE(stops.size(), 14u);
+            for (int t = 0; t < 3; ++t)
+                EXPECT_EQ(std::count(stops.begin(), stops.end(), tables[t]), t == page ? 1 : 0) << t;
+        }
+        dlg.pages->setCurrentIndex(0);
+        dlg.numberView->setFocus(Qt::TabFocusReason);
+        dlg.numberView->setCurrentIndex(dlg.numberView->model()->index(0, 0));
+        QTest::keyClick(dlg.numberView, Qt::Key_Down);
+        QTest::keyClick(dlg.numberView, Qt::Key_Right);
+        EXPECT_EQ(dlg.numberView->currentIndex().row(), 1);
+        EXPECT_EQ(dlg.numberView->currentIndex().column(), 1);
+        QTest::keyClick(dlg.numberView, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), dlg.numberView);
+        dlg.hide();
+    });
+}
+
+// The pairs of one number, and the whole list sorted by a column, ties keeping their rank.
+TEST_F(AnalysisDlg, PairsOfOneNumberAndAnyOrder) {
+    Use(env.dir.Write("loto", HistoryText(kThree)));
+    Open([&](CAnalysisDlg& dlg) {
+        const QTableView* pairs = dlg.pairsView;
+        ASSERT_EQ(dlg.pairsNumber->count(), 50);
+        dlg.pairsNumber->setCurrentIndex(3);  // number 3
+        ASSERT_EQ(pairs->model()->rowCount(), 48);
+        EXPECT_EQ(Row(pairs, 0), "1;1;3;2;0,05");
+        EXPECT_EQ(Row(pairs, 1), "1;2;3;2;0,05");
+        EXPECT_EQ(Row(pairs, 2), "4;3;4;1;0,05");
+        for (int r = 0; r < 48; ++r)
+            EXPECT_TRUE(Cell(pairs, r, 1) == "3" || Cell(pairs, r, 2) == "3") << Row(pairs, r);
+        dlg.ShowPairsOf(49);
+        ASSERT_EQ(pairs->model()->rowCount(), 48);
+        EXPECT_EQ(Row(pairs, 47), "61;48;49;0;0,05");
+
+        // By count, fewest first: the never met, in number order.
+        dlg.ShowPairsOf(0);
+        ASSERT_EQ(pairs->model()->rowCount(), 1176);
+        dlg.pairsView->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+        EXPECT_EQ(Row(pairs, 0), "61;1;18;0;0,05");
+        EXPECT_EQ(Row(pairs, 1175), "1;2;3;2;0,05");
+        // By second number, then a new computation keeps that order.
+        dlg.pairsView->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
+        dlg.OnCompute();
+        dlg.WaitForFigures();
+        EXPECT_EQ(Cell(pairs, 0, 2), "49");
+        EXPECT_EQ(Cell(pairs, 1175, 2), "2");
+    });
+}
+
+TEST(AnalysisTexts, FiguresReadAsFrench) {
+    struct {
+        double p;
+        const char* text;
+    } pValues[] = {
+        {0.8506, "p = 0,8506"}, {0.0001, "p = 0,0001"}, {0.000099, "p < 0,0001"}, {0, "p < 0,0001"}};
+    for (const auto& c : pValues) EXPECT_EQ(PValueText(c.p).toStdString(), c.text) << c.p;
+    struct {
+        double perDraw;
+        const char* text;
+    } odds[] = {{1 / 54201.0, "1 sur 54\u00a0201"},
+                {0.0176504, "1 sur 57"},
+                {1 / 13983816.0, "1 sur 13\u00a0983\u00a0816"},
+                {0.5, "1 sur 2"},
+                {0, ""}};
+    for (const auto& c : odds) EXPECT_EQ(OddsText(c.perDraw).toStdString(), c.text) << c.perDraw;
+    struct {
+        std::vector<int> counts, ranks;
+    } ranks[] = {{{9, 7, 7, 5}, {1, 2, 2, 4}}, {{3, 3, 3}, {1, 1, 1}}, {{8, 6, 4}, {1, 2, 3}}, {{}, {}}};
+    for (const auto& c : ranks) EXPECT_EQ(RanksOfSortedCounts(c.counts), c.ranks);
+}
+
+// The page controls come from their templates, each on its page, by its id.
+TEST_F(AnalysisDlg, PagesAreBuiltFromTheirTemplates) {
+    Use(env.dir.Write("loto", HistoryText(kThree)));
+    Open([&](CAnalysisDlg& dlg) {
+        const DialogTemplate* templates[] = {&kAnalysisNumbersPage, &kAnalysisPairsPage, &kAnalysisGridPage,
+                                             &kAnalysisChartPage};
+        ASSERT_EQ(dlg.pages->count(), 4);
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(dlg.pages->tabText(p).toStdString(), templates[p]->caption);
+            for (const ControlTemplate& c : templates[p]->controls) {
+                QWidget* w = dlg.GetDlgItem(c.id);
+                ASSERT_NE(w, nullptr) << c.id;
+                EXPECT_EQ(w->parentWidget(), dlg.pages->widget(p)) << c.id;
+                const QRect r(DluToPixelsX(c.rect.x), DluToPixelsY(c.rect.y), DluToPixelsX(c.rect.w),
+                              DluToPixelsY(c.rect.h));
+                // A combo box keeps its own height.
+                EXPECT_EQ(w->geometry().topLeft(), r.topLeft()) << c.id;
+                if (c.kind != Ctl::ComboBox) {
+                    EXPECT_EQ(w->size(), r.size()) << c.id;
+                }
+            }
+        }
+        EXPECT_NE(qobject_cast<QChartView*>(dlg.GetDlgItem(IDC_ANALYSIS_CHART)), nullptr);
+    });
+}
+
+namespace {
+
+// tirelune itself, in dir, with no display and dir's settings.
+ProcessResult RunProgram(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), TIRELUNE_APP_PATH);
+    return RunProcess(args,
+                      {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                       "XDG_CONFIG_HOME=" + dir.File("config"), "XDG_DATA_HOME=" + dir.File("data")},
+                      dir.path());
+}
+
+}  // namespace
+
+// The chart of the window written by the program without a window, offscreen with no display.
+TEST(ExportChart, WritesTheWindowsChartAndEnds) {
+    TempDir dir;
+    dir.Write("loto", HistoryText(kThree));
+    struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* file;  // the picture written, or nullptr
+        const char* error;
+    } cases[] = {
+        {{"--export-chart", "sorties.svg"}, 0, "sorties.svg", ""},
+        {{"--export-chart", "ecarts.PNG", "--kind", "gaps", "--last-draws", "2"}, 0, "ecarts.PNG", ""},
+        {{"--export-chart", "x.svg", "--last-draws", "4"}, 1, nullptr, "--last-draws must be from 1 to 3"},
+        {{"--export-chart", "missing/x.png"}, 1, nullptr, "cannot write"},
+        {{"--export-chart", "x.gif"}, 2, nullptr, "must end in .svg or .png"},
+        {{"--export-chart", "x.svg", "--kind", "pie"}, 2, nullptr, "--kind must be counts or gaps"},
+        {{"--export-chart", "x.svg", "--last-draws", "ten"}, 2, nullptr, "needs a whole number"},
+        {{"--export-chart"}, 2, nullptr, "--export-chart needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ProcessResult r = RunProgram(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        if (!c.file) continue;
+        const QString path = QString::fromStdString(dir.File(c.file));
+        if (std::string(c.file).ends_with(".svg")) {
+            const QSvgRenderer svg(path);
+            EXPECT_TRUE(svg.isValid());
+            EXPECT_EQ(svg.viewBoxF(), QRectF(QPointF(0, 0), kChartPictureSize));
+            EXPECT_NE(ReadFile(dir.File(c.file)).find(LoadString(IDS_ANALYSIS_COUNTS_TITLE)),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(QImage(path, "PNG").size(), kChartPictureSize * kChartPngScale);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.svg")));
 }

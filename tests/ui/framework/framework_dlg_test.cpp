@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "support/test_support.h"
@@ -208,4 +210,61 @@ TEST(Framework, QtOwnTextsAreFrench) {
     QStringList labels;
     for (QLabel* label : files.findChildren<QLabel*>()) labels << label->text();
     EXPECT_TRUE(labels.join("|").contains("Nom de fichier")) << labels.join("|").toStdString();
+}
+
+namespace {
+
+// clang-format off
+const DialogTemplate kPage{998, "&Page", 80, 30,
+                           {
+                               {21, Ctl::AutoRadioButton, "A", {5, 5, 30, 10}, Style::Group},
+                               {22, Ctl::AutoRadioButton, "B", {40, 5, 30, 10}},
+                               {23, Ctl::Table, "", {5, 16, 70, 12}, Style::TabStop},
+                           }};
+const DialogTemplate kWithPages{997, "Pages", 100, 80,
+                                {
+                                    {kNoId, Ctl::Static, "Sans id", {5, 3, 40, 8}},
+                                    {20, Ctl::AutoRadioButton, "Seul", {50, 3, 40, 10}, Style::Group},
+                                    {30, Ctl::TabControl, "", {5, 15, 90, 60}, Style::TabStop},
+                                }};
+// clang-format on
+
+class WithPages : public CDialog {
+public:
+    WithPages() : CDialog(kWithPages) { SetPages(30, {&kPage}); }
+
+protected:
+    void BuildMenuBar(MenuBarBuilder& menus) override {
+        menus.Item("&Essai", [] {});
+    }
+};
+
+}  // namespace
+
+// Under a menu bar every control sits in the client area at its place, with or without an id;
+// a page's controls sit on their page, its radio buttons a group of their own.
+TEST(Framework, ControlsOfTheClientAreaAndOfPages) {
+    WithPages dlg;
+    dlg.Create();
+    ASSERT_NE(dlg.MenuBar(), nullptr);
+    QLabel* label = nullptr;
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+        if (l->text() == "Sans id") label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget(), dlg.ClientArea());
+    EXPECT_EQ(label->pos(), QPoint(DluToPixelsX(5), DluToPixelsY(3)));
+
+    auto* tabs = dlg.control<QTabWidget>(30);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "&Page");
+    for (int id : {21, 22, 23}) EXPECT_EQ(dlg.GetDlgItem(id)->parentWidget(), tabs->widget(0)) << id;
+    EXPECT_EQ(dlg.GetDlgItem(23)->pos(), QPoint(DluToPixelsX(5), DluToPixelsY(16)));
+    auto* table = dlg.control<QTableView>(23);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->tabKeyNavigation());
+    dlg.SetRadio(20, true);
+    dlg.SetRadio(21, true);
+    EXPECT_TRUE(dlg.IsRadioChecked(20));
+    EXPECT_TRUE(dlg.IsRadioChecked(21));
 }

@@ -69,7 +69,7 @@ TEST_F(Dashboard, RefreshLoadsTheNewFileAndForgetsTheOldOne) {
     EXPECT_EQ(dlg.control<QComboBox>(IDC_YEAR_COMBO)->count(), dlg.currentYear - 1976 + 1);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
     EXPECT_TRUE(dlg.resultList.IsEmpty());
-    EXPECT_EQ(dlg.lastPeriodMode, 0);
+    EXPECT_EQ(dlg.lastPeriod, Period{});
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_WIN_LIST)->GetItemCount(), 0);
     EXPECT_FALSE(dlg.aboutDlg);
     // The same value computes again on the new data.

@@ -65,7 +65,7 @@ TEST_F(StatsDlg, RadioButtonsEnableTheirFields) {
 TEST_F(StatsDlg, GoComputesOnceUntilSomethingChanges) {
     dlg.control<QLineEdit>(IDC_PERIOD_DRAWS)->setText("3");
     QTest::mouseClick(dlg.control<QPushButton>(IDC_GO), Qt::LeftButton);
-    EXPECT_EQ(dlg.lastPeriodMode, 1);
+    EXPECT_EQ(dlg.lastPeriod, (Period{PeriodMode::LastDraws, 3}));
     ASSERT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 49);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemText(0, 0), "1");
     EXPECT_EQ(Row(10), "2;13/12/2000");
@@ -94,7 +94,7 @@ TEST_F(StatsDlg, GoComputesOnceUntilSomethingChanges) {
     dlg.control<QComboBox>(IDC_YEAR_COMBO)
         ->setCurrentIndex(dlg.control<QComboBox>(IDC_YEAR_COMBO)->findText("2000"));
     dlg.OnGo();
-    EXPECT_EQ(dlg.lastPeriodMode, 3);
+    EXPECT_EQ(dlg.lastPeriod, (Period{PeriodMode::OneYear, 2000}));
     EXPECT_EQ(Row(7), "0;");
     EXPECT_EQ(Row(1), "1;06/12/2000");
 }
@@ -186,7 +186,7 @@ TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
             dlg.OnGo();
             ASSERT_TRUE(ShownOnce(env.messages, c.message, MB_OK | MB_ICONEXCLAMATION)) << c.value;
             EXPECT_EQ(dlg.control<CListCtrl>(IDC_RESULT_TABLE)->GetItemCount(), 0);
-            EXPECT_EQ(dlg.lastPeriodMode, 0);
+            EXPECT_EQ(dlg.lastPeriod, Period{});  // none shown
             EXPECT_EQ(dlg.focusWidget(), c.edit);
             EXPECT_EQ(c.edit->selectedText().toStdString(), c.value);
         }

@@ -102,7 +102,7 @@ TEST_F(MainDlgKeys, AltGRunsTheStatisticsOfThePeriod) {
     PressAlt('g');
     ASSERT_TRUE(clicks.wait(5000));
     EXPECT_EQ(results->GetItemCount(), 49);
-    EXPECT_EQ(dlg.lastPeriodMode, 1);
+    EXPECT_EQ(dlg.lastPeriod.mode, PeriodMode::LastDraws);
     EXPECT_TRUE(NoneShown(env.messages));
 }
 

@@ -41,14 +41,14 @@ std::vector<std::string> TypographyFaults(const std::string& utf8) {
         if (c == '"' || c == U'“' || c == U'”' || c == U'„')
             faults.push_back("quotation marks other than « »");
         if (c == U'…' && before == ' ') faults.push_back("space before …");
-        // A number of four digits or more is grouped, but for a year or a port.
+        // A number of four digits or more is grouped, but for a year, a port or decimals.
         if (c >= '0' && c <= '9' && !(before >= '0' && before <= '9')) {
             std::size_t end = i;
             while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
             const std::string digits = QString::fromStdU32String(t.substr(i, end - i)).toStdString();
             const bool year =
                 digits.size() == 4 && (digits.rfind("19", 0) == 0 || digits.rfind("20", 0) == 0);
-            if (digits.size() >= 4 && !year && before != ':' && before != '.')
+            if (digits.size() >= 4 && !year && before != ':' && before != '.' && before != ',')
                 faults.push_back("number not grouped by thousands: " + digits);
         }
     }
@@ -130,6 +130,8 @@ TEST(Typography, RulesTellRightFromWrong) {
         {"Archives (*.csv);;Tous les fichiers (*)", true},
         {"4\u00a0858 tirages, du 19/05/1976 au 04/10/2008", true},
         {"4858 tirages", false},
+        {"p < 0,0001", true},  // decimals are not grouped
+        {"1 sur 13\u00a0983\u00a0816", true},
         {"Calcul en cours…", true},
         {"Calcul en cours …", false},
         {"Statistiques personalisables", false},

@@ -35,7 +35,7 @@ const ScreenRegistrar analysis("analysis", [](const ScreenContext& context) {
         dlg.hide();
         return IDCANCEL;
     });
-    OpenAnalysisWindow(main);
+    main.OnAnalysis();
 });
 
 }  // namespace
