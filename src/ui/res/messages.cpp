@@ -238,7 +238,7 @@ std::string WebFetchFailureCause(const FetchError& e) {
                 e.url, std::string("on y trouve ") +
                            (e.contentType.rfind("text/html", 0) == 0 ? "une page web" : "un fichier") +
                            " au lieu d'une archive zip" +
-                           (e.finalUrl.empty() ? "" : " (" + e.finalUrl + ")") + ".");
+                           (e.finalUrl.empty() ? "" : ", après un renvoi vers " + e.finalUrl) + ".");
         case Kind::TooLarge:
             return "Le fichier du serveur dépasse la taille permise de " + GroupThousands(e.maxBytes) +
                    " octets (réglage MaxBytes de la section [WEB])" + kColon +
@@ -308,7 +308,7 @@ std::string WebUpdateDoneText(const UpdateSummary& s) {
 
 std::string WebUpdatePastChangedQuestion(const UpdateSummary& s) {
     std::string text = "L'archive de la Française des Jeux donne autrement " + GroupThousands(s.differing) +
-                       " tirage(s) de votre fichier de données, le premier du " + s.firstDate + kColon + "\n";
+                       " tirage(s) de votre fichier de données, le premier du " + s.firstDate + "\u00a0:\n";
     text += "votre fichier" + std::string(kColon) + (s.firstKnown.empty() ? "(absent)" : s.firstKnown) + "\n";
     text +=
         "l'archive" + std::string(kColon) + (s.firstReceived.empty() ? "(absent)" : s.firstReceived) + "\n\n";
