@@ -169,9 +169,9 @@ ImportResult ConvertOperatorArchive(std::string_view archive, std::string& histo
 }
 
 ImportResult ImportOperatorArchive(const std::string& archivePath, const std::string& outputPath) {
-    Result<std::string, ArchiveError> content = CsvOfArchiveFile(archivePath);
+    Result<std::string, ArchiveFileError> content = CsvOfArchiveFile(archivePath);
     if (!content) {
-        ImportResult refused = ImportFailure(0, ArchiveErrorText(content.error()));
+        ImportResult refused = ImportFailure(0, ArchiveFileErrorText(content.error()));
         refused.archive = content.error();
         return refused;
     }

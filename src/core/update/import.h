@@ -10,11 +10,11 @@
 
 struct ImportResult {
     bool ok = false;
-    int draws = 0;                        // draws written on success
-    int lineNumber = 0;                   // the archive's line at fault, the header being line 1; 0 when none
-    std::string message;                  // what is wrong, without the line number; empty on success
-    bool unknownHeader = false;           // the header lacks a column of the game: another archive
-    std::optional<ArchiveError> archive;  // the file or its zip was refused before any line was read
+    int draws = 0;               // draws written on success
+    int lineNumber = 0;          // the archive's line at fault, the header being line 1; 0 when none
+    std::string message;         // what is wrong, without the line number; empty on success
+    bool unknownHeader = false;  // the header lacks a column of the game: another archive
+    std::optional<ArchiveFileError> archive;  // the file or its zip was refused before any line was read
 };
 
 // The history text of an archive: the header line, then one line per draw, oldest first and

@@ -11,9 +11,9 @@
 
 namespace {
 
-ArchiveError Error(ArchiveError::Kind kind, const std::string& file, std::string member = {},
-                   std::string detail = {}, long long limit = 0) {
-    return ArchiveError{kind, file, std::move(member), std::move(detail), limit};
+ArchiveFileError Error(ArchiveFileError::Kind kind, const std::string& file, std::string member = {},
+                       std::string detail = {}, long long limit = 0) {
+    return ArchiveFileError{kind, file, std::move(member), std::move(detail), limit};
 }
 
 std::string ZipErrorText(zip_error_t* error) {
@@ -47,9 +47,9 @@ bool LooksLikeZip(std::string_view bytes) {
            ((bytes[2] == 3 && bytes[3] == 4) || (bytes[2] == 5 && bytes[3] == 6));
 }
 
-Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::string& name,
-                                             long long maxBytes) {
-    using Kind = ArchiveError::Kind;
+Result<std::string, ArchiveFileError> CsvFromZip(std::string_view bytes, const std::string& name,
+                                                 long long maxBytes) {
+    using Kind = ArchiveFileError::Kind;
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -124,8 +124,8 @@ Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::
     return text;
 }
 
-Result<std::string, ArchiveError> CsvOfArchiveFile(const std::string& path, long long maxBytes) {
-    using Kind = ArchiveError::Kind;
+Result<std::string, ArchiveFileError> CsvOfArchiveFile(const std::string& path, long long maxBytes) {
+    using Kind = ArchiveFileError::Kind;
     // O_NONBLOCK: a FIFO must not hold the open; it is refused just below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Fail(Error(Kind::Unreadable, path, {}, std::strerror(errno)));
@@ -160,8 +160,8 @@ Result<std::string, ArchiveError> CsvOfArchiveFile(const std::string& path, long
     return CsvFromZip(bytes, path, maxBytes);
 }
 
-std::string ArchiveErrorText(const ArchiveError& e) {
-    using Kind = ArchiveError::Kind;
+std::string ArchiveFileErrorText(const ArchiveFileError& e) {
+    using Kind = ArchiveFileError::Kind;
     const std::string cap = std::to_string(e.limit);
     switch (e.kind) {
         case Kind::Unreadable:

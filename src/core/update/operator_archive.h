@@ -12,7 +12,7 @@
 // 64 MiB: the file, and what its members expand to.
 inline constexpr long long kArchiveMaxBytes = 64LL * 1024 * 1024;
 
-struct ArchiveError {
+struct ArchiveFileError {
     enum class Kind {
         Unreadable,      // the file cannot be opened or read (detail: the system's words)
         NotRegular,      // a folder, a FIFO, a device
@@ -35,13 +35,13 @@ struct ArchiveError {
 bool LooksLikeZip(std::string_view bytes);
 
 // The text of the one CSV member of the zip archive bytes; name is the archive's, for the error.
-Result<std::string, ArchiveError> CsvFromZip(std::string_view bytes, const std::string& name,
-                                             long long maxBytes = kArchiveMaxBytes);
+Result<std::string, ArchiveFileError> CsvFromZip(std::string_view bytes, const std::string& name,
+                                                 long long maxBytes = kArchiveMaxBytes);
 
 // The archive file's CSV text: the file as it is, or its zip's CSV member. Only a regular file
 // of at most maxBytes is read.
-Result<std::string, ArchiveError> CsvOfArchiveFile(const std::string& path,
-                                                   long long maxBytes = kArchiveMaxBytes);
+Result<std::string, ArchiveFileError> CsvOfArchiveFile(const std::string& path,
+                                                       long long maxBytes = kArchiveMaxBytes);
 
 // The cause in the companion's words (English), for a line that names the file before it.
-std::string ArchiveErrorText(const ArchiveError& error);
+std::string ArchiveFileErrorText(const ArchiveFileError& error);

@@ -112,7 +112,7 @@ ArchiveGame Loto1976Archive(int currentYear) {
 bool AddressMayHaveMoved(const UpdateError& e) {
     return (e.kind == UpdateError::Kind::Fetch && AddressMayHaveMoved(e.fetch)) ||
            e.kind == UpdateError::Kind::NotThisGame ||
-           (e.kind == UpdateError::Kind::Archive && e.archive.kind == ArchiveError::Kind::NoCsv);
+           (e.kind == UpdateError::Kind::Archive && e.archive.kind == ArchiveFileError::Kind::NoCsv);
 }
 
 CWebUpdate::CWebUpdate(ArchiveGame game, WebSettings settings, std::string targetPath)
@@ -140,7 +140,8 @@ Result<UpdateSummary, UpdateError> CWebUpdate::Prepare(DownloadProgress* progres
 Result<UpdateSummary, UpdateError> CWebUpdate::PrepareFromZip(const std::string& zipBytes) {
     using Kind = UpdateError::Kind;
     prepared_ = false;
-    Result<std::string, ArchiveError> csv = CsvFromZip(zipBytes, settings_.archiveUrl, settings_.maxBytes);
+    Result<std::string, ArchiveFileError> csv =
+        CsvFromZip(zipBytes, settings_.archiveUrl, settings_.maxBytes);
     if (!csv) {
         UpdateError error = Error(Kind::Archive);
         error.archive = csv.error();
@@ -284,7 +285,7 @@ std::string UpdateErrorText(const UpdateError& e) {
             text = FetchErrorText(e.fetch);
             break;
         case Kind::Archive:
-            text = "the archive of \"" + e.url + "\": " + ArchiveErrorText(e.archive);
+            text = "the archive of \"" + e.url + "\": " + ArchiveFileErrorText(e.archive);
             break;
         case Kind::NotThisGame:
             text = "the zip archive of \"" + e.url + "\" holds no archive of this game (" + e.detail + ")";

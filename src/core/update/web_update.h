@@ -45,7 +45,7 @@ struct UpdateError {
     std::string url;     // the address tried
     std::string target;  // the history file
     FetchError fetch;
-    ArchiveError archive;
+    ArchiveFileError archive;
     int line = 0;
     std::string detail;
     long differing = 0;

@@ -173,8 +173,8 @@ std::string AddressMayHaveChanged(const std::string& url, const std::string& wha
 
 }  // namespace
 
-std::string ArchiveRefusalText(const ArchiveError& e) {
-    using Kind = ArchiveError::Kind;
+std::string ArchiveRefusalText(const ArchiveFileError& e) {
+    using Kind = ArchiveFileError::Kind;
     const std::string cap = GroupThousands(e.limit / (1024 * 1024)) + "\u00a0Mio";
     switch (e.kind) {
         case Kind::Unreadable:

@@ -40,7 +40,7 @@ std::string GroupThousands(long long n);
 std::string DownloadFailureCause(const DownloadResult& result);
 
 // Why the operator's archive (a CSV, or a zip holding it) was refused, in one sentence.
-std::string ArchiveRefusalText(const ArchiveError& error);
+std::string ArchiveRefusalText(const ArchiveFileError& error);
 // Why the fetch of the operator's archive failed; a moved address says so, with the address
 // tried and where to set another.
 std::string WebFetchFailureCause(const FetchError& error);

@@ -14,7 +14,7 @@ namespace {
 // The archive's history text (the CSV, or the one in its zip), or empty when it cannot be read
 // or converted (the import then reports why).
 std::string ConvertedArchive(const std::string& archivePath) {
-    Result<std::string, ArchiveError> csv = CsvOfArchiveFile(archivePath);
+    Result<std::string, ArchiveFileError> csv = CsvOfArchiveFile(archivePath);
     std::string history;
     return !csv || !ConvertOperatorArchive(*csv, history).ok ? std::string() : history;
 }

@@ -78,7 +78,7 @@ TEST(ZipArchive, RefusedWithTheirCauseAndNothingWritten) {
     REQUIRE_HTTPS_SERVER();
     TestServices env;
     const std::string csv = env.dir.Write("a.csv", kHeader + kRows);
-    using Kind = ArchiveError::Kind;
+    using Kind = ArchiveFileError::Kind;
     struct Case {
         const char* what;
         std::vector<std::string> zip;
@@ -165,8 +165,8 @@ TEST(WebFetch, TheOperatorsArchiveOverVerifiedTls) {
         FetchArchive(site.Url("loto_201911.zip"), Trusted(site.Url("loto_201911.zip")), &progress);
     ASSERT_TRUE(fetched) << FetchErrorText(fetched.error());
     EXPECT_EQ(progress.received.load(), static_cast<long long>(fetched->size()));
-    Result<std::string, ArchiveError> csv = CsvFromZip(*fetched, "loto_201911.zip");
-    ASSERT_TRUE(csv) << ArchiveErrorText(csv.error());
+    Result<std::string, ArchiveFileError> csv = CsvFromZip(*fetched, "loto_201911.zip");
+    ASSERT_TRUE(csv) << ArchiveFileErrorText(csv.error());
     EXPECT_TRUE(*csv == ReadFile(CurrentArchive())) << "not the operator's CSV, byte for byte";
 
     // A redirect to HTTPS is followed.

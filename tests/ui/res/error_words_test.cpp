@@ -195,7 +195,7 @@ TEST(WebUpdate, WindowWordsTheCauses) {
     added.newestDate = "29/07/2024";
     EXPECT_NE(WebUpdateDoneText(added).find("29/07/2024"), std::string::npos) << WebUpdateDoneText(added);
 
-    ArchiveError encrypted{ArchiveError::Kind::Encrypted, "loto.zip", "loto.csv", {}, 0};
+    ArchiveFileError encrypted{ArchiveFileError::Kind::Encrypted, "loto.zip", "loto.csv", {}, 0};
     EXPECT_NE(ArchiveRefusalText(encrypted).find("chiffré"), std::string::npos)
         << ArchiveRefusalText(encrypted);
 }

@@ -105,9 +105,9 @@ std::vector<Text> EveryText() {
                                  LoadError::Kind::NotRegular, LoadError::Kind::OutOfMemory})
         texts.push_back({"load failure", LoadFailureText(LoadError{kind, "/home/loto", 0})});
     // The refusals of an archive, and the update's causes and outcomes.
-    for (int k = 0; k <= static_cast<int>(ArchiveError::Kind::Encrypted); ++k) {
-        const ArchiveError e{static_cast<ArchiveError::Kind>(k), "loto.zip", "loto.csv", "autre.csv",
-                             67108864};
+    for (int k = 0; k <= static_cast<int>(ArchiveFileError::Kind::Encrypted); ++k) {
+        const ArchiveFileError e{static_cast<ArchiveFileError::Kind>(k), "loto.zip", "loto.csv", "autre.csv",
+                                 67108864};
         texts.push_back({"archive refusal " + std::to_string(k), ArchiveRefusalText(e)});
     }
     const std::string url = "https://media.example/loto.zip";
@@ -130,7 +130,7 @@ std::vector<Text> EveryText() {
         e.kind = static_cast<UpdateError::Kind>(k);
         e.url = url;
         e.target = "/home/loto2008";
-        e.archive = ArchiveError{ArchiveError::Kind::NoCsv, url, {}, {}, 0};
+        e.archive = ArchiveFileError{ArchiveFileError::Kind::NoCsv, url, {}, {}, 0};
         e.line = 12;
         e.detail = "une raison";
         e.differing = 1234;
