@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "base/replace_file.h"
 #include "core/history/history.h"
 #include "core/update/shipped_history.h"
 
@@ -61,10 +61,9 @@ SeedOutcome SeedHistoryFile(const fs::path& target, const std::string& shipped, 
         error = what;
         return SeedOutcome::Failed;
     };
-    std::ifstream in(shipped, std::ios::binary);
-    if (!in) return fail(shipped + ": " + std::strerror(errno));
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail(shipped + ": cannot read");
+    const Result<std::string, FileError> read = ReadRegularFile(shipped, kMaxShippedHistoryBytes);
+    if (!read) return fail(DescribeFileError(read.error()));
+    const std::string& content = *read;
 
     // Written beside the target, then linked in place: link() never replaces what is there.
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/replace_file.h"
 #include "base/text.h"
 
 namespace {
@@ -81,18 +82,16 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
 enum class ReadResult { Read, Missing, Failed };
 
 // Failed covers a file that exists but cannot be read whole (no permission, a directory, an
-// I/O error): writing then would replace settings the program never saw.
+// I/O error) or may not be read (not a regular file, larger than kMaxProfileBytes): writing
+// then would replace settings the program never saw.
 ReadResult ReadFile(const std::string& path, std::string& content) {
     content.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) content.clear();
-    return failed ? ReadResult::Failed : ReadResult::Read;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    Result<std::string, FileError> read = ReadRegularFile(path, kMaxProfileBytes);
+    if (!read) return ReadResult::Failed;
+    content = std::move(*read);
+    return ReadResult::Read;
 }
 
 }  // namespace
@@ -272,9 +271,20 @@ private:
 
 }  // namespace
 
+Result<void, FileError> CIniProfile::Check() const {
+    struct stat st {};
+    // None yet (a link to a file not made yet among them): the defaults, and a write makes it.
+    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return {};
+    Result<std::string, FileError> read = ReadRegularFile(path_, kMaxProfileBytes);
+    if (!read) return Fail(read.error());
+    return {};
+}
+
 bool CIniProfile::WriteProfileString(const std::string& section, const std::string& key,
                                      const std::string& value) {
     namespace fs = std::filesystem;
+    // A file that is refused for reading is not written either.
+    if (!Check()) return false;
     // A line break in a value would start a new key or section; a NUL could not be read back.
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
     const std::string target = FollowLinks(path_);

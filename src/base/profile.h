@@ -7,7 +7,12 @@
 #include <map>
 #include <string>
 
+#include "base/file_exception.h"
+#include "base/result.h"
 #include "base/services.h"
+
+// The largest settings file read: a few hundred bytes in use.
+inline constexpr std::size_t kMaxProfileBytes = 1u << 20;
 
 class CIniProfile : public IProfile {
 public:
@@ -20,6 +25,9 @@ public:
                             const std::string& value) override;
 
     const std::string& Path() const { return path_; }
+    // Whether the file may be read: absent, or a regular file of at most kMaxProfileBytes. A
+    // refused file reads as empty and is never written.
+    Result<void, FileError> Check() const;
 
     // Where the program keeps its profile: $XDG_CONFIG_HOME/tirelune/tirelune.ini, or
     // ~/.config/tirelune/tirelune.ini.

@@ -26,10 +26,12 @@ int IntegerValue(std::string_view text) {
 }
 
 bool ParseInt(const std::string& text, long& value) {
-    if (text.empty()) return false;
+    // Blanks around the number are passed over alike, before it as after it.
+    const std::string trimmed(Trim(text));
+    if (trimmed.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
+    value = std::strtol(trimmed.c_str(), &end, 10);
     return errno == 0 && end && *end == '\0';
 }
 

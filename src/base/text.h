@@ -9,7 +9,8 @@
 // gives 0. Saturates instead of overflowing.
 int IntegerValue(std::string_view text);
 
-// The whole of text as a decimal number (strtol's syntax, nothing after it); false otherwise.
+// The whole of text as a decimal number (strtol's syntax), blanks at either end passed over;
+// false otherwise.
 bool ParseInt(const std::string& text, long& value);
 
 // text without the blanks (space, tab, CR, LF) at either end.

@@ -17,9 +17,10 @@
 namespace {
 
 // In the order --help lists them.
-const CliCommand* const kCommands[] = {
-    &kCheckCommand, &kDownloadCommand, &kDrawsCommand, &kFairnessCommand, &kImportCommand,  &kNumbersCommand,
-    &kOddsCommand,  &kPairsCommand,    &kPickCommand,  &kStatsCommand,    &kSummaryCommand, &kUpdateCommand};
+const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDrawsCommand, &kFairnessCommand,
+                                       &kImportCommand, &kNumbersCommand,  &kOddsCommand,  &kPairsCommand,
+                                       &kPickCommand,   &kRestoreCommand,  &kStatsCommand, &kSummaryCommand,
+                                       &kUpdateCommand};
 
 const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
 
@@ -102,6 +103,47 @@ int CliContext::Fail(const std::string& message) const {
     return kCliFailure;
 }
 
+LockWait CliContext::LockWaitFor(const std::string& path) const {
+    LockWait wait;
+    wait.seconds = HistoryLockWaitSeconds(*App().profile);
+    const std::string line = "tirelune-cli " + command + ": another program is writing \"" +
+                             PrintableText(path) + "\"; waiting for it (at most " +
+                             std::to_string(static_cast<long>(wait.seconds)) + " s)\n";
+    std::ostream* stream = err;
+    wait.waiting = [stream, line] { *stream << line << std::flush; };
+    return wait;
+}
+
+std::string CliDrawText(const DrawKey& draw) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", draw.date % 100, draw.date / 100 % 100,
+                  draw.date / 10000);
+    std::string text = date;
+    for (std::size_t k = 0; k < draw.numbers.size(); ++k)
+        text += (k + 1 == draw.numbers.size() ? " + " : " ") + std::to_string(draw.numbers[k]);
+    return text;
+}
+
+std::string HostProblemReason(HostProblem problem) {
+    switch (problem) {
+        case HostProblem::None:
+            return {};
+        case HostProblem::Empty:
+            return "it is empty";
+        case HostProblem::BadCharacter:
+            return "it holds a character no host name holds";
+        case HostProblem::BadName:
+            return "a part of the name is empty, too long, or starts or ends with a hyphen";
+        case HostProblem::NotAnAddress:
+            return "digits that are no dotted IPv4 address a.b.c.d of 0 to 255 (\"2130\" would be 0.0.8.82)";
+        case HostProblem::BadIPv6:
+            return "what is between the brackets is no IPv6 address";
+        case HostProblem::BadPort:
+            return "the port is not a number from 1 to 65535";
+    }
+    return {};
+}
+
 namespace {
 
 // Length of the well-formed UTF-8 sequence of two bytes or more at text[i], or 0.
@@ -115,6 +157,22 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
     for (std::size_t k = 1; k < length; ++k)
         if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
     return length;
+}
+
+unsigned CodePoint(std::string_view sequence) {
+    unsigned cp = static_cast<unsigned char>(sequence[0]) & (0x7Fu >> sequence.size());
+    for (std::size_t k = 1; k < sequence.size(); ++k)
+        cp = cp << 6 | (static_cast<unsigned char>(sequence[k]) & 0x3Fu);
+    return cp;
+}
+
+// Characters that reorder or hide what a terminal shows: the bidirectional marks, embeddings,
+// overrides and isolates, the zero-width ones, the line and paragraph separators and the
+// byte order mark.
+bool IsFormatControl(std::string_view sequence) {
+    const unsigned cp = CodePoint(sequence);
+    return cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+           (cp >= 0x2060 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
 }  // namespace
@@ -137,6 +195,13 @@ std::string PrintableText(std::string_view text) {
         const std::size_t length = c >= 0x80 ? Utf8Length(text, i) : 0;
         // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
         const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (length > 0 && IsFormatControl(text.substr(i, length))) {
+            char escaped[16];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", CodePoint(text.substr(i, length)));
+            out += escaped;
+            i += length;
+            continue;
+        }
         if (length > 0 && !c1) {
             out.append(text.substr(i, length));
             i += length;
@@ -289,6 +354,10 @@ int main(int argc, char** argv) {
     if (context.profilePath.empty()) context.profilePath = CIniProfile::DefaultPath();
 
     CCliProfile profile(context.profilePath, context.historyPath);
+    if (const Result<void, FileError> checked = profile.File().Check(); !checked)
+        std::cerr << "tirelune-cli " << context.command
+                  << ": the settings file is not read, defaults are used: "
+                  << PrintableText(DescribeFileError(checked.error())) << "\n";
     AppServices services = App();
     services.profile = &profile;
     ScopedServices scope(services);

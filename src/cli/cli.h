@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "base/game.h"
+#include "base/history_lock.h"
 #include "base/number_set.h"
 #include "base/profile.h"
 #include "base/text.h"
 #include "core/history/history.h"
 #include "core/stats/statistics.h"
+#include "core/update/download.h"
 
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
 
@@ -34,6 +36,9 @@ struct CliContext {
     int Usage(const std::string& message) const;
     // Prints "tirelune-cli COMMAND: message" and returns kCliFailure.
     int Fail(const std::string& message) const;
+    // How a write of the history file at path waits for another writer: as the profile says,
+    // telling so on standard error.
+    LockWait LockWaitFor(const std::string& path) const;
 };
 
 // The profile as the companion sees it: the user's INI file read as it is, --history in
@@ -74,6 +79,7 @@ extern const CliCommand kNumbersCommand;   // analysis_command.cpp
 extern const CliCommand kOddsCommand;      // analysis_command.cpp
 extern const CliCommand kPairsCommand;     // analysis_command.cpp
 extern const CliCommand kPickCommand;      // pick_command.cpp
+extern const CliCommand kRestoreCommand;   // restore_command.cpp
 extern const CliCommand kStatsCommand;     // stats_command.cpp
 extern const CliCommand kSummaryCommand;   // summary_command.cpp
 extern const CliCommand kUpdateCommand;    // update_command.cpp
@@ -82,6 +88,11 @@ extern const CliCommand kUpdateCommand;    // update_command.cpp
 // \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.
 // Other bytes, UTF-8 and Latin-1 letters included, are kept.
 std::string PrintableText(std::string_view text);
+
+// A draw as "05/07/2000 3 8 17 22 30 41 + 9".
+std::string CliDrawText(const DrawKey& draw);
+// Why a text is no FtpHost, in the companion's words.
+std::string HostProblemReason(HostProblem problem);
 
 // Takes "--name VALUE" out of args; false when absent, throws std::invalid_argument when the
 // value is missing.

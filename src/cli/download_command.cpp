@@ -22,7 +22,8 @@ std::string FailureReason(const DownloadResult& r) {
             return "no FTP server is set: give it as FtpHost in section [FTP] of the settings file";
         case DownloadError::BadSettings:
             if (r.detail == "FtpHost")
-                return "FtpHost \"" + r.host + "\" is not a host name with an optional :port";
+                return "FtpHost \"" + r.host +
+                       "\" is not a host name with an optional :port: " + HostProblemReason(r.hostProblem);
             return "the FTP user name or password holds a control character";
         case DownloadError::HostNotFound:
             return server + " not found: the name is unknown";
@@ -48,33 +49,57 @@ std::string FailureReason(const DownloadResult& r) {
         case DownloadError::TooSlow:
             return "the transfer was too slow (under " + std::to_string(r.lowSpeedBytes) +
                    " bytes per second for " + std::to_string(r.lowSpeedSeconds) + " s) and was abandoned";
+        case DownloadError::TimeLimit:
+            return "the download was still going after " + std::to_string(r.maxSeconds) +
+                   " s (FtpMaxSeconds) and was abandoned";
         case DownloadError::Broken:
             return "the transfer from \"" + r.host + "\" failed" + reply + ": " + r.detail + " (libcurl " +
                    std::to_string(r.curlCode) + ")";
         case DownloadError::Cancelled:
             return "the download was cancelled";
         case DownloadError::LocalFile:
-            return "the history file could not be written: " + r.detail;
+            return "the history file could not be written: " +
+                   (r.file.fault != FileFault::None ? DescribeFileError(r.file) : r.detail);
+        case DownloadError::Busy:
+            return "another program kept writing the history file \"" + r.file.fileName +
+                   "\": it was not replaced";
         case DownloadError::Empty:
             return "the file received is empty";
         case DownloadError::NotHistory:
+            if (r.notHistory == NotHistoryCause::FutureDraw)
+                return "the file received is no history file: it holds a draw dated after today, " +
+                       CliDrawText(r.badDraw);
+            if (r.notHistory == NotHistoryCause::OlderThanKnown)
+                return "the file received is no history file: a new draw, " + CliDrawText(r.badDraw) +
+                       ", is older than the newest known draw";
             return "the file received is no history file: none of its lines is a draw";
         case DownloadError::Truncated:
             return "the file received is incomplete: its last line is cut short";
-        case DownloadError::FewerDraws:
-            return "the file received has fewer draws (" + std::to_string(r.draws) +
-                   ") than the history file (" + std::to_string(r.currentDraws) + "), which was kept";
+        case DownloadError::RewritesPast:
+            return "the file received does not extend the history file: " + std::to_string(r.differing) +
+                   " of its " + std::to_string(r.currentDraws) +
+                   " known draws differ or are missing, the first is draw " +
+                   std::to_string(r.firstDiffering) + ", " + CliDrawText(r.knownDraw) + " (received: " +
+                   (r.receivedDraw.date ? CliDrawText(r.receivedDraw) : std::string("none")) +
+                   "); the history file was kept";
     }
     return {};
 }
 
 int RunDownload(CliContext& context) {
     std::vector<std::string> args = context.args;
-    const auto fewer = std::find(args.begin(), args.end(), "--allow-fewer");
-    const bool allowFewer = fewer != args.end();
-    if (allowFewer) args.erase(fewer);
+    bool allowRewrite = false;
+    // --allow-fewer: its older name, from when only a shorter file was refused.
+    for (const char* option : {"--allow-rewrite", "--allow-fewer"}) {
+        const auto found = std::find(args.begin(), args.end(), option);
+        if (found == args.end()) continue;
+        allowRewrite = true;
+        args.erase(found);
+    }
     if (!args.empty()) return context.Usage("unexpected argument " + args.front());
     FtpSettings settings = ReadFtpSettings(*App().profile);
+    // Before any password is read in.
+    if (std::getenv("TIRELUNE_FTP_PASSWORD") || !settings.user.empty()) KeepSecretsOutOfCoreFiles();
     // The environment first (scripts), then the keyring the window stores the password in.
     if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
         settings.password = FtpPasswordFromEnvironment();
@@ -82,21 +107,26 @@ int RunDownload(CliContext& context) {
         std::string secret;
         const std::string key = CFtpPasswordSource::KeyringKey(settings.user + "@" + settings.host);
         if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
+        WipeSecret(secret);
     }
     const std::string target = HistoryTargetPath();
-    DownloadResult result = DownloadHistoryFile(settings, target, allowFewer);
+    DownloadResult result = DownloadHistoryFile(settings, target, allowRewrite, context.LockWaitFor(target));
+    WipeSecret(settings.password);
     if (!result.ok)
-        return context.Fail(PrintableText(FailureReason(result)) +
-                            (result.error == DownloadError::FewerDraws ? " (--allow-fewer)" : ""));
-    *context.out << result.bytes << " bytes, " << result.draws << " draws written to " << target << '\n';
+        return context.Fail(
+            PrintableText(FailureReason(result)) +
+            (result.error == DownloadError::RewritesPast ? " (--allow-rewrite replaces it)" : ""));
+    *context.out << result.bytes << " bytes, " << result.draws << " draws written to "
+                 << PrintableText(target) << '\n';
     return kCliOk;
 }
 
 }  // namespace
 
 extern const CliCommand kDownloadCommand{
-    "download", "download [--allow-fewer]",
+    "download", "download [--allow-rewrite]",
     "replaces the history file by /LOTO from the server of section [FTP] "
-    "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring); a file "
-    "with fewer draws than the current one only with --allow-fewer",
+    "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring), keeping the "
+    "old one as <name>.bak; a file that does not extend the history (the known draws "
+    "the same, in the same order, then new ones) only with --allow-rewrite",
     RunDownload};

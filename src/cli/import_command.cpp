@@ -14,14 +14,14 @@ int RunImport(CliContext& context) {
     if (args.empty()) return context.Usage("missing FILE, the operator's archive");
     if (args.size() > 1) return context.Usage("unexpected argument " + args[1]);
     if (output.empty()) output = HistoryTargetPath();
-    ImportResult result = ImportOperatorArchive(args[0], output);
+    ImportResult result = ImportOperatorArchive(args[0], output, context.LockWaitFor(output));
     if (!result.ok) {
-        *context.err << "tirelune-cli import: " << args[0];
+        *context.err << "tirelune-cli import: " << PrintableText(args[0]);
         if (result.lineNumber > 0) *context.err << ", line " << result.lineNumber;
         *context.err << ": " << PrintableText(result.message) << "; nothing written\n";
         return kCliFailure;
     }
-    *context.out << result.draws << " draws written to " << output << '\n';
+    *context.out << result.draws << " draws written to " << PrintableText(output) << '\n';
     return kCliOk;
 }
 

@@ -19,7 +19,8 @@ int RunUpdate(CliContext& context) {
     const WebSettings settings = ReadWebSettings(*App().profile);
     const std::string target = HistoryTargetPath();
     const ArchiveGame game = Loto1976Archive(LocalYear(App().clock->Now()));
-    Result<UpdateSummary, UpdateError> result = UpdateFromWeb(game, settings, target, allowRewrite);
+    Result<UpdateSummary, UpdateError> result =
+        UpdateFromWeb(game, settings, target, allowRewrite, nullptr, context.LockWaitFor(target));
     if (!result) return context.Fail(PrintableText(UpdateErrorText(result.error())));
     const UpdateSummary& done = *result;
     if (done.UpToDate()) {

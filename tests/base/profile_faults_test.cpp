@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <random>
 #include <string>
 
@@ -111,7 +112,7 @@ TEST(ProfileFaults, CorruptProfileKeepsEveryByteOnWrite) {
     const std::vector<Case> cases = {
         {"binary junk", junk, 5},
         {"a NUL byte in a value", std::string("[GAME]\nIGNORE=1\n[GENERAL]\nSOURCE=lo\0to\n", 39), 1},
-        {"a huge line", std::string(16 << 20, 'x') + "\n[GAME]\r\nIGNORE=1", 1},
+        {"a long line", std::string(512 << 10, 'x') + "\n[GAME]\r\nIGNORE=1", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,4 +214,37 @@ TEST(ProfileFaults, TwoProcessesWritingAtOnceLoseNoUpdate) {
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(profile.GetProfileString("GENERAL", "SOURCE"), "loto");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"p.ini"});
+}
+
+// A settings file that is no regular file, or far too large, is refused at once with its cause:
+// the defaults are used, nothing is written, and the history is not blamed.
+TEST(ProfileFaults, ASettingsFileThatIsNoRegularFileOrTooLargeIsRefused) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("fifo.ini").c_str(), 0600), 0);
+    fs::create_directory(dir.File("folder.ini"));
+    const std::string large = "[GAME]\nIGNORE=1\n" + std::string(kMaxProfileBytes, ';') + "\n";
+    dir.Write("large.ini", large);
+    const std::string history = dir.Write("loto", HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"}));
+    const std::pair<const char*, FileFault> cases[] = {{"fifo.ini", FileFault::Fifo},
+                                                       {"folder.ini", FileFault::Directory},
+                                                       {"large.ini", FileFault::TooLarge}};
+    for (auto [name, fault] : cases) {
+        SCOPED_TRACE(name);
+        CIniProfile profile(dir.File(name));
+        auto reads = std::async(std::launch::async, [&] {
+            return profile.GetProfileInt("GAME", "IGNORE", 5) == 5 &&
+                   !profile.WriteProfileString("GAME", "IGNORE", "2");
+        });
+        ASSERT_EQ(reads.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the profile hangs";
+        EXPECT_TRUE(reads.get());
+        ASSERT_FALSE(profile.Check().has_value());
+        EXPECT_EQ(profile.Check().error().fault, fault);
+
+        const ProcessResult r =
+            RunCli({"--profile", dir.File(name), "--history", history, "summary"}, {}, dir.path());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("the settings file is not read"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("history"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadFile(dir.File("large.ini")), large);
 }

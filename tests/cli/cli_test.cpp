@@ -179,6 +179,35 @@ TEST_F(Cli, ControlCharactersFromTheFileAreNeverPrintedRaw) {
               "08/07/2000;41 - 3\\xc2\\x9b - 22\xc3\xa9 - 8\xe9 - 30 - 17;5\\x9b\n");
 }
 
+// Bidirectional and zero-width characters reorder or hide what a terminal line shows: escaped
+// too, from the history as from a file name.
+TEST_F(Cli, BidirectionalCharactersFromTheFileAreEscaped) {
+    dir.Write("h", HistoryText({"2000XXX;20000705;2;3\u202e;8\u2066;17\u200b;22\u061c;30\ufeff;41;9\u2029"}));
+    const ProcessResult r = Run({"--history", "h", "draws"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "date;numbers;complementary\n"
+              "05/07/2000;3\\u202E - 8\\u2066 - 17\\u200B - 22\\u061C - 30\\uFEFF - 41;9\\u2029\n");
+    const ProcessResult missing = Run({"--history", "no\u202egol", "draws"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("no\\u202Egol"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find("\u202e"), std::string::npos);
+}
+
+// A blank before a number or after it: the same either way.
+TEST_F(Cli, NumericOptionsTakeBlanksOnEitherSideAlike) {
+    dir.Write("h", HistoryText({"2000XXX;20000705;2;3;8;17;22;30;41;9", "2000XXX;20000708;1;3;1;2;4;5;6;7"}));
+    const ProcessResult plain = Run({"--history", "h", "stats", "--last-draws", "1"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    for (const char* value : {" 1", "1 ", " 1 "}) {
+        const ProcessResult r = Run({"--history", "h", "stats", "--last-draws", value});
+        EXPECT_EQ(r.exitCode, 0) << '"' << value << "\": " << r.err;
+        EXPECT_EQ(r.out, plain.out) << '"' << value << '"';
+    }
+    for (const char* value : {"1 x", " ", "1 1"})
+        EXPECT_EQ(Run({"--history", "h", "stats", "--last-draws", value}).exitCode, 2) << '"' << value << '"';
+}
+
 TEST_F(Cli, VersionPrintsTheVersionAndNeedsNoHistory) {
     const ProcessResult r = Run({"--version"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -10,6 +10,10 @@ what RETR sends:
   endless    the same bytes forever; SIZE refused
   trickle    --file, --chunk bytes every --every seconds (SIZE given)
   file       --file, whole
+  rewritten  --file with the numbers of its first draw changed: a past that is not the past
+  future     --file and one more draw, dated a year after today
+  slow       --file at a steady --chunk bytes every --every seconds, fast enough for the
+             low-speed bound (SIZE given): only an overall time limit stops it
   silent     accepts connections and never says a word
 """
 import argparse
@@ -42,6 +46,15 @@ def main():
         content = b""
     elif args.mode == "html":
         content = HTML
+    elif args.mode == "rewritten":
+        lines = content.split(b"\r\n")
+        fields = lines[1].split(b";")
+        fields[3:9] = [b"1", b"2", b"3", b"4", b"5", b"6"]
+        lines[1] = b";".join(fields)
+        content = b"\r\n".join(lines)
+    elif args.mode == "future":
+        later = time.localtime(time.time() + 366 * 86400)
+        content += b"%dXXX;%s;1;1;2;3;4;5;6;7\r\n" % (later.tm_year, time.strftime("%Y%m%d", later).encode())
     elif args.mode == "truncated":
         content = content[: len(content) // 2]
         if content.endswith(b"\n"):
@@ -137,7 +150,7 @@ def main():
                         block = (content or b"x" * 1024) * 64
                         while True:
                             data.sendall(block)
-                    elif args.mode == "trickle":
+                    elif args.mode in ("trickle", "slow"):
                         for i in range(0, len(content), args.chunk):
                             data.sendall(content[i:i + args.chunk])
                             time.sleep(args.every)

@@ -1,5 +1,9 @@
 #include "support/test_support.h"
 
+#include <sys/file.h>
+
+#include "base/history_lock.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,4 +256,94 @@ std::string HistoryText(const std::vector<std::string>& lines) {
     std::string text = "TIRAGES\r\n";
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                       const std::string& cwd) {
+    const std::string outPath = capture_.File("out"), errPath = capture_.File("err");
+    std::vector<std::string> argv{TIRELUNE_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::dup2(in, 0);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> raw;
+        for (const std::string& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+}
+
+CliProcess::~CliProcess() {
+    if (pid_ > 0) Wait();
+}
+
+std::string CliProcess::ErrSoFar() const {
+    return std::filesystem::exists(capture_.File("err")) ? ReadFile(capture_.File("err")) : std::string();
+}
+
+ProcessResult CliProcess::Wait() {
+    ProcessResult result;
+    if (pid_ <= 0) return result;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadFile(capture_.File("out"));
+    result.err = ReadFile(capture_.File("err"));
+    return result;
+}
+
+LockHolder::LockHolder(const std::string& historyPath, std::string appendOnRelease) {
+    int release[2], done[2];
+    // Not inherited by the programs the test starts meanwhile: they would keep the pipe open.
+    if (::pipe2(release, O_CLOEXEC) != 0 || ::pipe2(done, O_CLOEXEC) != 0) return;
+    const std::string lockPath = HistoryLockPath(historyPath);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(release[1]);
+        ::close(done[0]);
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        char c = 'h';
+        (void)!::write(done[1], &c, 1);
+        (void)!::read(release[0], &c, 1);  // until Release(), or the test's end
+        if (!appendOnRelease.empty()) {
+            const int history = ::open(historyPath.c_str(), O_WRONLY | O_APPEND);
+            if (history >= 0) {
+                (void)!::write(history, appendOnRelease.data(), appendOnRelease.size());
+                ::close(history);
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(release[0]);
+    ::close(done[1]);
+    release_ = release[1];
+    done_ = done[0];
+    char c = 0;
+    holding_ = ::read(done_, &c, 1) == 1;
+}
+
+void LockHolder::Release() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+    if (pid_ > 0) {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    holding_ = false;
+}
+
+LockHolder::~LockHolder() {
+    Release();
+    if (done_ >= 0) ::close(done_);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <ctime>
 #include <deque>
 #include <initializer_list>
@@ -164,6 +166,41 @@ ProcessResult RunCliIn(const TempDir& dir, const std::string& history, const std
 // asked; gives the exit code (128 + signal) and what it wrote on standard error.
 ProcessResult RunCliWithOutputOn(int fd, bool ignoreSigpipe, const std::vector<std::string>& args,
                                  const TempDir& dir);
+
+// The companion started in dir and left running: its outputs go to files, read at any time.
+class CliProcess {
+public:
+    CliProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const std::string& cwd);
+    ~CliProcess();  // waits for it
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+    std::string ErrSoFar() const;
+    ProcessResult Wait();
+
+private:
+    TempDir capture_;
+    pid_t pid_ = -1;
+};
+
+// Another writer of a history file: a process that holds the history's lock until Release()
+// (or its end), and may append a line to the file while it holds it.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& historyPath, std::string appendOnRelease = {});
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool Holding() const { return holding_; }
+    // Appends the line (if any), then lets go; returns once the lock is free.
+    void Release();
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    int done_ = -1;
+    bool holding_ = false;
+};
 
 // The lines of a program's output, without their line breaks.
 std::vector<std::string> OutputLines(const std::string& text);

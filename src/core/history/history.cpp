@@ -113,6 +113,8 @@ public:
     bool Failed() const { return failed_; }
     int OsError() const { return osError_; }
     std::size_t FileSize() const { return fileSize_; }
+    // Whether the last line handed out had its line end.
+    bool LastLineEnded() const { return lastEnded_; }
 
     // kLine with the line; kTooLong for a line of more than kLongestLine bytes (line is
     // then empty); kEnd at the end of the file.
@@ -128,6 +130,7 @@ public:
             const std::size_t available = end_ - begin_;
             const std::size_t stop = FindLineEnd(start, available);
             if (stop < available) {
+                lastEnded_ = true;
                 begin_ += stop + 1;
                 if (start[stop] == '\r') {
                     if (stop + 1 < available) {
@@ -140,6 +143,7 @@ public:
             }
             if (atEnd_) {
                 if (available == 0 && !tooLong) return kEnd;
+                lastEnded_ = false;
                 begin_ = end_;
                 return Finish(start, available, tooLong, line);
             }
@@ -205,6 +209,7 @@ private:
     bool atEnd_ = false;
     bool failed_ = false;
     bool pendingLf_ = false;
+    bool lastEnded_ = true;
 };
 
 // IntegerValue, with the one- and two-digit fields of a history line taken at once (and
@@ -340,6 +345,52 @@ bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool r
 }
 
 }  // namespace
+
+struct CDrawReader::Impl {
+    explicit Impl(const std::string& path) : reader(path) {}
+    LineReader reader;
+    bool headerRead = false;
+};
+
+CDrawReader::CDrawReader(const std::string& path, int currentYear)
+    : impl_(std::make_unique<Impl>(path)), path_(path), currentYear_(currentYear) {}
+
+CDrawReader::~CDrawReader() = default;
+
+bool CDrawReader::IsOpen() const {
+    return impl_->reader.IsOpen();
+}
+
+LoadError CDrawReader::Problem() const {
+    return LoadError{KindOf(impl_->reader.Problem()), path_, impl_->reader.OsError()};
+}
+
+bool CDrawReader::Failed() const {
+    return impl_->reader.Failed();
+}
+
+bool CDrawReader::EndsWithLineEnd() const {
+    return impl_->reader.LastLineEnded();
+}
+
+bool CDrawReader::Next(DrawKey& draw) {
+    LineReader& reader = impl_->reader;
+    if (!reader.IsOpen()) return false;
+    std::string_view line;
+    if (!impl_->headerRead) {
+        impl_->headerRead = true;
+        if (reader.Next(line) == LineReader::kEnd) return false;
+    }
+    DrawLine parsed;
+    for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
+        if (got == LineReader::kTooLong || !ParseDrawLine(line, currentYear_, parsed, true)) continue;
+        draw.date = IntegerValue(parsed.date);
+        for (std::size_t k = 0; k < kDrawnNumbers; ++k)
+            draw.numbers[k] = static_cast<std::int8_t>(parsed.values[k]);
+        return true;
+    }
+    return false;
+}
 
 bool IsValidDrawLine(std::string_view line, int currentYear) {
     DrawLine parsed;

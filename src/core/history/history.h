@@ -2,7 +2,9 @@
 // lookups and the loader itself. The main dialog is one holder, the command line another.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -76,3 +78,37 @@ private:
 // Whether a history line can be linked: at most 4096 bytes, ten fields or more, a date of
 // eight digits that is a day of the calendar in 1976..currentYear, seven numbers of 1..49.
 bool IsValidDrawLine(std::string_view line, int currentYear);
+
+// One draw as the loader takes it: its date as YYYYMMDD and its seven numbers, the
+// complementary last.
+struct DrawKey {
+    std::int32_t date = 0;
+    std::array<std::int8_t, 7> numbers{};
+    bool operator==(const DrawKey&) const = default;
+};
+
+// The draws of a history file one at a time, by the loader's own rules: the header skipped,
+// CR LF, LF or a lone CR ending a line, lines that are no draw passed over, and no line held
+// whole in memory. Only a regular file is opened.
+class CDrawReader {
+public:
+    CDrawReader(const std::string& path, int currentYear);
+    ~CDrawReader();
+    CDrawReader(const CDrawReader&) = delete;
+    CDrawReader& operator=(const CDrawReader&) = delete;
+
+    bool IsOpen() const;
+    // Why the file could not be opened.
+    LoadError Problem() const;
+    // The next draw; false at the end of the file or on a failed read.
+    bool Next(DrawKey& draw);
+    bool Failed() const;
+    // Once Next gave false: whether the file's last line had its line end.
+    bool EndsWithLineEnd() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string path_;
+    int currentYear_;
+};

@@ -1,6 +1,18 @@
 // Ordered lists of non-owning references to records, and the owning lists behind them.
 #pragma once
 
+// Whether a leak checker runs: GCC says so with __SANITIZE_ADDRESS__, clang by __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define TIRELUNE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIRELUNE_LEAK_CHECKED 1
+#endif
+#endif
+#ifndef TIRELUNE_LEAK_CHECKED
+#define TIRELUNE_LEAK_CHECKED 0
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <compare>
@@ -329,7 +341,7 @@ public:
     // process about to end: the system takes the memory back at once, where destroying a
     // million records one by one takes a while. Under a leak checker, DeleteAll.
     void AbandonAll() {
-#if defined(__SANITIZE_ADDRESS__)
+#if TIRELUNE_LEAK_CHECKED
         DeleteAll();
 #else
         this->LeakStorage();

@@ -1,7 +1,10 @@
 #include "core/update/download.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -11,7 +14,9 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "base/dates.h"
 #include "base/replace_file.h"
@@ -21,32 +26,68 @@
 
 namespace {
 
-// "name", "name:port", "[v6]" or "[v6]:port", and nothing that could change the URL's path
-// or slip credentials into it.
-bool IsValidHost(const std::string& host) {
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A host name's labels (letters, digits, "-" and "_", none empty or over 63, no "-" at either
+// end), or a dotted IPv4 address written plainly. A name whose last label is all digits, or
+// "0x" hex, is read by the resolver as an address of another form: refused.
+HostProblem CheckHostName(std::string_view name) {
+    if (name.size() > 253) return HostProblem::BadName;
+    std::vector<std::string_view> labels;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = name.find('.', start);
+        labels.push_back(name.substr(start, dot == std::string_view::npos ? dot : dot - start));
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    for (std::string_view label : labels) {
+        for (char c : label)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                return HostProblem::BadCharacter;
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return HostProblem::BadName;
+    }
+    const std::string_view last = labels.back();
+    const bool hex = last.size() > 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X') &&
+                     std::all_of(last.begin() + 2, last.end(),
+                                 [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!AllDigits(last) && !hex) return HostProblem::None;
+    // Numeric: only the four decimal parts of 0..255, without leading zeros (which are octal).
+    if (labels.size() != 4) return HostProblem::NotAnAddress;
+    for (std::string_view part : labels)
+        if (!AllDigits(part) || part.size() > 3 || (part.size() > 1 && part[0] == '0') ||
+            std::stoi(std::string(part)) > 255)
+            return HostProblem::NotAnAddress;
+    return HostProblem::None;
+}
+
+HostProblem CheckHost(const std::string& host) {
+    if (host.empty()) return HostProblem::Empty;
     std::size_t i = 0;
-    if (!host.empty() && host[0] == '[') {
-        std::size_t close = host.find(']');
-        if (close == std::string::npos || close == 1) return false;
-        for (i = 1; i < close; ++i)
-            if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.')
-                return false;
+    if (host[0] == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string::npos) return HostProblem::BadIPv6;
+        const std::string inside = host.substr(1, close - 1);
+        in6_addr address{};
+        if (inside.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos ||
+            ::inet_pton(AF_INET6, inside.c_str(), &address) != 1)
+            return HostProblem::BadIPv6;
         i = close + 1;
     } else {
-        for (; i < host.size() && host[i] != ':'; ++i)
-            if (!std::isalnum(static_cast<unsigned char>(host[i])) && host[i] != '.' && host[i] != '-' &&
-                host[i] != '_')
-                return false;
-        if (i == 0) return false;
+        i = std::min(host.find(':'), host.size());
+        if (const HostProblem name = CheckHostName(std::string_view(host).substr(0, i));
+            name != HostProblem::None)
+            return name;
     }
-    if (i == host.size()) return true;
-    if (host[i] != ':' || i + 1 == host.size() || host.size() - i - 1 > 5) return false;
-    long port = 0;
-    for (++i; i < host.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(host[i]))) return false;
-        port = port * 10 + (host[i] - '0');
-    }
-    return port >= 1 && port <= 65535;
+    if (i == host.size()) return HostProblem::None;
+    if (host[i] != ':') return HostProblem::BadCharacter;
+    const std::string port = host.substr(i + 1);
+    if (!AllDigits(port) || port.size() > 5 || std::stol(port) < 1 || std::stol(port) > 65535)
+        return HostProblem::BadPort;
+    return HostProblem::None;
 }
 
 // Account texts go into FTP commands as they are: a line break in them would add a command.
@@ -176,6 +217,7 @@ curl_usessl SetUpSession(CURL* curl, const FtpSettings& settings, const std::str
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings.connectTimeout);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedBytes);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, settings.maxSeconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToSink);
@@ -186,6 +228,17 @@ curl_usessl SetUpSession(CURL* curl, const FtpSettings& settings, const std::str
     return useSsl;
 }
 
+// The received file is read with every year up to this one: a draw of a later year than the
+// current one is no line to pass over, but a draw after today.
+constexpr int kLastReadYear = 9999;
+
+// A timeout of the whole download, not of a slow stretch.
+bool RanOutOfTime(CURL* curl, const FtpSettings& settings) {
+    curl_off_t total = 0;
+    curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &total);
+    return total >= static_cast<curl_off_t>(settings.maxSeconds) * 1000000 - 200000;
+}
+
 DownloadResult StartResult(const FtpSettings& settings) {
     DownloadResult result;
     result.host = settings.host;
@@ -194,13 +247,15 @@ DownloadResult StartResult(const FtpSettings& settings) {
     result.lowSpeedBytes = settings.lowSpeedBytes;
     result.lowSpeedSeconds = settings.lowSpeedSeconds;
     result.connectTimeout = settings.connectTimeout;
+    result.maxSeconds = settings.maxSeconds;
     return result;
 }
 
 // What can be told before any connection.
-DownloadError CheckSettings(const FtpSettings& settings, std::string& detail) {
+DownloadError CheckSettings(const FtpSettings& settings, std::string& detail, HostProblem& hostProblem) {
     if (settings.host.empty()) return DownloadError::NoServer;
-    if (!IsValidHost(settings.host)) {
+    hostProblem = CheckHost(settings.host);
+    if (hostProblem != HostProblem::None) {
         detail = "FtpHost";
         return DownloadError::BadSettings;
     }
@@ -213,13 +268,20 @@ DownloadError CheckSettings(const FtpSettings& settings, std::string& detail) {
 
 }  // namespace
 
-bool IsValidFtpHost(const std::string& host) {
-    return IsValidHost(host);
+HostProblem CheckFtpHost(const std::string& host) {
+    return CheckHost(host);
+}
+
+std::int32_t TodayKey() {
+    const std::time_t now = App().clock->Now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* progress) {
     DownloadResult result = StartResult(settings);
-    result.error = CheckSettings(settings, result.detail);
+    result.error = CheckSettings(settings, result.detail, result.hostProblem);
     if (result.error != DownloadError::None) return result;
     InitCurlOnce();
     EasyHandle easy;
@@ -238,6 +300,8 @@ DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* pro
     if (code != CURLE_OK) {
         result.curlCode = code;
         result.error = ErrorOfCurl(code, sink, false);
+        if (code == CURLE_OPERATION_TIMEDOUT && RanOutOfTime(easy.curl, settings))
+            result.error = DownloadError::TimeLimit;
         result.detail = DetailOfCurl(code, result.error);
         return result;
     }
@@ -248,8 +312,8 @@ DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* pro
     return result;
 }
 
-CHistoryDownload::CHistoryDownload(FtpSettings settings, std::string targetPath, int currentYear)
-    : settings_(std::move(settings)), target_(std::move(targetPath)), currentYear_(currentYear) {}
+CHistoryDownload::CHistoryDownload(FtpSettings settings, std::string targetPath, std::int32_t today)
+    : settings_(std::move(settings)), target_(std::move(targetPath)), today_(today) {}
 
 CHistoryDownload::~CHistoryDownload() = default;
 
@@ -262,28 +326,42 @@ DownloadResult CHistoryDownload::GiveUp(DownloadError error, std::string detail)
 }
 
 DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
-    CReplacementFile::RemoveStale(target_);
     try {
+        // Refuses at once a target that is no regular file (a FIFO, a device, a folder, a
+        // broken link); a link's target is what is replaced.
         file_ = std::make_unique<CReplacementFile>(target_);
     } catch (const CFileException& e) {
         detail = e.what();
+        result_.file = e.Error();
         return DownloadError::LocalFile;
     }
-    currentDraws_ = CountHistoryDraws(file_->TargetPath(), currentYear_).draws;
-    result_.currentDraws = currentDraws_;
+    target_ = file_->TargetPath();
+    CReplacementFile::RemoveStale(target_);
     return DownloadError::None;
 }
 
 DownloadResult CHistoryDownload::CheckReceived() {
-    const HistoryCount received = CountHistoryDraws(file_->TempPath(), currentYear_);
-    result_.draws = received.draws;
-    if (!received.readable) return GiveUp(DownloadError::LocalFile, file_->TempPath());
-    if (received.draws == 0) return GiveUp(DownloadError::NotHistory);
-    if (!received.endsWithLineEnd) return GiveUp(DownloadError::Truncated);
-    if (received.draws < currentDraws_) {
-        result_.error = DownloadError::FewerDraws;  // kept: the caller may still commit it
-        return result_;
+    // By the loader's rules, streamed: a line of any length costs one block of memory. Years
+    // after this one are read too, to be refused as draws after today.
+    CDrawReader received(file_->TempPath(), kLastReadYear);
+    long draws = 0;
+    DrawKey draw;
+    while (received.Next(draw)) {
+        ++draws;
+        if (draw.date > today_ && result_.notHistory != NotHistoryCause::FutureDraw) {
+            result_.notHistory = NotHistoryCause::FutureDraw;
+            result_.badDraw = draw;
+        }
     }
+    result_.draws = draws;
+    result_.today = today_;
+    if (!received.IsOpen() || received.Failed()) {
+        result_.file = FileError{FileFault::ReadFailed, file_->TempPath(), received.Problem().osError, 0};
+        return GiveUp(DownloadError::LocalFile, file_->TempPath());
+    }
+    if (result_.notHistory == NotHistoryCause::FutureDraw) return GiveUp(DownloadError::NotHistory);
+    if (draws == 0) return GiveUp(DownloadError::NotHistory);
+    if (!received.EndsWithLineEnd()) return GiveUp(DownloadError::Truncated);
     result_.ok = true;
     return result_;
 }
@@ -291,7 +369,8 @@ DownloadResult CHistoryDownload::CheckReceived() {
 DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
     result_ = StartResult(settings_);
     std::string detail;
-    if (const DownloadError error = CheckSettings(settings_, detail); error != DownloadError::None)
+    if (const DownloadError error = CheckSettings(settings_, detail, result_.hostProblem);
+        error != DownloadError::None)
         return GiveUp(error, detail);
     if (const DownloadError error = PrepareTarget(detail); error != DownloadError::None)
         return GiveUp(error, detail);
@@ -314,24 +393,84 @@ DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
         result_.curlCode = code;
         curl_off_t pretransfer = 0;
         curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
-        const DownloadError error = ErrorOfCurl(code, sink, pretransfer > 0);
-        if (error == DownloadError::LocalFile)
+        DownloadError error = ErrorOfCurl(code, sink, pretransfer > 0);
+        if (code == CURLE_OPERATION_TIMEDOUT && RanOutOfTime(curl, settings_))
+            error = DownloadError::TimeLimit;
+        if (error == DownloadError::LocalFile) {
+            result_.file = FileError{FileFault::CannotWrite, file_->TempPath(), sink.error, 0};
             return GiveUp(error, file_->TargetPath() + " : " + std::strerror(sink.error));
+        }
         return GiveUp(error, DetailOfCurl(code, error));
     }
     if (sink.bytes == 0) return GiveUp(DownloadError::Empty);
     return CheckReceived();
 }
 
+DownloadResult CHistoryDownload::CompareWithCurrent() {
+    if (!file_ || !result_.ok) return result_;
+    result_.differing = 0;
+    result_.firstDiffering = 0;
+    result_.currentDraws = 0;
+    result_.newestKnown = 0;
+    CDrawReader current(target_, today_ / 10000);
+    const bool exists = current.IsOpen() || !(current.Problem().kind == LoadError::Kind::CannotOpen &&
+                                              current.Problem().osError == ENOENT);
+    if (exists && !current.IsOpen()) {
+        const LoadError problem = current.Problem();
+        const FileFault fault = problem.kind == LoadError::Kind::Directory    ? FileFault::Directory
+                                : problem.kind == LoadError::Kind::NotRegular ? FileFault::NotRegular
+                                                                              : FileFault::CannotOpen;
+        result_.file = FileError{fault, target_, problem.osError, 0};
+        return GiveUp(DownloadError::LocalFile, DescribeFileError(result_.file));
+    }
+    CDrawReader received(file_->TempPath(), kLastReadYear);
+    DrawKey known, got;
+    long place = 0;
+    bool more = true;
+    // The received file must hold every known draw, the same, in the same place.
+    while (exists && current.Next(known)) {
+        ++place;
+        more = more && received.Next(got);
+        result_.newestKnown = std::max(result_.newestKnown, known.date);
+        if (more && got == known) continue;
+        if (result_.differing++ == 0) {
+            result_.firstDiffering = place;
+            result_.knownDraw = known;
+            result_.receivedDraw = more ? got : DrawKey{};
+        }
+    }
+    result_.currentDraws = place;
+    if (current.Failed()) {
+        result_.file = FileError{FileFault::ReadFailed, target_, current.Problem().osError, 0};
+        return GiveUp(DownloadError::LocalFile, DescribeFileError(result_.file));
+    }
+    // What follows is new, and may not go back before the newest known draw.
+    while (more && received.Next(got)) {
+        if (got.date < result_.newestKnown) {
+            result_.notHistory = NotHistoryCause::OlderThanKnown;
+            result_.badDraw = got;
+            return GiveUp(DownloadError::NotHistory);
+        }
+    }
+    if (result_.differing > 0) {
+        result_.ok = false;
+        result_.error = DownloadError::RewritesPast;  // kept: the caller may still commit it
+        return result_;
+    }
+    return result_;
+}
+
 DownloadResult CHistoryDownload::Commit() {
-    if (!file_ || (!result_.ok && result_.error != DownloadError::FewerDraws)) return result_;
+    if (!file_ || (!result_.ok && result_.error != DownloadError::RewritesPast)) return result_;
     try {
+        file_->KeepPrevious();
         file_->Commit();
     } catch (const CFileException& e) {
         file_.reset();
         result_.ok = false;
         result_.error = DownloadError::LocalFile;
         result_.detail = e.what();
+        result_.file = e.Error();
         return result_;
     }
     file_.reset();
@@ -341,32 +480,24 @@ DownloadResult CHistoryDownload::Commit() {
 }
 
 DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
-                                   bool allowFewer) {
-    CHistoryDownload download(settings, targetPath, LocalYear(App().clock->Now()));
+                                   bool allowRewrite, const LockWait& wait) {
+    CHistoryDownload download(settings, targetPath, TodayKey());
     DownloadResult result = download.Fetch();
-    if (result.ok || (allowFewer && result.error == DownloadError::FewerDraws)) return download.Commit();
-    return result;
-}
-
-HistoryCount CountHistoryDraws(const std::string& path, int currentYear) {
-    HistoryCount count;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return count;
-    std::string line;
-    bool header = true;
-    char last = '\0';
-    while (std::getline(in, line)) {
-        last = in.eof() ? (line.empty() ? last : line.back()) : '\n';
-        if (header) {
-            header = false;
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (IsValidDrawLine(line, currentYear)) ++count.draws;
+    if (!result.ok) return result;
+    // The checks against the file in place and the replacement, under the one lock.
+    CHistoryLock lock(download.TargetPath());
+    if (Result<void, FileError> locked = TakeLock(lock, wait); !locked) {
+        result.ok = false;
+        result.file = locked.error();
+        result.error = locked.error().fault == FileFault::Busy        ? DownloadError::Busy
+                       : locked.error().fault == FileFault::Cancelled ? DownloadError::Cancelled
+                                                                      : DownloadError::LocalFile;
+        result.detail = DescribeFileError(locked.error());
+        return result;
     }
-    count.readable = !in.bad();
-    count.endsWithLineEnd = last == '\n';
-    return count;
+    result = download.CompareWithCurrent();
+    if (result.ok || (allowRewrite && result.error == DownloadError::RewritesPast)) return download.Commit();
+    return result;
 }
 
 FtpSettings ReadFtpSettings(IProfile& profile) {
@@ -395,6 +526,7 @@ FtpSettings ReadFtpSettings(IProfile& profile) {
     bound("FtpMaxBytes", settings.maxBytes);
     bound("FtpLowSpeedSeconds", settings.lowSpeedSeconds);
     bound("FtpConnectTimeout", settings.connectTimeout);
+    bound("FtpMaxSeconds", settings.maxSeconds);
     return settings;
 }
 

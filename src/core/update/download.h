@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "base/file_exception.h"
+#include "base/history_lock.h"
+#include "core/history/history.h"
+
 class IProfile;
 class CReplacementFile;
 
@@ -26,6 +30,7 @@ struct FtpSettings {
     long lowSpeedBytes = 1024;  // per second, ...
     long lowSpeedSeconds = 30;  // ... over this long, or the transfer is abandoned
     long connectTimeout = 30;   // seconds for the server to answer
+    long maxSeconds = 600;      // for the whole download, however steady
 };
 
 enum class DownloadError {
@@ -41,15 +46,37 @@ enum class DownloadError {
     NoRemoteFile,
     TooLarge,
     TooSlow,
-    Broken,  // any other failure of the transfer
+    TimeLimit,  // still going after maxSeconds
+    Broken,     // any other failure of the transfer
     Cancelled,
-    LocalFile,  // the local file could not be written or replaced
+    LocalFile,  // the local file could not be read, written or replaced (file says why)
+    Busy,       // another writer kept the history's lock past the wait
     Empty,
-    NotHistory,
+    NotHistory,  // notHistory says why
     Truncated,
-    FewerDraws,
+    RewritesPast,  // the known draws are not all there, the same and in the same order
 };
 
+// Why a received file is no history.
+enum class NotHistoryCause {
+    NoDraw,          // none of its lines is a draw
+    FutureDraw,      // a draw dated after today (badDraw)
+    OlderThanKnown,  // a new draw older than the newest known one (badDraw, newestKnown)
+};
+
+// Why a text is no FtpHost.
+enum class HostProblem {
+    None,
+    Empty,
+    BadCharacter,  // a character no host name holds (a "/", "@", a blank ...)
+    BadName,       // an empty, too long or badly hyphenated label
+    NotAnAddress,  // digits that are no dotted IPv4 address ("2130" would be 0.0.8.82)
+    BadIPv6,       // what is between the brackets is no IPv6 address
+    BadPort,       // not a port from 1 to 65535
+};
+// "name", "a.b.c.d", "[v6]", each with an optional ":port", and nothing that could change
+// the URL or be read as another address.
+HostProblem CheckFtpHost(const std::string& host);
 struct DownloadResult {
     bool ok = false;
     DownloadError error = DownloadError::None;
@@ -57,16 +84,27 @@ struct DownloadResult {
     // the setting at fault for bad settings or an unreadable certificate authority.
     std::string detail;
     std::string host;
-    bool password = false;  // the login carried a password
-    bool usedTls = false;   // the whole session ran over TLS
-    long long bytes = 0;    // bytes received
-    long draws = 0;         // draws in the file received
-    long currentDraws = 0;  // draws in the file it would replace
+    HostProblem hostProblem = HostProblem::None;  // for BadSettings of FtpHost
+    bool password = false;                        // the login carried a password
+    bool usedTls = false;                         // the whole session ran over TLS
+    long long bytes = 0;                          // bytes received
+    long draws = 0;                               // draws in the file received
+    long currentDraws = 0;                        // draws in the file it would replace
+    FileError file;                               // what was wrong with a local file, for LocalFile and Busy
+    NotHistoryCause notHistory = NotHistoryCause::NoDraw;
+    DrawKey badDraw;               // the draw that makes the file no history
+    std::int32_t newestKnown = 0;  // the newest draw of the current file, YYYYMMDD
+    std::int32_t today = 0;        // YYYYMMDD
+    // For RewritesPast: how many known draws differ, the first one (its place, 1-based, and
+    // both files' draw there; receivedDraw.date is 0 when the received file ends before).
+    long differing = 0;
+    long firstDiffering = 0;
+    DrawKey knownDraw, receivedDraw;
     int curlCode = 0;       // CURLcode, 0 when curl was not the cause
     long responseCode = 0;  // last FTP reply code, 0 when none
     // The bounds in force, for the cause.
     long long maxBytes = 0;
-    long lowSpeedBytes = 0, lowSpeedSeconds = 0, connectTimeout = 0;
+    long lowSpeedBytes = 0, lowSpeedSeconds = 0, connectTimeout = 0, maxSeconds = 0;
 };
 
 // Shared between the transfer and whoever watches it (another thread may read and cancel).
@@ -80,52 +118,53 @@ struct DownloadProgress {
 // bytes holds its size when the server tells it.
 DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* progress = nullptr);
 
-// "name", "name:port", "[v6]" or "[v6]:port", and nothing that could change the URL.
-bool IsValidFtpHost(const std::string& host);
+inline bool IsValidFtpHost(const std::string& host) {
+    return CheckFtpHost(host) == HostProblem::None;
+}
 
 // One download: Fetch() brings "/LOTO" into a temporary file beside the target and checks that
-// it is a history; Commit() puts it in place. On failure or without Commit() the target is left
-// untouched and the temporary file removed.
+// it is a history; then, under the history's lock, CompareWithCurrent() checks that it extends
+// the file in place and Commit() puts it there, the replaced file kept as "<name>.bak". On
+// failure or without Commit() the target is left untouched and the temporary file removed.
 class CHistoryDownload {
 public:
-    CHistoryDownload(FtpSettings settings, std::string targetPath, int currentYear);
+    // today: the local date as YYYYMMDD.
+    CHistoryDownload(FtpSettings settings, std::string targetPath, std::int32_t today);
     ~CHistoryDownload();
 
-    // May run on any thread. A file with fewer draws than the target gives FewerDraws, and can
-    // still be committed.
+    // May run on any thread; takes no lock.
     DownloadResult Fetch(DownloadProgress* progress = nullptr);
+    // Reads the file in place again (under the lock): RewritesPast can still be committed.
+    DownloadResult CompareWithCurrent();
     DownloadResult Commit();
+    // The file the download replaces (a link's target).
+    const std::string& TargetPath() const { return target_; }
 
 private:
-    // The steps of Fetch: the temporary file and the draws of the file it would replace; the
-    // checks of what arrived; a failure, which removes the temporary file.
+    // The steps of Fetch: the temporary file; the checks of what arrived; a failure, which
+    // removes the temporary file.
     DownloadError PrepareTarget(std::string& detail);
     DownloadResult CheckReceived();
     DownloadResult GiveUp(DownloadError error, std::string detail = {});
 
     FtpSettings settings_;
     std::string target_;
-    int currentYear_;
-    long currentDraws_ = 0;
+    std::int32_t today_;
     std::unique_ptr<CReplacementFile> file_;
     DownloadResult result_;
 };
 
-// Fetches and commits in one go; allowFewer also commits a file with fewer draws.
+// Fetches, takes the history's lock (waiting as wait says) and commits in one go; allowRewrite
+// also commits a file that does not extend the history.
 DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
-                                   bool allowFewer = false);
+                                   bool allowRewrite = false, const LockWait& wait = {});
 
-struct HistoryCount {
-    bool readable = false;
-    long draws = 0;  // lines the loader accepts
-    bool endsWithLineEnd = false;
-};
-// Counts the draws of a history file as the loader reads them.
-HistoryCount CountHistoryDraws(const std::string& path, int currentYear);
+// The local date of the clock as YYYYMMDD.
+std::int32_t TodayKey();
 
 // Section FTP: FtpHost, FtpUser, FtpTls ("try", the default, "require" or "off"; any other
-// text counts as "require"), FtpCaFile, and the bounds FtpMaxBytes, FtpLowSpeedSeconds and
-// FtpConnectTimeout. The password is left empty: the caller takes it from its secret store.
+// text counts as "require"), FtpCaFile, and the bounds FtpMaxBytes, FtpLowSpeedSeconds,
+// FtpConnectTimeout and FtpMaxSeconds. The password is left empty: the caller takes it from its secret store.
 FtpSettings ReadFtpSettings(IProfile& profile);
 
 // The password given in the environment variable TIRELUNE_FTP_PASSWORD; empty when unset.

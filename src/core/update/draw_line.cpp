@@ -85,7 +85,11 @@ std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, Num
 void AppendDrawLine(const std::string& fileName, const std::string& line) {
     // Read and write: the last byte tells whether the file ends with a line break. Without
     // O_CREAT a missing file stays missing.
-    Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    // No device is opened, and a FIFO put there meanwhile does not block the open.
+    struct stat before {};
+    if (::stat(fileName.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
+        Fail(fileName, "not a regular file", 0);
+    Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) Fail(fileName, "cannot open", errno);
     // Another Tirelune appending at the same moment must not interleave its line with ours.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
@@ -131,7 +135,7 @@ void AppendDrawLine(const std::string& fileName, const std::string& line) {
 namespace {
 
 // The draw's date (field 2) and draw of the day (field 3) of a line a load would take.
-bool DrawKey(std::string_view line, int currentYear, int& date, char& drawOfDay) {
+bool LineDrawKey(std::string_view line, int currentYear, int& date, char& drawOfDay) {
     if (!IsValidDrawLine(line, currentYear)) return false;
     const std::size_t first = line.find(';');
     const std::size_t second = line.find(';', first + 1);
@@ -164,7 +168,7 @@ DrawFileScan ScanDrawFile(const std::string& fileName, int date, DrawOfDay drawO
         if (!tooLong) {
             int lineDate = 0;
             char lineDraw = 0;
-            if (DrawKey(line, currentYear, lineDate, lineDraw)) {
+            if (LineDrawKey(line, currentYear, lineDate, lineDraw)) {
                 ++scan.draws;
                 if (lineDate == date && lineDraw == wanted) scan.duplicate = true;
                 if (lineDate > scan.newestDate) scan.newestDate = lineDate;

@@ -25,10 +25,11 @@ bool ComplementaryAmongNumbers(NumberSet numbers, std::string_view complementary
 std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, NumberSet numbers,
                           std::string_view complementaryText);
 
-// Appends line at the end of the existing file, each "\n" written as CR LF, under an exclusive
-// lock. A file not ending with a line break gets one first, so the draw starts its own line;
-// an empty file gets the header line first. Never creates the file. On any failure the file
-// is left as it was and CFileException is thrown.
+// Appends line at the end of the existing file, each "\n" written as CR LF; the caller holds
+// the history's lock (the checks of the file and the append under it), and the file is locked
+// besides against other programs. A file not ending with a line break gets one first, so the draw starts its
+// own line; an empty file gets the header line first. Never creates the file. On any failure the file is left
+// as it was and CFileException is thrown.
 void AppendDrawLine(const std::string& fileName, const std::string& line);
 
 // What the history file already holds about a draw about to be appended.

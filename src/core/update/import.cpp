@@ -168,23 +168,40 @@ ImportResult ConvertOperatorArchive(std::string_view archive, std::string& histo
     return result;
 }
 
-ImportResult ImportOperatorArchive(const std::string& archivePath, const std::string& outputPath) {
-    Result<std::string, ArchiveFileError> content = CsvOfArchiveFile(archivePath);
-    if (!content) {
-        ImportResult refused = ImportFailure(0, ArchiveFileErrorText(content.error()));
-        refused.archive = content.error();
-        return refused;
+ImportResult ImportOperatorArchive(const std::string& archivePath, const std::string& outputPath,
+                                   const LockWait& wait) {
+    auto refused = [](const FileError& error) {
+        ImportResult failed = ImportFailure(0, DescribeFileError(error));
+        failed.file = error;
+        return failed;
+    };
+    // A target that may not be replaced is told before any work.
+    if (Result<std::string, FileError> target = ReplacementTarget(outputPath); !target)
+        return refused(target.error());
+    Result<std::string, FileError> archive = ReadRegularFile(archivePath, kMaxArchiveBytes);
+    if (!archive) return refused(archive.error());
+    if (LooksLikeZip(*archive)) {
+        Result<std::string, ArchiveFileError> csv = CsvFromZip(*archive, archivePath);
+        if (!csv) {
+            ImportResult failed = ImportFailure(0, ArchiveFileErrorText(csv.error()));
+            failed.archive = csv.error();
+            return failed;
+        }
+        *archive = std::move(*csv);
     }
     std::string history;
-    ImportResult result = ConvertOperatorArchive(*content, history);
+    ImportResult result = ConvertOperatorArchive(*archive, history);
     if (!result.ok) return result;
+    CHistoryLock lock(outputPath);
+    if (Result<void, FileError> locked = TakeLock(lock, wait); !locked) return refused(locked.error());
     try {
         CReplacementFile file(outputPath);
+        file.KeepPrevious();
         if (!file.Write(history.data(), history.size()))
-            return ImportFailure(0, file.TempPath() + ": cannot write: " + std::strerror(errno));
+            return refused(FileError{FileFault::CannotWrite, file.TempPath(), errno, 0});
         file.Commit();
     } catch (const CFileException& e) {
-        return ImportFailure(0, e.what());
+        return refused(e.Error());
     }
     return result;
 }

@@ -1,10 +1,23 @@
 #include "core/update/password_store.h"
 
+#include <string.h>
+#include <sys/prctl.h>
+
+void KeepSecretsOutOfCoreFiles() {
+    (void)::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+void WipeSecret(std::string& secret) {
+    if (!secret.empty()) ::explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
 std::optional<std::string> CFtpPasswordSource::Password(const std::string& account) {
     if (auto it = known_.find(account); it != known_.end()) return it->second.password;
     bool keyringUsable = true;
     if (!keyringRefused_.count(account)) {
         std::string secret;
+        KeepSecretsOutOfCoreFiles();  // before the secret is read in
         const IKeyring::ReadResult read = keyring_.Read(KeyringKey(account), secret);
         if (read == IKeyring::ReadResult::Found) {
             known_[account] = {secret, false, true};
@@ -12,6 +25,7 @@ std::optional<std::string> CFtpPasswordSource::Password(const std::string& accou
         }
         keyringUsable = read == IKeyring::ReadResult::Empty;
     }
+    KeepSecretsOutOfCoreFiles();  // from the first key typed
     std::optional<std::string> typed = prompt_.Ask(account);
     if (!typed) return std::nullopt;
     known_[account] = {*typed, true, keyringUsable};

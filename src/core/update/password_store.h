@@ -10,6 +10,12 @@
 #include "base/keyring.h"
 #include "base/result.h"
 
+// Once a password is held, the process writes no core file (and no debugger may attach to read
+// it): for the rest of the run, as the window keeps passwords for the run.
+void KeepSecretsOutOfCoreFiles();
+// Overwrites the secret's bytes, so that a freed buffer keeps no copy, and empties it.
+void WipeSecret(std::string& secret);
+
 // Asks the user for the password of an account; nothing when the user cancels.
 class IPasswordPrompt {
 public:

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,19 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& content, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
+bool ReadWhole(const std::string& path, std::string& content, std::string& error, FileError& file) {
+    Result<std::string, FileError> read = ReadRegularFile(path, kMaxShippedHistoryBytes);
+    if (!read) {
+        file = read.error();
+        error = DescribeFileError(file);
         return false;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
-        return false;
-    }
-    content = out.str();
+    content = std::move(*read);
     return true;
 }
 
@@ -71,7 +64,7 @@ std::string ShippedHistoryPath() {
 HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath) {
     HistoryComparison result;
     std::string shipped;
-    if (!ReadWhole(shippedPath, shipped, result.error)) return result;
+    if (!ReadWhole(shippedPath, shipped, result.error, result.file)) return result;
     return CompareWithHistoryText(currentPath, shipped);
 }
 
@@ -80,7 +73,7 @@ HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::st
     std::string current;
     std::error_code ec;
     result.exists = fs::exists(fs::symlink_status(currentPath, ec));
-    if (result.exists && !ReadWhole(currentPath, current, result.error)) return result;
+    if (result.exists && !ReadWhole(currentPath, current, result.error, result.file)) return result;
 
     std::unordered_map<std::string_view, int> available;
     ForEachLineAfterHeader(replacement, [&](std::string_view line) {
@@ -99,16 +92,18 @@ HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::st
     return result;
 }
 
-std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
+Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
     std::string content, error;
-    if (!ReadWhole(shippedPath, content, error)) return error;
+    FileError file;
+    if (!ReadWhole(shippedPath, content, error, file)) return Fail(file);
     try {
-        CReplacementFile file(targetPath);
-        if (!file.Write(content.data(), content.size()))
-            return file.TempPath() + ": cannot write: " + std::strerror(errno);
-        file.Commit();
+        CReplacementFile replacement(targetPath);
+        replacement.KeepPrevious();
+        if (!replacement.Write(content.data(), content.size()))
+            return Fail(FileError{FileFault::CannotWrite, replacement.TempPath(), errno, 0});
+        replacement.Commit();
     } catch (const CFileException& e) {
-        return e.what();
+        return Fail(e.Error());
     }
     return {};
 }

@@ -2,9 +2,17 @@
 // and putting it in place of the history file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/file_exception.h"
+#include "base/result.h"
+
+// The largest shipped history read (it is about 200 KB); the same bound for the file it is
+// compared with.
+inline constexpr std::size_t kMaxShippedHistoryBytes = 64u << 20;
 
 // Where the shipped history may be, in order: beside the installed program
 // (<prefix>/share/tirelune/loto, from the executable's own path, so a moved prefix works), in
@@ -17,6 +25,7 @@ std::string ShippedHistoryPath();
 struct HistoryComparison {
     bool ok = false;
     std::string error;     // why a file could not be read
+    FileError file;        // the same, typed
     bool exists = false;   // the current file is there
     int shippedLines = 0;  // draw lines of the shipped history
     int currentLines = 0;  // lines of the current file after its header, blank ones left out
@@ -31,6 +40,6 @@ HistoryComparison CompareWithShipped(const std::string& currentPath, const std::
 // The same comparison with the text of a history about to replace the file (an import).
 HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::string_view replacement);
 
-// Puts a copy of the shipped history in place of targetPath, atomically. Empty on success,
-// else what failed.
-std::string ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);
+// Puts a copy of the shipped history in place of targetPath, atomically, the replaced file kept
+// as "<name>.bak". The caller holds the history's lock.
+Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath);

@@ -70,27 +70,6 @@ bool ReadWhole(const std::string& path, std::string& bytes, bool& exists, std::s
     return true;
 }
 
-// The old file beside the new one as <name>.bak: a second name for the same file, so owner and
-// mode stay; a copy where the file system has no hard links.
-std::string KeepBackup(const std::string& target) {
-    const std::string backup = target + ".bak";
-    const std::string temp = target + ".bak.new";
-    ::unlink(temp.c_str());
-    if (::link(target.c_str(), temp.c_str()) == 0) {
-        if (::rename(temp.c_str(), backup.c_str()) == 0) return backup;
-        ::unlink(temp.c_str());
-        throw CFileException(backup, errno, backup + " : " + std::strerror(errno));
-    }
-    std::string bytes, error;
-    bool exists = false;
-    if (!ReadWhole(target, bytes, exists, error)) throw CFileException(target, 0, error);
-    CReplacementFile copy(backup);
-    if (!copy.Write(bytes.data(), bytes.size()))
-        throw CFileException(copy.TempPath(), errno, copy.TempPath() + " : " + std::strerror(errno));
-    copy.Commit();
-    return backup;
-}
-
 }  // namespace
 
 ArchiveGame Loto1976Archive(int currentYear) {
@@ -230,9 +209,15 @@ Result<UpdateSummary, UpdateError> CWebUpdate::PrepareFromZip(const std::string&
     return summary_;
 }
 
-Result<UpdateSummary, UpdateError> CWebUpdate::Commit(bool allowRewrite) {
+Result<UpdateSummary, UpdateError> CWebUpdate::Commit(bool allowRewrite, const LockWait& wait) {
     using Kind = UpdateError::Kind;
-    if (!prepared_) return Fail(Error(Kind::LocalFile));
+    auto fileError = [&](const FileError& file) {
+        UpdateError error = Error(Kind::LocalFile);
+        error.file = file;
+        error.detail = DescribeFileError(file);
+        return Fail(error);
+    };
+    if (!prepared_) return fileError(FileError{FileFault::CannotWrite, target_, 0, 0});
     if (summary_.differing && !allowRewrite) {
         UpdateError error = Error(Kind::PastChanged);
         error.differing = summary_.differing;
@@ -242,6 +227,8 @@ Result<UpdateSummary, UpdateError> CWebUpdate::Commit(bool allowRewrite) {
         return Fail(error);
     }
     if (summary_.UpToDate()) return summary_;
+    CHistoryLock lock(target_);
+    if (Result<void, FileError> locked = TakeLock(lock, wait); !locked) return fileError(locked.error());
     // A draw saved by hand since the comparison must not be lost.
     std::string now, readError;
     bool exists = false;
@@ -250,14 +237,13 @@ Result<UpdateSummary, UpdateError> CWebUpdate::Commit(bool allowRewrite) {
     const std::string& text = summary_.differing ? rewritten_ : extended_;
     try {
         CReplacementFile file(target_);
+        file.KeepPrevious();
         if (!file.Write(text.data(), text.size()))
-            throw CFileException(file.TempPath(), errno, file.TempPath() + " : " + std::strerror(errno));
-        if (currentExists_) summary_.backup = KeepBackup(file.TargetPath());
+            return fileError(FileError{FileFault::CannotWrite, file.TempPath(), errno, 0});
         file.Commit();
+        if (currentExists_) summary_.backup = PreviousPath(file.TargetPath());
     } catch (const CFileException& e) {
-        UpdateError error = Error(Kind::LocalFile);
-        error.detail = e.what();
-        return Fail(error);
+        return fileError(e.Error());
     }
     summary_.written = true;
     if (summary_.differing) {
@@ -270,11 +256,11 @@ Result<UpdateSummary, UpdateError> CWebUpdate::Commit(bool allowRewrite) {
 
 Result<UpdateSummary, UpdateError> UpdateFromWeb(const ArchiveGame& game, const WebSettings& settings,
                                                  const std::string& targetPath, bool allowRewrite,
-                                                 DownloadProgress* progress) {
+                                                 DownloadProgress* progress, const LockWait& wait) {
     CWebUpdate update(game, settings, targetPath);
     Result<UpdateSummary, UpdateError> prepared = update.Prepare(progress);
     if (!prepared) return prepared;
-    return update.Commit(allowRewrite);
+    return update.Commit(allowRewrite, wait);
 }
 
 std::string UpdateErrorText(const UpdateError& e) {
@@ -310,7 +296,7 @@ std::string UpdateErrorText(const UpdateError& e) {
             text = "the history file " + e.target + " changed during the update; run it again";
             break;
         case Kind::LocalFile:
-            text = "the history file could not be written: " + e.detail;
+            text = "the history file could not be written: " + DescribeFileError(e.file);
             break;
     }
     if (AddressMayHaveMoved(e))

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/history_lock.h"
 #include "base/result.h"
 #include "core/update/download.h"
 #include "core/update/import.h"
@@ -39,13 +40,14 @@ struct UpdateError {
         HistoryUnreadable,  // detail: the file and the system's words
         PastChanged,        // the archive tells known draws otherwise (differing, first...)
         ChangedMeanwhile,   // the history file changed between the fetch and the write
-        LocalFile,          // the history could not be written (detail)
+        LocalFile,          // the history's lock or its writing failed (file)
     };
     Kind kind = Kind::Fetch;
     std::string url;     // the address tried
     std::string target;  // the history file
     FetchError fetch;
     ArchiveFileError archive;
+    FileError file;
     int line = 0;
     std::string detail;
     long differing = 0;
@@ -80,8 +82,9 @@ public:
     // the summary says how many draws differ, for the caller to ask.
     Result<UpdateSummary, UpdateError> Prepare(DownloadProgress* progress = nullptr);
     // Fails with PastChanged when draws differ and allowRewrite is false. Up to date: writes
-    // nothing and succeeds.
-    Result<UpdateSummary, UpdateError> Commit(bool allowRewrite);
+    // nothing and succeeds. Writes under the history's lock, waiting for it as wait says; the
+    // file replaced is kept as "<name>.bak".
+    Result<UpdateSummary, UpdateError> Commit(bool allowRewrite, const LockWait& wait = {});
 
     // The steps of Prepare after the fetch, for archive bytes obtained otherwise.
     Result<UpdateSummary, UpdateError> PrepareFromZip(const std::string& zipBytes);
@@ -105,7 +108,8 @@ private:
 // Fetch, compare and commit in one go, for the companion.
 Result<UpdateSummary, UpdateError> UpdateFromWeb(const ArchiveGame& game, const WebSettings& settings,
                                                  const std::string& targetPath, bool allowRewrite,
-                                                 DownloadProgress* progress = nullptr);
+                                                 DownloadProgress* progress = nullptr,
+                                                 const LockWait& wait = {});
 
 // The cause in the companion's words (English).
 std::string UpdateErrorText(const UpdateError& error);

@@ -1,5 +1,6 @@
 #include "ui/main/main_dlg.h"
 #include "base/game.h"
+#include "base/profile.h"
 #include "ui/main/about_dlg.h"
 #include "ui/pickers/flash_dlg.h"
 
@@ -208,6 +209,12 @@ bool CMainDlg::OnInitDialog() {
     canRestore = !App().profile->GetProfileString("GAME", "LISTNUM").empty();
     restoreButton->setEnabled(canRestore);
 
+    // A settings file refused is told as such, not taken for a fault of the history.
+    if (const auto* settings = dynamic_cast<const CIniProfile*>(App().profile))
+        if (const Result<void, FileError> checked = settings->Check(); !checked)
+            App().messages->MessageBox(FormatString(IDS_SETTINGS_REFUSED, settings->Path().c_str(),
+                                                    FileErrorText(checked.error()).c_str()),
+                                       MB_OK | MB_ICONEXCLAMATION);
     if (SayLoadResult(loaded)) {
         InitStatistics();
         RestoreSavedChoices();

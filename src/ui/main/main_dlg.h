@@ -112,6 +112,7 @@ public:
 
     // The menu bar's own commands (the others are the dashboard's).
     void OnImportArchive();
+    void OnRestorePrevious();  // "Revenir à l'historique précédent ..."
     void OnFtpSettings();
     void OnQuit();
     void OnUserGuide();

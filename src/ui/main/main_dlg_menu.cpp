@@ -10,6 +10,7 @@ void CMainDlg::BuildMenuBar(MenuBarBuilder& menus) {
     menus.Menu(LoadString(IDS_MENU_FILE));
     menus.Item(LoadString(IDS_MENU_IMPORT), [this] { OnImportArchive(); });
     menus.Item(LoadString(IDS_MENU_UPDATE), [this] { OnUpdateData(); });
+    menus.Item(LoadString(IDS_MENU_RESTORE), [this] { OnRestorePrevious(); });
     menus.Separator();
     menus.Item(
         LoadString(IDS_MENU_QUIT), [this] { OnQuit(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));

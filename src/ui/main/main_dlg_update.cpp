@@ -16,6 +16,10 @@ void CMainDlg::OnImportArchive() {
     if (ImportArchiveCommand()) OfferReload();
 }
 
+void CMainDlg::OnRestorePrevious() {
+    if (RestorePreviousCommand()) OfferReload();
+}
+
 void CMainDlg::OnFtpSettings() {
     CFtpSettingsDlg dlg(this);
     dlg.DoModal();

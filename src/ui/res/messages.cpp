@@ -1,8 +1,10 @@
 #include "ui/res/messages.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "base/services.h"
+#include "base/text.h"
 #include "ui/res/strings.h"
 
 std::string FullFileName(const std::string& name) {
@@ -74,6 +76,93 @@ std::string GroupThousands(long long n) {
     return out;
 }
 
+std::string FileErrorText(const FileError& e) {
+    const std::string name = "«\u00a0" + e.fileName + "\u00a0»";
+    std::string text;
+    switch (e.fault) {
+        case FileFault::None:
+            return {};
+        case FileFault::CannotOpen:
+            text = name + " ne peut être ouvert";
+            break;
+        case FileFault::Directory:
+            return name + " est un dossier, pas un fichier.";
+        case FileFault::Fifo:
+            return name + " est un tube nommé, pas un fichier ordinaire.";
+        case FileFault::Device:
+            return name + " est un périphérique, pas un fichier ordinaire.";
+        case FileFault::Socket:
+            return name + " est une prise de communication (socket), pas un fichier ordinaire.";
+        case FileFault::NotRegular:
+            return name + " n'est pas un fichier ordinaire.";
+        case FileFault::BrokenLink:
+            return name + " est un lien symbolique qui ne mène à aucun fichier.";
+        case FileFault::LoopingLink:
+            return name + " est une boucle de liens symboliques.";
+        case FileFault::TooLarge:
+            return name + " dépasse la taille permise de " + GroupThousands(e.limit) + "\u00a0octets.";
+        case FileFault::ReadFailed:
+            text = name + " ne peut être lu";
+            break;
+        case FileFault::CannotWrite:
+            text = name + " ne peut être écrit";
+            break;
+        case FileFault::CannotReplace:
+            text = name + " ne peut être remplacé";
+            break;
+        case FileFault::CannotKeepOwner:
+            text = name + " ne peut garder son propriétaire et son groupe";
+            break;
+        case FileFault::Busy:
+            return "Un autre programme écrit en ce moment " + name + ".";
+        case FileFault::Cancelled:
+            return "L'attente de " + name + " a été annulée.";
+        case FileFault::NoPrevious:
+            return "Aucun historique précédent n'est gardé (\u00a0" + name + " est absent).";
+    }
+    if (e.osError) text += "\u00a0: " + std::string(std::strerror(e.osError));
+    return text + ".";
+}
+
+std::string DrawKeyText(const DrawKey& draw) {
+    const int y = draw.date / 10000, m = draw.date / 100 % 100, d = draw.date % 100;
+    std::string numbers;
+    for (std::size_t k = 0; k + 1 < draw.numbers.size(); ++k)
+        AppendJoined(numbers, std::to_string(draw.numbers[k]));
+    return FormatText("%02d/%02d/%04d (%s, complémentaire %d)", d, m, y, numbers.c_str(),
+                      static_cast<int>(draw.numbers.back()));
+}
+
+std::string RewriteQuestion(const DownloadResult& r) {
+    const std::string received = r.receivedDraw.date ? DrawKeyText(r.receivedDraw) : "absent";
+    return FormatString(IDS_REWRITE_ASK, GroupThousands(r.differing).c_str(),
+                        GroupThousands(r.currentDraws).c_str(), GroupThousands(r.firstDiffering).c_str(),
+                        DrawKeyText(r.knownDraw).c_str(), received.c_str());
+}
+
+std::string HostProblemText(HostProblem problem) {
+    switch (problem) {
+        case HostProblem::None:
+            return {};
+        case HostProblem::Empty:
+            return "aucun nom n'est donné.";
+        case HostProblem::BadCharacter:
+            return "il contient un caractère qu'aucun nom de serveur ne contient (blanc, «\u00a0/\u00a0», "
+                   "«\u00a0@\u00a0»…).";
+        case HostProblem::BadName:
+            return "une partie du nom est vide, trop longue, ou commence ou finit par un trait d'union.";
+        case HostProblem::NotAnAddress:
+            return "ces chiffres ne forment pas une adresse IPv4 à quatre nombres de 0 à 255 "
+                   "(a.b.c.d)\u00a0; "
+                   "«\u00a0213\u00a0» serait lu comme l'adresse 0.0.0.213.";
+        case HostProblem::BadIPv6:
+            return "ce qui est entre crochets n'est pas une adresse IPv6.";
+        case HostProblem::BadPort:
+            return "le port n'est pas un nombre de 1 à 65\u00a0535.";
+    }
+    return {};
+}
+
 std::string DownloadFailureCause(const DownloadResult& r) {
     const std::string server = "Le serveur FTP «\u00a0" + r.host + "\u00a0»";
     const std::string reply =
@@ -89,7 +178,8 @@ std::string DownloadFailureCause(const DownloadResult& r) {
         case DownloadError::BadSettings:
             if (r.detail == "FtpHost")
                 return "Le réglage FtpHost «\u00a0" + r.host +
-                       "\u00a0» n'est pas un nom de serveur suivi au besoin de «\u00a0:port\u00a0».";
+                       "\u00a0» n'est pas un nom de serveur suivi au besoin de «\u00a0:port\u00a0»\u00a0: " +
+                       HostProblemText(r.hostProblem);
             return "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle.";
         case DownloadError::HostNotFound:
             return server + " est introuvable\u00a0: ce nom est inconnu.";
@@ -121,24 +211,43 @@ std::string DownloadFailureCause(const DownloadResult& r) {
             return "Le transfert était trop lent (moins de " + GroupThousands(r.lowSpeedBytes) +
                    " octets par seconde pendant " + std::to_string(r.lowSpeedSeconds) +
                    "\u00a0s)\u00a0: il a été abandonné.";
+        case DownloadError::TimeLimit:
+            return "Le téléchargement durait depuis plus de " + GroupThousands(r.maxSeconds) +
+                   "\u00a0s (réglage FtpMaxSeconds)\u00a0: il a été abandonné.";
         case DownloadError::Broken:
             return "Le transfert depuis «\u00a0" + r.host + "\u00a0» a échoué" + reply +
                    "\u00a0: " + r.detail + " (libcurl " + std::to_string(r.curlCode) + ").";
         case DownloadError::Cancelled:
             return "Le téléchargement a été annulé.";
         case DownloadError::LocalFile:
+            if (r.file.fault != FileFault::None)
+                return "Le fichier de données n'a pas pu être écrit\u00a0: " + FileErrorText(r.file);
             return "Le fichier de données n'a pas pu être écrit\u00a0: " + r.detail;
+        case DownloadError::Busy:
+            return "Un autre programme écrivait le fichier de données «\u00a0" + r.file.fileName +
+                   "\u00a0»\u00a0: il n'a pas été remplacé. Réessayez dans un instant.";
         case DownloadError::Empty:
             return "Le fichier reçu est vide.";
         case DownloadError::NotHistory:
+            if (r.notHistory == NotHistoryCause::FutureDraw)
+                return "Le fichier reçu n'est pas un fichier de tirages\u00a0: il contient un tirage daté "
+                       "d'après "
+                       "aujourd'hui, le " +
+                       DrawKeyText(r.badDraw) + ".";
+            if (r.notHistory == NotHistoryCause::OlderThanKnown)
+                return "Le fichier reçu n'est pas un fichier de tirages\u00a0: un tirage nouveau, le " +
+                       DrawKeyText(r.badDraw) + ", est plus ancien que le dernier tirage connu.";
             return "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un "
                    "tirage.";
         case DownloadError::Truncated:
             return "Le fichier reçu est incomplet\u00a0: sa dernière ligne est coupée.";
-        case DownloadError::FewerDraws:
-            return "Le fichier reçu contient moins de tirages (" + GroupThousands(r.draws) +
-                   ") que votre fichier de données (" + GroupThousands(r.currentDraws) +
-                   ")\u00a0: il ne l'a pas remplacé.";
+        case DownloadError::RewritesPast:
+            return "Le fichier reçu ne prolonge pas votre fichier de données\u00a0: " +
+                   GroupThousands(r.differing) + " de ses " + GroupThousands(r.currentDraws) +
+                   "\u00a0tirages connus y diffèrent ou y manquent, le premier étant le "
+                   "tirage n°\u00a0" +
+                   GroupThousands(r.firstDiffering) + " du " + DrawKeyText(r.knownDraw) +
+                   "\u00a0; il ne l'a pas remplacé.";
     }
     return {};
 }
@@ -287,7 +396,8 @@ std::string WebUpdateFailureCause(const UpdateError& e) {
             return "Votre fichier de données a changé pendant la mise à jour" + std::string(kColon) +
                    "recommencez-la.";
         case Kind::LocalFile:
-            return "Le fichier de données n'a pas pu être écrit" + std::string(kColon) + e.detail;
+            return "Le fichier de données n'a pas pu être écrit" + std::string(kColon) +
+                   FileErrorText(e.file);
     }
     return {};
 }

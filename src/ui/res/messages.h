@@ -36,6 +36,14 @@ std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
 
 // 1234567 as "1 234 567" (with no-break spaces).
 std::string GroupThousands(long long n);
+// What is wrong with a file, in one sentence.
+std::string FileErrorText(const FileError& error);
+// A draw as "05/07/2000 (3 - 8 - 17 - 22 - 30 - 41, complémentaire 9)".
+std::string DrawKeyText(const DrawKey& draw);
+// The question asked before a received file that does not extend the history replaces it.
+std::string RewriteQuestion(const DownloadResult& result);
+// Why a text is no FtpHost, as the end of a sentence.
+std::string HostProblemText(HostProblem problem);
 // The cause of a failed download in one line.
 std::string DownloadFailureCause(const DownloadResult& result);
 

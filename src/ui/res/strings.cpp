@@ -295,6 +295,34 @@ const std::map<int, std::string>& Table() {
         {297,
          "Voulez-vous enregistrer ce mot de passe dans le trousseau de clés de votre session\u00a0?\n"
          "Tirelune n'aura plus à vous le demander."},
+        // One writer at a time, and the past kept.
+        {300,
+         "Un autre programme écrit en ce moment le fichier de données\n«\u00a0%s\u00a0».\nTirelune attend "
+         "qu'il ait fini ..."},
+        {301,
+         "Le fichier de données «\u00a0%s\u00a0» est resté occupé par un autre programme pendant "
+         "%s\u00a0s\u00a0: rien n'a été écrit.\nRéessayez dans un instant."},
+        {302,
+         "Le fichier reçu ne prolonge pas votre fichier de données\u00a0: %s de ses %s\u00a0tirages connus y "
+         "diffèrent ou y manquent.\nLe premier est le tirage n°\u00a0%s\u00a0:\n    %s dans votre fichier,\n "
+         "   %s dans le fichier reçu.\n\nVoulez-vous tout de même remplacer votre fichier de données\u00a0? "
+         "Il sera gardé comme historique précédent."},
+        {303, "Revenir à l'&historique précédent ..."},
+        {304,
+         "Revenir à l'historique précédent\u00a0?\n\nVotre fichier de données «\u00a0%s\u00a0» "
+         "(%s\u00a0tirages) sera remplacé par la version qu'il a remplacée (%s\u00a0tirages). Le fichier "
+         "actuel deviendra à son tour l'historique précédent."},
+        {305,
+         "Aucun historique précédent n'est gardé pour «\u00a0%s\u00a0»\u00a0: il l'est quand un "
+         "téléchargement, une importation ou l'historique fourni remplace le fichier de données."},
+        {306, "Impossible de revenir à l'historique précédent de «\u00a0%s\u00a0»\u00a0:\n%s"},
+        {307,
+         "Les réglages du serveur FTP n'ont pas pu être enregistrés dans le fichier de réglages "
+         "«\u00a0%s\u00a0» (est-il en lecture seule\u00a0?).\nLes anciens réglages restent en vigueur\u00a0; "
+         "corrigez le fichier ou ses droits, puis enregistrez de nouveau."},
+        {308,
+         "Le fichier de réglages «\u00a0%s\u00a0» n'est pas lu\u00a0: %s\nTirelune garde ses réglages par "
+         "défaut et n'y écrira rien."},
     };
     return table;
 }

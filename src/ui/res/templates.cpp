@@ -302,6 +302,14 @@ const DialogTemplate kDownloadProgressTemplate{
         {IDC_PROGRESS_BAR, Ctl::Static, "", {7, 42, 206, 8}},
         {2, Ctl::DefPushButton, "Annuler", {85, 55, 50, 14}, TabStop},
     }};
+
+const DialogTemplate kLockWaitTemplate{
+    302, "Attente du fichier de données", 240, 72,
+    {
+        {IDC_LOCK_TEXT, Ctl::Static, "", {7, 7, 226, 28}},
+        {IDC_LOCK_BAR, Ctl::Static, "", {7, 39, 226, 8}},
+        {2, Ctl::DefPushButton, "Annuler", {95, 52, 50, 14}, TabStop},
+    }};
 // clang-format on
 
 const std::vector<const DialogTemplate*>& AllTemplates() {
@@ -309,7 +317,7 @@ const std::vector<const DialogTemplate*>& AllTemplates() {
         &kAboutTemplate,       &kMainTemplate,        &kUpdateTemplate,
         &kFlashTemplate,       &kPronosticTemplate,   &kDrawListTemplate,
         &kManualEntryTemplate, &kFtpSettingsTemplate, &kDownloadProgressTemplate,
-        &kAnalysisTemplate,    &kAnalysisNumbersPage, &kAnalysisPairsPage,
-        &kAnalysisGridPage,    &kAnalysisChartPage};
+        &kLockWaitTemplate,    &kAnalysisTemplate,    &kAnalysisNumbersPage,
+        &kAnalysisPairsPage,   &kAnalysisGridPage,    &kAnalysisChartPage};
     return all;
 }

@@ -12,6 +12,7 @@ extern const DialogTemplate kDrawListTemplate;          // 151
 extern const DialogTemplate kManualEntryTemplate;       // 154
 extern const DialogTemplate kFtpSettingsTemplate;       // 300
 extern const DialogTemplate kDownloadProgressTemplate;  // 301
+extern const DialogTemplate kLockWaitTemplate;          // 302
 extern const DialogTemplate kAnalysisTemplate;          // 310
 // Its pages: the numbers, the pairs, the grid and the chart.
 extern const DialogTemplate kAnalysisNumbersPage;  // 311
@@ -120,6 +121,12 @@ enum : int {
     IDC_PROGRESS_FROM = 3010,
     IDC_PROGRESS_RECEIVED = 3011,
     IDC_PROGRESS_BAR = 3012,
+};
+
+// Waiting for the history's lock, 302.
+enum : int {
+    IDC_LOCK_TEXT = 3020,
+    IDC_LOCK_BAR = 3021,
 };
 
 // Statistical analysis, 310, and its pages 311 to 314.

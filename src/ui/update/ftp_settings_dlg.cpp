@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "base/profile.h"
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
@@ -44,6 +45,7 @@ void CFtpSettingsDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(IDC_HOST, host);
     dx.Text(IDC_USER, user);
     dx.Text(IDC_PASSWORD, password);
+    if (!password.empty()) KeepSecretsOutOfCoreFiles();
     auto* combo = control<QComboBox>(IDC_TLS);
     if (dx.save)
         tlsChoice = std::max(0, combo->currentIndex());
@@ -168,22 +170,32 @@ void CFtpSettingsDlg::StopTest() {
 
 void CFtpSettingsDlg::OnOK() {
     if (!UpdateData(true)) return;
-    if (!host.empty() && !IsValidFtpHost(host)) {
-        App().messages->MessageBox(LoadString(IDS_FTP_BAD_HOST), MB_OK | MB_ICONEXCLAMATION);
+    if (const HostProblem problem = CheckFtpHost(host); !host.empty() && problem != HostProblem::None) {
+        App().messages->MessageBox(LoadString(IDS_FTP_BAD_HOST) + "\n\n" + HostProblemText(problem),
+                                   MB_OK | MB_ICONEXCLAMATION);
         FocusAndSelect(IDC_HOST);
         return;
     }
     StopTest();
     IProfile& profile = *App().profile;
-    profile.WriteProfileString("FTP", "FtpHost", host);
-    profile.WriteProfileString("FTP", "FtpUser", user);
-    profile.WriteProfileString("FTP", "FtpTls", kTlsValues[tlsChoice]);
+    // The protection first: when it cannot be saved, nothing else is, and an older FtpTls=off
+    // must not meet a new account.
+    const bool saved = profile.WriteProfileString("FTP", "FtpTls", kTlsValues[tlsChoice]) &&
+                       profile.WriteProfileString("FTP", "FtpUser", user) &&
+                       profile.WriteProfileString("FTP", "FtpHost", host);
+    if (!saved) {
+        const auto* file = dynamic_cast<const CIniProfile*>(&profile);
+        App().messages->MessageBox(FormatString(IDS_FTP_SAVE_FAILED, file ? file->Path().c_str() : ""),
+                                   MB_OK | MB_ICONEXCLAMATION);
+        return;  // open, with what was typed
+    }
     if (!user.empty() && !password.empty()) {
         const std::string account = Account(user, host);
         FtpPasswordSource()->Forget(account);
         if (!FtpKeyring()->Write(CFtpPasswordSource::KeyringKey(account), password))
             App().messages->MessageBox(LoadString(IDS_KEYRING_WRITE_FAILED), MB_OK | MB_ICONEXCLAMATION);
     }
+    WipeSecret(password);
     EndDialog(IDOK);
 }
 

@@ -1,20 +1,24 @@
 #include "ui/update/history_source_dlg.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "base/replace_file.h"
 #include "core/update/download.h"
 #include "core/update/import.h"
 #include "core/update/shipped_history.h"
 #include "ui/framework/dialog.h"
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
+#include "ui/update/history_lock_dlg.h"
 
 namespace {
 
 // The archive's history text (the CSV, or the one in its zip), or empty when it cannot be read
 // or converted (the import then reports why).
 std::string ConvertedArchive(const std::string& archivePath) {
-    Result<std::string, ArchiveFileError> csv = CsvOfArchiveFile(archivePath);
+    Result<std::string, ArchiveFileError> csv = CsvOfArchiveFile(archivePath, kMaxArchiveBytes);
     std::string history;
     return !csv || !ConvertOperatorArchive(*csv, history).ok ? std::string() : history;
 }
@@ -27,6 +31,13 @@ bool ImportArchiveCommand() {
     if (archive.empty()) return false;
     const std::string target = HistoryTargetPath();
     const std::string name = std::filesystem::path(archive).filename().string();
+    // The comparison, the question and the replacement under the one lock: no draw typed in
+    // meanwhile is lost unasked.
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
     // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
     HistoryComparison compared;
     bool converted = false;
@@ -38,7 +49,9 @@ bool ImportArchiveCommand() {
     }
     // A file that cannot be read is not replaced unseen either.
     if (converted && !compared.ok) {
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), compared.error.c_str()),
+        const std::string why =
+            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
                                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -50,7 +63,16 @@ bool ImportArchiveCommand() {
     ImportResult result;
     {
         CWaitCursor wait;
-        result = ImportOperatorArchive(archive, target);
+        LockWait held;  // taken above
+        held.take = [](CHistoryLock&) { return Result<void, FileError>(); };
+        result = ImportOperatorArchive(archive, target, held);
+    }
+    const FileFault fault = result.file.fault;
+    if (fault != FileFault::None) {
+        App().messages->MessageBox(
+            FormatString(IDS_IMPORT_FAILED, name.c_str(), FileErrorText(result.file).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     if (!result.ok) {
         const std::string text =
@@ -75,11 +97,20 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         return false;
     }
     const std::string target = HistoryTargetPath();
+    // The comparison, the question and the replacement under the one lock: no draw typed in
+    // meanwhile can be lost unasked.
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
     const HistoryComparison compared = CompareWithShipped(target, shippedPath);
     if (!compared.ok) {
         // The shipped file unreadable is a broken installation; the user's file unreadable
         // must not be replaced unseen either.
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), compared.error.c_str()),
+        const std::string why =
+            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
+        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
                                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -88,14 +119,56 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
             FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared.lacking).c_str()),
             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    std::string error;
+    Result<void, FileError> replaced;
     {
         CWaitCursor wait;
-        error = ReplaceWithShipped(shippedPath, target);
+        replaced = ReplaceWithShipped(shippedPath, target);
     }
-    if (!error.empty()) {
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), error.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+    if (!replaced) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileErrorText(replaced.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+long CountDraws(const std::string& path) {
+    CDrawReader reader(path, TodayKey() / 10000);
+    long draws = 0;
+    DrawKey draw;
+    while (reader.Next(draw)) ++draws;
+    return draws;
+}
+
+}  // namespace
+
+bool RestorePreviousCommand() {
+    const std::string target = HistoryTargetPath();
+    CHistoryLock lock(target);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
+    const Result<std::string, FileError> real = ReplacementTarget(target);
+    const std::string file = real ? *real : target;
+    struct stat st {};
+    if (::lstat(PreviousPath(file).c_str(), &st) != 0) {
+        App().messages->MessageBox(FormatString(IDS_RESTORE_NONE, target.c_str()),
+                                   MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const std::string question =
+        FormatString(IDS_RESTORE_ASK, target.c_str(), GroupThousands(CountDraws(file)).c_str(),
+                     GroupThousands(CountDraws(PreviousPath(file))).c_str());
+    if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    if (Result<void, FileError> swapped = SwapWithPrevious(target); !swapped) {
+        App().messages->MessageBox(
+            FormatString(IDS_RESTORE_FAILED, target.c_str(), FileErrorText(swapped.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

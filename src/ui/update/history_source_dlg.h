@@ -15,3 +15,7 @@ bool ImportArchiveCommand();
 // history lacks is replaced only when the user says Yes (No being the default). True when the
 // history file was replaced.
 bool ShippedHistoryCommand(const std::string& shippedPath = ShippedHistoryPath());
+
+// "Revenir à l'historique précédent ...": asks, then swaps the history file with the version
+// its last replacement kept. True when the history file changed.
+bool RestorePreviousCommand();

@@ -17,6 +17,7 @@
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
+#include "ui/update/history_lock_dlg.h"
 
 namespace {
 
@@ -183,6 +184,13 @@ bool CManualEntryDlg::SaveDraw() {
     const std::string line = BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(),
                                            Numbers(), complementaryText);
     const std::string name = CHistory::HistoryFileName();
+    // The file is read, asked about and written under the one lock: a download that ends
+    // meanwhile waits, then reads the draw.
+    CHistoryLock lock(name);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock, this); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
     if (!ConfirmAgainstFile(name)) return false;
     try {
         AppendDrawLine(name, line);

@@ -11,6 +11,7 @@
 #include "ui/res/templates.h"
 #include "ui/update/download_progress_dlg.h"
 #include "ui/update/ftp_settings_dlg.h"
+#include "ui/update/history_lock_dlg.h"
 #include "ui/update/history_source_dlg.h"
 #include "ui/update/manual_entry_dlg.h"
 #include "ui/update/password_prompt_dlg.h"
@@ -78,11 +79,8 @@ void CUpdateDlg::OnDownload() {
     }
 
     // The transfer runs on its own thread; a quick one ends before any progress window shows.
-    const std::time_t now = App().clock->Now();
-    std::tm local{};
-    localtime_r(&now, &local);
     const std::string host = settings.host;
-    CHistoryDownload download(std::move(settings), HistoryTargetPath(), local.tm_year + 1900);
+    CHistoryDownload download(std::move(settings), HistoryTargetPath(), TodayKey());
     DownloadProgress progress;
     std::future<DownloadResult> transfer =
         std::async(std::launch::async, [&download, &progress] { return download.Fetch(&progress); });
@@ -104,15 +102,25 @@ void CUpdateDlg::OnDownload() {
         result = transfer.get();
     }
     if (result.error == DownloadError::Cancelled) return;
-    if (result.error == DownloadError::FewerDraws) {
-        const std::string question = FormatString(IDS_FEWER_DRAWS, GroupThousands(result.draws).c_str(),
-                                                  GroupThousands(result.currentDraws).c_str());
-        if (App().messages->MessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    // The file in place is read again, asked about and replaced under the one lock.
+    CHistoryLock lock(download.TargetPath());
+    if (result.ok) {
+        if (Result<void, FileError> locked = LockHistoryForWriting(lock, this); !locked) {
+            SayLockFailure(locked.error());
+            return;
+        }
+        CWaitCursor wait;
+        result = download.CompareWithCurrent();
     }
-    if (result.ok || result.error == DownloadError::FewerDraws) {
+    if (result.error == DownloadError::RewritesPast &&
+        App().messages->MessageBox(RewriteQuestion(result), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+            IDYES)
+        return;
+    if (result.ok || result.error == DownloadError::RewritesPast) {
         CWaitCursor wait;
         result = download.Commit();
     }
+    lock.Unlock();
     if (!result.ok) {
         if (!account.empty() && result.error == DownloadError::LoginRefused) passwords.Rejected(account);
         App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED) + "\n\n" + DownloadFailureCause(result),

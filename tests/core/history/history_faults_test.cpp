@@ -167,7 +167,7 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if TIRELUNE_LEAK_CHECKED           // the address sanitizer, of GCC or clang (core/history/ref_list.h)
 #define TIRELUNE_NO_MEMORY_LIMIT 1  // the sanitizer reserves terabytes of address space
 #endif
 
@@ -206,6 +206,26 @@ TEST_F(HistoryFaults, HugeLineIsSkippedWithoutBeingHeld) {
     });
     EXPECT_EQ(result, 0) << "1: the load failed; 2: other draws; 3: other skipped lines or a message; "
                             "134: aborted";
+}
+
+// The check of a received file reads its draws as the loader does, and as lightly: a line of
+// 256 MB costs no more than a few megabytes, and a lone CR ends a line.
+TEST_F(HistoryFaults, TheDrawReaderOfTheChecksStreamsByTheLoadersRules) {
+#ifdef TIRELUNE_NO_MEMORY_LIMIT
+    GTEST_SKIP() << "no address-space limit under the address sanitizer";
+#endif
+    const std::string path = UseHistory("TIRAGES\r" + kDraw1 + "\r");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(fs::file_size(path) + (256 << 20))), 0);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "\n" << kDraw3 << "\r";
+    const int result = WithMemoryLimit(64 << 20, [&] {
+        CDrawReader reader(path, 2026);
+        std::vector<std::int32_t> dates;
+        DrawKey draw;
+        while (reader.Next(draw)) dates.push_back(draw.date);
+        if (reader.Failed() || !reader.EndsWithLineEnd()) return 1;
+        return dates == std::vector<std::int32_t>{20000705, 20010110} ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: a failed read or no line end seen; 2: other draws; 134: aborted";
 }
 
 // Running out of memory in the middle of the records is a failure (a message in the window),

@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "core/update/import.h"
 #include "support/test_support.h"
@@ -120,4 +123,50 @@ TEST(Import, CommandLine) {
     r = RunCli({"--profile", profile, "import"}, {}, dir.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
+}
+
+// Only a regular archive of a bounded size is read, and only a regular file (or none) is
+// replaced; each refusal comes at once, with its cause, and writes nothing. What an import
+// replaces is kept as <name>.bak.
+TEST(Import, OnlyRegularBoundedFilesAreReadOrReplaced) {
+    TestServices env;
+    TempDir dir;
+    const std::string archive = dir.Write("archive.csv", kHeader + kRows);
+    const std::string output = dir.Write("loto", "TIRAGES\r\n");
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    const std::string large = dir.File("large.csv");
+    {
+        std::ofstream out(large);
+        out << kHeader;
+    }
+    fs::resize_file(large, kMaxArchiveBytes + 1);  // sparse: nothing written past the header
+    struct Case {
+        const char* name;
+        std::string archive, output;
+        FileFault fault;
+    };
+    const Case cases[] = {
+        {"a FIFO as the archive", dir.File("fifo"), output, FileFault::Fifo},
+        {"a folder as the archive", dir.path(), output, FileFault::Directory},
+        {"an archive over 64 MiB", large, output, FileFault::TooLarge},
+        {"a FIFO as the output", archive, dir.File("fifo"), FileFault::Fifo},
+        {"a folder as the output", archive, dir.path(), FileFault::Directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportResult r = ImportOperatorArchive(c.archive, c.output);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.file.fault, c.fault) << r.message;
+        EXPECT_EQ(ReadFile(output), "TIRAGES\r\n");
+    }
+    const ImportResult r = ImportOperatorArchive(archive, output);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(ReadFile(output), kHistory);
+    EXPECT_EQ(ReadFile(dir.File("loto.bak")), "TIRAGES\r\n");
+
+    const std::string profile = dir.Write("tirelune.ini", "[GENERAL]\r\nSOURCE=loto\r\n");
+    const ProcessResult cli = RunCli({"--profile", profile, "import", "large.csv"}, {}, dir.path());
+    EXPECT_EQ(cli.exitCode, 1);
+    EXPECT_NE(cli.err.find("larger than the 67108864 bytes allowed"), std::string::npos) << cli.err;
+    EXPECT_EQ(ReadFile(output), kHistory);
 }

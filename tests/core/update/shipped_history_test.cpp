@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/update/shipped_history.h"
@@ -55,14 +57,22 @@ TEST(ShippedHistory, CountsTheLinesAReplacementWouldLose) {
     EXPECT_NE(missing.error.find("none"), std::string::npos) << missing.error;
 }
 
-TEST(ShippedHistory, ReplacesTheWholeFileOrNothing) {
+TEST(ShippedHistory, ReplacesTheWholeFileOrNothingAndKeepsTheOldOne) {
     TempDir dir;
-    const std::string target = dir.Write("loto", HistoryText({"2008XXX;20081008;1;1;2;3;4;5;6;7"}));
-    EXPECT_EQ(ReplaceWithShipped(RealHistoryPath(), target), "");
+    const std::string before = HistoryText({"2008XXX;20081008;1;1;2;3;4;5;6;7"});
+    const std::string target = dir.Write("loto", before);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    EXPECT_TRUE(ReplaceWithShipped(RealHistoryPath(), target).has_value());
     EXPECT_TRUE(ReadFile(target) == ReadFile(RealHistoryPath()));
+    EXPECT_EQ(ReadFile(dir.File("loto.bak")), before);
+    EXPECT_EQ(fs::status(dir.File("loto.bak")).permissions() & fs::perms::all, fs::perms(0640));
 
     const std::string old = dir.Write("loto", "TIRAGES\r\n");
-    EXPECT_NE(ReplaceWithShipped(dir.File("none"), old), "");
+    EXPECT_EQ(ReplaceWithShipped(dir.File("none"), old).error().fault, FileFault::CannotOpen);
     EXPECT_EQ(ReadFile(old), "TIRAGES\r\n");
-    EXPECT_NE(ReplaceWithShipped(RealHistoryPath(), dir.File("no/loto")), "");
+    EXPECT_FALSE(ReplaceWithShipped(RealHistoryPath(), dir.File("no/loto")).has_value());
+    // A shipped "history" that is a FIFO is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ReplaceWithShipped(dir.File("fifo"), old).error().fault, FileFault::Fifo);
+    EXPECT_EQ(CompareWithShipped(old, dir.File("fifo")).file.fault, FileFault::Fifo);
 }

@@ -346,6 +346,21 @@ TEST(WebUpdate, RefusalsLeaveTheHistoryAsItWas) {
     r = update.Commit(false);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, Kind::ChangedMeanwhile);
+
+    // Another writer holds the history's lock past the wait.
+    WriteFile(target, kHistory);
+    CWebUpdate waiting(game, Trusted(site.Url("new.zip")), target);
+    ASSERT_TRUE(waiting.Prepare());
+    CHistoryLock other(target);
+    const Result<bool, FileError> held = other.TryLock();
+    ASSERT_TRUE(held && *held);
+    LockWait brief;
+    brief.seconds = 0.2;
+    r = waiting.Commit(false, brief);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, Kind::LocalFile);
+    EXPECT_EQ(r.error().file.fault, FileFault::Busy);
+    EXPECT_EQ(ReadFile(target), kHistory);
 }
 
 TEST(UpdateCommand, AddsTheNewDrawsOrSaysWhy) {

@@ -17,7 +17,7 @@ struct MenuItems {
     std::vector<int> items;
 };
 const std::vector<MenuItems> kMenus = {
-    {IDS_MENU_FILE, {IDS_MENU_IMPORT, IDS_MENU_UPDATE, IDS_MENU_QUIT}},
+    {IDS_MENU_FILE, {IDS_MENU_IMPORT, IDS_MENU_UPDATE, IDS_MENU_RESTORE, IDS_MENU_QUIT}},
     {IDS_MENU_TOOLS, {IDS_MENU_ANALYSIS, IDS_MENU_FTP}},
     {IDS_MENU_HELP, {IDS_MENU_GUIDE, IDS_MENU_ABOUT}},
 };
@@ -94,6 +94,37 @@ TEST_F(MainMenu, ImportThenReload) {
     ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_IMPORT)->trigger();
     EXPECT_EQ(env.messages.shown.size(), 3u);
     EXPECT_EQ(env.files.asked.size(), 2u);
+}
+
+// "Revenir à l'historique précédent ...": nothing kept is told; otherwise a question (No by
+// default), then the two versions swap and the reload is offered.
+TEST_F(MainMenu, RestorePreviousAsksThenSwapsBack) {
+    const std::string current = ReadFile(env.dir.File("loto"));
+    QAction* restore = ItemOf(dlg, IDS_MENU_FILE, IDS_MENU_RESTORE);
+    ASSERT_NE(restore, nullptr);
+    restore->trigger();
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_RESTORE_NONE, env.dir.File("loto").c_str())));
+    EXPECT_EQ(ReadFile(env.dir.File("loto")), current);
+
+    const std::string previous =
+        HistoryText({"2000XXX;20001206;1;1;2;3;4;5;6;7", "2000XXX;20001209;1;8;9;10;11;12;13;14"});
+    env.dir.Write("loto.bak", previous);
+    const std::string question = FormatString(IDS_RESTORE_ASK, env.dir.File("loto").c_str(), "1", "2");
+    env.messages.shown.clear();
+    env.messages.Answer(IDNO);
+    restore->trigger();
+    ASSERT_TRUE(ShownOnce(env.messages, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(ReadFile(env.dir.File("loto")), current);
+
+    env.messages.shown.clear();
+    env.messages.Answer(IDYES);
+    env.messages.Answer(IDYES);  // the reload
+    restore->trigger();
+    ASSERT_EQ(env.messages.shown.size(), 2u);
+    EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_UPDATE_DONE));
+    EXPECT_EQ(ReadFile(env.dir.File("loto")), previous);
+    EXPECT_EQ(ReadFile(env.dir.File("loto.bak")), current);
+    EXPECT_EQ(dlg.drawCount, 2);
 }
 
 TEST_F(MainMenu, ItemsOpenTheirWindows) {

@@ -169,8 +169,8 @@ TEST_F(StatsDlg, RefusedValuesEmptyTheTableAndAskAgain) {
          FormatString(IDS_DRAWS_RANGE, "4")},
         {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS), "0",
          FormatString(IDS_YEARS_RANGE, dlg.yearSpan)},
-        {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS),
-         std::to_string(dlg.yearSpan + 1).c_str(), ""},
+        // The value and the message are set below, from a text that outlives the table.
+        {dlg.control<QRadioButton>(IDC_MODE_LAST_YEARS), dlg.control<QLineEdit>(IDC_PERIOD_YEARS), "", ""},
     };
     cases[3].message = FormatString(IDS_YEARS_RANGE, dlg.yearSpan);
     std::string above = std::to_string(dlg.yearSpan + 1);

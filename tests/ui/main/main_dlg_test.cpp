@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -16,6 +18,7 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "ui/main/main_dlg.h"
+#include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
 
@@ -397,6 +400,24 @@ TEST_F(MainDlg, SkippedLinesAreToldOnce) {
         ShownOnce(env.messages, FormatString(IDS_SKIPPED_LINES, "2", env.dir.File("loto").c_str(), "3")));
     EXPECT_EQ(dlg.drawCount, 5);
     EXPECT_EQ(dlg.control<CListCtrl>(IDC_NUMBER_TABLE)->GetItemCount(), 49);
+}
+
+// A settings file that is a FIFO is told as such at the start, and the history, found by its
+// default name, loads: the fault is not the history's.
+TEST_F(MainDlg, ARefusedSettingsFileIsToldAndTheHistoryStillLoads) {
+    ScopedCwd cwd(env.dir.path());
+    env.dir.Write("loto", HistoryText(kSmallHistory));
+    ASSERT_EQ(::mkfifo(env.dir.File("fifo.ini").c_str(), 0600), 0);
+    CIniProfile fifo(env.dir.File("fifo.ini"));
+    ScopedServices scope({&env.messages, &fifo, &env.clock, &env.beep, &env.urls, &env.files});
+    CMainDlg dlg;
+    dlg.Create();
+    const FileError refused{FileFault::Fifo, env.dir.File("fifo.ini"), 0, 0};
+    ASSERT_TRUE(ShownOnce(
+        env.messages,
+        FormatString(IDS_SETTINGS_REFUSED, refused.fileName.c_str(), FileErrorText(refused).c_str()),
+        MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(dlg.drawCount, static_cast<int>(kSmallHistory.size()));
 }
 
 TEST_F(MainDlg, RealHistory) {

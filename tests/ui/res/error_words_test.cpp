@@ -81,6 +81,8 @@ TEST(ErrorWords, DownloadCauses) {
     };
     DownloadResult badHost = result(DownloadError::BadSettings);
     badHost.detail = "FtpHost";
+    badHost.host = "213";
+    badHost.hostProblem = HostProblem::NotAnAddress;
     DownloadResult badAccount = result(DownloadError::BadSettings);
     badAccount.detail = "FtpUser";
     DownloadResult silent = result(DownloadError::ServerSilent);
@@ -103,9 +105,23 @@ TEST(ErrorWords, DownloadCauses) {
     broken.curlCode = 18;
     DownloadResult local = result(DownloadError::LocalFile);
     local.detail = "loto: No space left on device";
-    DownloadResult fewer = result(DownloadError::FewerDraws);
-    fewer.draws = 1;
-    fewer.currentDraws = 4858;
+    DownloadResult rewrite = result(DownloadError::RewritesPast);
+    rewrite.differing = 4857;
+    rewrite.currentDraws = 4858;
+    rewrite.firstDiffering = 2;
+    rewrite.knownDraw = {19760603, {10, 26, 42, 1, 4, 14, 31}};
+    DownloadResult future = result(DownloadError::NotHistory);
+    future.notHistory = NotHistoryCause::FutureDraw;
+    future.badDraw = {20271225, {1, 2, 3, 4, 5, 6, 7}};
+    DownloadResult older = result(DownloadError::NotHistory);
+    older.notHistory = NotHistoryCause::OlderThanKnown;
+    older.badDraw = {20000705, {3, 8, 17, 22, 30, 41, 9}};
+    DownloadResult timeLimit = result(DownloadError::TimeLimit);
+    timeLimit.maxSeconds = 1200;
+    DownloadResult busy = result(DownloadError::Busy);
+    busy.file = {FileFault::Busy, "/home/u/loto", 0, 60};
+    DownloadResult fifo = result(DownloadError::LocalFile);
+    fifo.file = {FileFault::Fifo, "/home/u/loto", 0, 0};
 
     const std::string server = "Le serveur FTP «\u00a0ftp.example.org\u00a0»";
     struct Case {
@@ -119,8 +135,10 @@ TEST(ErrorWords, DownloadCauses) {
          "fenêtre de mise à "
          "jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages."},
         {badHost,
-         "Le réglage FtpHost «\u00a0ftp.example.org\u00a0» n'est pas un nom de serveur suivi au besoin de "
-         "«\u00a0:port\u00a0»."},
+         "Le réglage FtpHost «\u00a0213\u00a0» n'est pas un nom de serveur suivi au besoin de "
+         "«\u00a0:port\u00a0»\u00a0: "
+         "ces chiffres ne forment pas une adresse IPv4 à quatre nombres de 0 à 255 (a.b.c.d)\u00a0; "
+         "«\u00a0213\u00a0» serait lu comme l'adresse 0.0.0.213."},
         {badAccount, "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle."},
         {result(DownloadError::HostNotFound), server + " est introuvable\u00a0: ce nom est inconnu."},
         {result(DownloadError::ConnectionRefused), server + " refuse la connexion ou ne peut être joint."},
@@ -156,9 +174,30 @@ TEST(ErrorWords, DownloadCauses) {
          "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un tirage."},
         {result(DownloadError::Truncated),
          "Le fichier reçu est incomplet\u00a0: sa dernière ligne est coupée."},
-        {fewer,
-         "Le fichier reçu contient moins de tirages (1) que votre fichier de données (4\u00a0858)\u00a0: il "
-         "ne l'a pas remplacé."},
+        {rewrite,
+         "Le fichier reçu ne prolonge pas votre fichier de données\u00a0: 4\u00a0857 de ses "
+         "4\u00a0858\u00a0tirages "
+         "connus y diffèrent ou y manquent, le premier étant le tirage n°\u00a02 du 03/06/1976 (10 - 26 - 42 "
+         "- 1 - "
+         "4 - 14, complémentaire 31)\u00a0; il ne l'a pas remplacé."},
+        {future,
+         "Le fichier reçu n'est pas un fichier de tirages\u00a0: il contient un tirage daté d'après "
+         "aujourd'hui, "
+         "le 25/12/2027 (1 - 2 - 3 - 4 - 5 - 6, complémentaire 7)."},
+        {older,
+         "Le fichier reçu n'est pas un fichier de tirages\u00a0: un tirage nouveau, le 05/07/2000 (3 - 8 - "
+         "17 - "
+         "22 - 30 - 41, complémentaire 9), est plus ancien que le dernier tirage connu."},
+        {timeLimit,
+         "Le téléchargement durait depuis plus de 1\u00a0200\u00a0s (réglage FtpMaxSeconds)\u00a0: il a été "
+         "abandonné."},
+        {busy,
+         "Un autre programme écrivait le fichier de données «\u00a0/home/u/loto\u00a0»\u00a0: il n'a pas été "
+         "remplacé. Réessayez dans un instant."},
+        {fifo,
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0/home/u/loto\u00a0» est un tube nommé, "
+         "pas "
+         "un fichier ordinaire."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.r.error));

@@ -84,8 +84,8 @@ std::vector<Text> EveryText() {
             if (c.text && *c.text) texts.push_back({name + " control " + std::to_string(c.id), c.text});
     }
     // The causes of a failed download, each way they can read.
-    for (int e = static_cast<int>(DownloadError::NoServer); e <= static_cast<int>(DownloadError::FewerDraws);
-         ++e)
+    for (int e = static_cast<int>(DownloadError::NoServer);
+         e <= static_cast<int>(DownloadError::RewritesPast); ++e)
         for (const char* detail : {"FtpHost", "FtpCaFile", "connexion perdue"})
             for (bool password : {false, true}) {
                 DownloadResult r;
@@ -99,8 +99,25 @@ std::vector<Text> EveryText() {
                 r.lowSpeedSeconds = r.connectTimeout = 30;
                 r.draws = 4857;
                 r.currentDraws = 4858;
-                texts.push_back({"download cause " + std::to_string(e), DownloadFailureCause(r)});
+                r.maxSeconds = 600;
+                r.differing = 1;
+                r.firstDiffering = 4858;
+                r.knownDraw = r.badDraw = {20081004, {1, 12, 13, 14, 15, 16, 49}};
+                r.file = {FileFault::Fifo, "/home/loto", 0, 0};
+                r.hostProblem = HostProblem::NotAnAddress;
+                for (NotHistoryCause cause : {NotHistoryCause::NoDraw, NotHistoryCause::FutureDraw,
+                                              NotHistoryCause::OlderThanKnown}) {
+                    r.notHistory = cause;
+                    texts.push_back({"download cause " + std::to_string(e), DownloadFailureCause(r)});
+                }
+                if (r.error == DownloadError::RewritesPast)
+                    texts.push_back({"rewrite question", RewriteQuestion(r)});
             }
+    for (int f = static_cast<int>(FileFault::CannotOpen); f <= static_cast<int>(FileFault::NoPrevious); ++f)
+        texts.push_back({"file fault " + std::to_string(f),
+                         FileErrorText(FileError{static_cast<FileFault>(f), "/home/loto", 2, 67108864})});
+    for (int h = static_cast<int>(HostProblem::Empty); h <= static_cast<int>(HostProblem::BadPort); ++h)
+        texts.push_back({"host problem " + std::to_string(h), HostProblemText(static_cast<HostProblem>(h))});
     for (LoadError::Kind kind : {LoadError::Kind::CannotOpen, LoadError::Kind::Directory,
                                  LoadError::Kind::NotRegular, LoadError::Kind::OutOfMemory})
         texts.push_back({"load failure", LoadFailureText(LoadError{kind, "/home/loto", 0})});

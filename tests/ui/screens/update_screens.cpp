@@ -6,6 +6,7 @@
 #include "ui/update/download_progress_dlg.h"
 #include "ui/update/draw_list_dlg.h"
 #include "ui/update/ftp_settings_dlg.h"
+#include "ui/update/history_lock_dlg.h"
 #include "ui/update/update_dlg.h"
 
 namespace {
@@ -40,6 +41,14 @@ const ScreenRegistrar progress("download-progress", [](const ScreenContext& cont
         state, [] { return false; }, "ftp.tirelune.example");
     dlg.Create();
     Shoot(dlg, context.File("download-progress"));
+});
+
+// Another program writes the history file: the wait for it.
+const ScreenRegistrar lockWait("lock-wait", [](const ScreenContext& context) {
+    CHistoryLock lock("/home/camille/.local/share/tirelune/loto");
+    CLockWaitDlg dlg(lock, 60);
+    dlg.Create();
+    Shoot(dlg, context.File("lock-wait"));
 });
 
 // Every draw of the loaded history, newest first.

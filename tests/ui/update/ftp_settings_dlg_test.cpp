@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include "support/ftp_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
 #include "ui/update/ftp_settings_dlg.h"
@@ -99,16 +102,27 @@ TEST_F(FtpSettingsDialog, ABadHostOrAKeyringThatFailsSaysSo) {
     dlg.Create();
     Type(dlg, IDC_HOST, "ftp.example.org/LOTO");
     Press(dlg, IDOK);
-    ASSERT_TRUE(ShownOnce(env.messages, LoadString(IDS_FTP_BAD_HOST), MB_OK | MB_ICONEXCLAMATION));
+    ASSERT_TRUE(ShownOnce(env.messages,
+                          LoadString(IDS_FTP_BAD_HOST) + "\n\n" + HostProblemText(HostProblem::BadCharacter),
+                          MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(Ftp("FtpHost"), "");
+    // Digits alone would reach libcurl as another address: refused with that cause.
+    env.messages.shown.clear();
+    Type(dlg, IDC_HOST, "2130");
+    Press(dlg, IDOK);
+    ASSERT_TRUE(ShownOnce(
+        env.messages, LoadString(IDS_FTP_BAD_HOST) + "\n\n" + HostProblemText(HostProblem::NotAnAddress)));
+    EXPECT_NE(env.messages.shown.back().text.find("adresse IPv4"), std::string::npos);
+    EXPECT_EQ(Ftp("FtpHost"), "");
+    env.messages.shown.clear();
 
     keyring.failWrites = true;
     Type(dlg, IDC_HOST, "ftp.example.org");
     Type(dlg, IDC_USER, "loto");
     Type(dlg, IDC_PASSWORD, "pw");
     Press(dlg, IDOK);
-    ASSERT_EQ(env.messages.shown.size(), 2u);
+    ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_TRUE(ShownLast(env.messages, LoadString(IDS_KEYRING_WRITE_FAILED)));
     EXPECT_EQ(dlg.result(), IDOK);  // the rest is saved
     EXPECT_EQ(Ftp("FtpHost"), "ftp.example.org");
@@ -153,6 +167,30 @@ TEST_F(FtpSettingsDialog, TesterLogsInAndLooksForTheFile) {
     EXPECT_EQ(Ftp("FtpHost"), "");
     Press(dlg, IDCANCEL);
     EXPECT_EQ(dlg.result(), IDCANCEL);
+}
+
+// A settings file that cannot be written: said in French, and the dialog stays open with what
+// was typed; the old FtpTls=off is not left to meet a new account unseen.
+TEST_F(FtpSettingsDialog, ASaveThatFailsIsToldAndTheDialogStays) {
+    env.profile.WriteProfileString("FTP", "FtpTls", "off");
+    const std::string before = ReadFile(env.profile.Path());
+    ASSERT_EQ(::chmod(env.profile.Path().c_str(), 0444), 0);
+    CFtpSettingsDlg dlg;
+    dlg.Create();
+    Type(dlg, IDC_HOST, "ftp.example.org");
+    Type(dlg, IDC_USER, "loto");
+    dlg.control<QComboBox>(IDC_TLS)->setCurrentIndex(0);
+    Press(dlg, IDOK);
+    ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FTP_SAVE_FAILED, env.profile.Path().c_str()),
+                          MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(dlg.control<QLineEdit>(IDC_HOST)->text().toStdString(), "ftp.example.org");
+    EXPECT_EQ(ReadFile(env.profile.Path()), before);
+    EXPECT_TRUE(keyring.secrets.empty());
+    ::chmod(env.profile.Path().c_str(), 0644);
+    Press(dlg, IDOK);
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_EQ(Ftp("FtpTls"), "require");
 }
 
 // "Inchangé si laissé vide" only when the keyring holds a password for the account shown.

@@ -517,3 +517,37 @@ TEST_F(ManualEntryDlg, ADrawInTheFileOrOlderThanItsNewestIsAskedAboutDefaultNo) 
         }
     EXPECT_NE(olderText.find("ajouté à la fin"), std::string::npos);
 }
+
+// Another program writes the history file: the save waits in a window that says so and can be
+// cancelled, then reads the file again; the other program's draw and this one both stay.
+TEST_F(ManualEntryDlg, ASaveWaitsForAnotherWriterAndKeepsItsDraw) {
+    const std::string other = "2000XXX;20000702;1;10;11;12;13;14;15;16\r\n";
+    const std::string ours = "2000XXX;20000705;2;3;8;17;22;30;41;9\r\n";
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Annuler" : "the other program lets go");
+        WriteFile(history, kHistory);
+        LockHolder writer(history, other);
+        ASSERT_TRUE(writer.Holding());
+        std::string shown;
+        ScriptedModal modal([&](CDialog& wait) {
+            shown = wait.control<QLabel>(IDC_LOCK_TEXT)->text().toStdString();
+            if (cancel) {
+                wait.control<QPushButton>(IDCANCEL)->click();
+                return 0;
+            }
+            writer.Release();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return wait.result() == IDOK; }, 10000));  // ends by itself
+            return 0;
+        });
+        CManualEntryDlg dlg;
+        dlg.Create();
+        Enter(dlg, IDC_SECOND_DRAW, {41, 3, 22, 8, 30, 17}, "9");
+        Click(dlg, IDC_SAVE_DRAW);
+        EXPECT_EQ(modal.opened, std::vector<int>{302});
+        EXPECT_EQ(shown, FormatString(IDS_LOCK_WAITING, history.c_str()));
+        EXPECT_TRUE(NoneShown(env.messages));
+        writer.Release();
+        EXPECT_EQ(dlg.drawSaved, cancel ? 0 : 1);
+        EXPECT_EQ(ReadFile(history), kHistory + other + (cancel ? "" : ours));
+    }
+}

@@ -42,7 +42,8 @@ public:
     std::vector<std::string> asked, accepted, rejected;
 };
 
-const std::string kOldHistory = "TIRAGES\r\n1976XXX;19760519;1;31;15;33;27;36;48;34\r\n";
+const std::string kOldDraw = "1976XXX;19760519;1;31;15;33;27;36;48;34";
+const std::string kOldHistory = "TIRAGES\r\n" + kOldDraw + "\r\n";
 const std::vector<std::string> kNewDraws = {
     "2008XXX;20081001;1;4;7;16;34;36;38;45",
     "2008XXX;20081004;1;1;12;13;14;15;16;49",
@@ -54,7 +55,10 @@ protected:
     void SetUp() override {
         local = env.dir.Write("loto", kOldHistory);
         env.profile.WriteProfileString("GENERAL", "SOURCE", local);
-        remote = HistoryText(kNewDraws);
+        // The old draw, then the new ones: a file that extends the history.
+        std::vector<std::string> lines{kOldDraw};
+        lines.insert(lines.end(), kNewDraws.begin(), kNewDraws.end());
+        remote = HistoryText(lines);
         served.Write("LOTO", remote);
     }
     void UseServer(const std::string& host, const std::string& user = "loto") {
@@ -223,13 +227,17 @@ TEST_F(Chooser, WithNoServerSetItSaysSoAndOffersTheServerSettings) {
     }
 }
 
-TEST_F(Chooser, AFileWithFewerDrawsIsAskedAboutAndNoIsTheDefault) {
+TEST_F(Chooser, AFileThatRewritesThePastIsAskedAboutAndNoIsTheDefault) {
     REQUIRE_FTP_SERVER();
     FtpServer server(served.path(), {"--anonymous"});
     ASSERT_TRUE(server.Started());
     UseServer(server.Host(), "");
     const std::string real = ReadFile(RealHistoryPath());
     WriteFile(local, real);
+    DrawKey known{19760603, {10, 26, 42, 1, 4, 14, 31}}, received{20081001, {4, 7, 16, 34, 36, 38, 45}};
+    const std::string question = FormatString(IDS_REWRITE_ASK, "4\u00a0857", "4\u00a0858", "2",
+                                              DrawKeyText(known).c_str(), DrawKeyText(received).c_str());
+    EXPECT_NE(question.find("03/06/1976 (10 - 26 - 42 - 1 - 4 - 14, complémentaire 31)"), std::string::npos);
     for (int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
         env.messages.shown.clear();
@@ -237,11 +245,11 @@ TEST_F(Chooser, AFileWithFewerDrawsIsAskedAboutAndNoIsTheDefault) {
         CUpdateDlg dlg;
         dlg.Create();
         Press(dlg, IDC_DOWNLOAD);
-        ASSERT_TRUE(ShownOnce(env.messages, FormatString(IDS_FEWER_DRAWS, "3", "4\u00a0858"),
-                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+        ASSERT_TRUE(ShownOnce(env.messages, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
         EXPECT_EQ(dlg.result(), answer == IDYES ? IDOK : 0);
         EXPECT_TRUE(ReadFile(local) == (answer == IDYES ? remote : real));
     }
+    EXPECT_TRUE(ReadFile(local + ".bak") == real);
 }
 
 TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
@@ -275,7 +283,7 @@ TEST_F(Chooser, AnnulerInTheProgressWindowStopsTheTransferAndKeepsTheFile) {
     EXPECT_TRUE(ReadFile(local) == kOldHistory);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(env.dir.path())) ++entries;
-    EXPECT_EQ(entries, 2u) << "only loto and the profile";
+    EXPECT_EQ(entries, 2u) << "only loto and the profile";  // no lock taken: nothing came
 }
 
 TEST_F(Chooser, CancelledPasswordOrAnnulerTouchNothing) {
@@ -344,8 +352,33 @@ TEST_F(Chooser, UpdateCommandOffersTheReloadAfterADownload) {
     main.OnUserMessage(WM_USER_UPDATE);
     EXPECT_EQ(env.messages.shown.size(), 2u);
     EXPECT_EQ(env.messages.shown[1].text, LoadString(IDS_UPDATE_DONE));
-    EXPECT_EQ(main.drawCount, 3);
+    EXPECT_EQ(main.drawCount, 4);
     EXPECT_EQ(main.drawList.Last()->numbersText(), "20 - 21 - 22 - 23 - 24 - 25");
     // (a slow download may have shown its progress window, 301, too)
     EXPECT_EQ(std::count(modal.opened.begin(), modal.opened.end(), 141), 2);
+}
+
+// Another program holds the history's lock when the file has arrived: the chooser waits in a
+// window of its own, then reads the file again and replaces it.
+TEST_F(Chooser, ADownloadWaitsForAnotherWriterInAWindow) {
+    REQUIRE_FTP_SERVER();
+    FtpServer server(served.path(), {"--anonymous"});
+    ASSERT_TRUE(server.Started());
+    UseServer(server.Host(), "");
+    LockHolder writer(local);
+    ASSERT_TRUE(writer.Holding());
+    ScriptedModal modal([&](CDialog& shown) {
+        if (shown.Template().id == 302) writer.Release();
+        // Both the progress and the wait end by themselves.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.result() == IDOK; }, 10000)) << shown.Template().id;
+        return 0;
+    });
+    CUpdateDlg dlg;
+    dlg.Create();
+    Press(dlg, IDC_DOWNLOAD);
+    EXPECT_EQ(std::count(modal.opened.begin(), modal.opened.end(), 302), 1);
+    EXPECT_TRUE(NoneShown(env.messages));
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_TRUE(ReadFile(local) == remote);
+    EXPECT_TRUE(ReadFile(local + ".bak") == kOldHistory);
 }
