@@ -3,12 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
 
-const std::map<int, std::string>& Table() {
-    static const std::map<int, std::string> table = {
+// The table as written: a map made straight from the list would keep one of two entries with
+// the same number and drop the other without a word.
+const std::vector<std::pair<int, std::string>>& Entries() {
+    static const std::vector<std::pair<int, std::string>> entries = {
         {102,
          "Le fichier de données «\u00a0%s\u00a0» est introuvable\u00a0!\n\nPour continuer, "
          "essayez d'obtenir ces données par\nla fonction «\u00a0Mise à jour de vos données\u00a0» "
@@ -304,8 +307,9 @@ const std::map<int, std::string>& Table() {
          "%s\u00a0s\u00a0: rien n'a été écrit.\nRéessayez dans un instant."},
         {302,
          "Le fichier reçu ne prolonge pas votre fichier de données\u00a0: %s de ses %s\u00a0tirages connus y "
-         "diffèrent ou y manquent.\nLe premier est le tirage n°\u00a0%s\u00a0:\n    %s dans votre fichier,\n "
-         "   %s dans le fichier reçu.\n\nVoulez-vous tout de même remplacer votre fichier de données\u00a0? "
+         "diffèrent ou y manquent.\nLe premier est le tirage n°\u00a0%s.\nDans votre fichier\u00a0:\n    %s\n"
+         "Dans le fichier reçu\u00a0:\n    %s\n\nVoulez-vous tout de même remplacer votre fichier de "
+         "données\u00a0? "
          "Il sera gardé comme historique précédent."},
         {303, "Revenir à l'&historique précédent ..."},
         {304,
@@ -324,10 +328,21 @@ const std::map<int, std::string>& Table() {
          "Le fichier de réglages «\u00a0%s\u00a0» n'est pas lu\u00a0: %s\nTirelune garde ses réglages par "
          "défaut et n'y écrira rien."},
     };
+    return entries;
+}
+
+const std::map<int, std::string>& Table() {
+    static const std::map<int, std::string> table(Entries().begin(), Entries().end());
     return table;
 }
 
 }  // namespace
+
+std::vector<int> StringEntryIds() {
+    std::vector<int> ids;
+    for (const auto& entry : Entries()) ids.push_back(entry.first);
+    return ids;
+}
 
 std::vector<int> StringIds() {
     std::vector<int> ids;

@@ -8,6 +8,8 @@
 const std::string& LoadString(int id);
 // Every id the table holds, ascending.
 std::vector<int> StringIds();
+// The id of every entry in the table's own order, one given twice listed twice.
+std::vector<int> StringEntryIds();
 
 // printf-style formatting of a table string ("%s", "%i").
 template <class... Args>

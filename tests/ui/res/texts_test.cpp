@@ -207,3 +207,44 @@ TEST(Typography, EveryTextOfTheProgram) {
             if (told.insert(t.text + fault).second)
                 ADD_FAILURE() << t.origin << ": " << fault << "\n  " << t.text;
 }
+
+// A number given twice is a text or a control the program cannot reach: the string table keeps
+// one of the two entries silently, a dialog binds the first control of the id.
+TEST(ResourceIds, NoneGivenTwice) {
+    const auto expectUnique = [](const std::vector<int>& ids, const std::string& where) {
+        std::set<int> seen;
+        for (int id : ids)
+            if (id != kNoId && !seen.insert(id).second)
+                ADD_FAILURE() << where << ": id " << id << " given twice";
+    };
+    expectUnique(StringEntryIds(), "string table");
+
+    std::vector<int> templateIds;
+    for (const DialogTemplate* templ : AllTemplates()) templateIds.push_back(templ->id);
+    expectUnique(templateIds, "dialog templates");
+
+    // A tab control's pages put their controls in the dialog: the ids are unique across them.
+    const std::vector<std::vector<const DialogTemplate*>> windows = {
+        {&kAboutTemplate},
+        {&kMainTemplate},
+        {&kUpdateTemplate},
+        {&kFlashTemplate},
+        {&kPronosticTemplate},
+        {&kDrawListTemplate},
+        {&kManualEntryTemplate},
+        {&kFtpSettingsTemplate},
+        {&kDownloadProgressTemplate},
+        {&kLockWaitTemplate},
+        {&kAnalysisTemplate, &kAnalysisNumbersPage, &kAnalysisPairsPage, &kAnalysisGridPage,
+         &kAnalysisChartPage}};
+    std::set<const DialogTemplate*> covered;
+    for (const auto& window : windows) {
+        std::vector<int> controlIds;
+        for (const DialogTemplate* templ : window) {
+            covered.insert(templ);
+            for (const ControlTemplate& c : templ->controls) controlIds.push_back(c.id);
+        }
+        expectUnique(controlIds, "controls of template " + std::to_string(window.front()->id));
+    }
+    EXPECT_EQ(covered.size(), AllTemplates().size()) << "a template missing from the windows above";
+}
