@@ -120,8 +120,8 @@ void BM_LoadAndInit(benchmark::State& state, std::string path) {
     UseHistoryFile(path);
     std::int32_t draws = 0;
     for (auto _ : state) {
-        auto history = std::make_unique<CHistory>();
-        if (!history->LoadHistory(false)) {
+        auto history = std::make_unique<CHistory>(kLoto1976);
+        if (!LoadProfileHistory(*history, *App().profile, false)) {
             state.SkipWithError("the load failed");
             return;
         }
@@ -144,8 +144,8 @@ void BM_LoadAndInit(benchmark::State& state, std::string path) {
 CHistory& LargeHistory() {
     static std::unique_ptr<CHistory> history = [] {
         UseHistoryFile(HistoryPath(kLarge));
-        auto h = std::make_unique<CHistory>();
-        if (!h->LoadHistory(false)) {
+        auto h = std::make_unique<CHistory>(kLoto1976);
+        if (!LoadProfileHistory(*h, *App().profile, false)) {
             std::fprintf(stderr, "bench_core: cannot load %s\n", HistoryPath(kLarge).c_str());
             std::exit(1);
         }
@@ -230,7 +230,7 @@ void BM_Analyse(benchmark::State& state) {
     const std::vector<DrawNumbers> copy =
         CopyDrawNumbers(std::vector<CDraw*>(history.drawList.begin(), history.drawList.end()));
     for (auto _ : state) {
-        Analysis a = Analyse(copy);
+        Analysis a = Analyse(kLoto1976, copy);
         benchmark::DoNotOptimize(a.pairs.data());
     }
 }
@@ -276,8 +276,8 @@ int RunMemoryChild(const std::string& path) {
     UseHistoryFile(path);
     const long peakBefore = StatusKilobytes("VmHWM");
     const struct mallinfo2 heapBefore = mallinfo2();
-    CHistory history;
-    if (!history.LoadHistory(false)) return 1;
+    CHistory history{kLoto1976};
+    if (!LoadProfileHistory(history, *App().profile, false)) return 1;
     Summaries summaries;
     InitStatisticsLogic(history, summaries);
     const long peakAfter = StatusKilobytes("VmHWM");

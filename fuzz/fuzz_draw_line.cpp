@@ -62,19 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NumberSet numbers = NumberSet::FromFlags(flags);
 
     const int n = CanonicalNumber(complementary);
-    Check(IsValidComplementary(complementary) == (n != 0), "valid complementary is 1..49 as %i");
+    Check(IsValidComplementary(kLoto1976, complementary) == (n != 0), "valid complementary is 1..49 as %i");
     if (n != 0)
         Check(ComplementaryAmongNumbers(numbers, complementary) == (flags[n - 1] != 0),
               "complementary among the numbers");
     const bool canSave = dayDraw != DrawOfDay::None && selected == 6 && n != 0;
-    Check(CanSaveDraw(dayDraw, numbers, complementary) == canSave, "draw can be saved");
+    Check(CanSaveDraw(kLoto1976, dayDraw, numbers, complementary) == canSave, "draw can be saved");
     if (!canSave) return 0;
 
     const std::string line = BuildDrawLine(year, month, day, dayDraw, numbers, complementary);
     Check(!line.empty() && line.back() == '\n', "line ends with its line feed");
     const std::string_view body(line.data(), line.size() - 1);
     Check(body.find_first_of("\r\n ") == std::string_view::npos, "no blank or break inside");
-    Check(IsValidDrawLine(body, 2026), "the loader accepts the line");
+    Check(IsValidDrawLine(kLoto1976, body, 2026), "the loader accepts the line");
 
     const std::vector<std::string> fields = Fields(body);
     Check(fields.size() == 10, "ten fields");

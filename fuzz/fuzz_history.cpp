@@ -170,8 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NoUrls urls;
     ScopedServices scope({&messages, &profile, &clock, &beep, &urls, App().files});
 
-    CHistory all;
-    Check(all.LoadHistory(false).has_value(), "a readable file loads");
+    CHistory all{kLoto1976};
+    Check(LoadProfileHistory(all, *App().profile, false).has_value(), "a readable file loads");
     Check(messages.shown == 0, "no message for a readable file");
     CheckRecords(all);
     const std::vector<std::string_view> lines =
@@ -183,8 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Leaving out the last two draws gives the full load without them.
     profile.WriteProfileInt("GAME", "IGNORE", 1);
-    CHistory some;
-    Check(some.LoadHistory(false) && some.ignoreLastTwo == 1, "load without the last two");
+    CHistory some{kLoto1976};
+    Check(LoadProfileHistory(some, *App().profile, false) && some.ignoreLastTwo == 1,
+          "load without the last two");
     CheckRecords(some);
     Check(some.drawList.Count() == (all.drawList.Count() > 2 ? all.drawList.Count() - 2 : 0),
           "two draws fewer");

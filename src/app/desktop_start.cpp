@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/replace_file.h"
+#include "base/services.h"
 #include "core/history/history.h"
 #include "core/update/shipped_history.h"
 
@@ -102,7 +103,7 @@ SeedOutcome SeedHistoryFile(const fs::path& target, const std::string& shipped, 
 }
 
 SeedOutcome SeedDesktopHistory(std::string& error) {
-    const fs::path name(CHistory::HistoryFileName());
+    const fs::path name(HistoryFileName(*App().profile, kLoto1976));
     if (name.is_absolute()) return SeedOutcome::Present;
     std::error_code ec;
     return SeedHistoryFile(fs::absolute(name, ec), ShippedHistoryPath(), error);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/services.h"
 #include "base/text.h"
 #include "core/analysis/analysis.h"
 #include "core/history/history.h"
@@ -68,10 +69,10 @@ ChartExportRequest ParseChartExport(int argc, char** argv) {
 }
 
 int ExportChart(const ChartExportRequest& request) {
-    CHistory history;
-    if (!history.LoadHistory(false)) {
+    CHistory history(kLoto1976);
+    if (!LoadProfileHistory(history, *App().profile, false)) {
         std::fprintf(stderr, "tirelune: the history file \"%s\" cannot be read\n",
-                     CHistory::HistoryFileName().c_str());
+                     HistoryFileName(*App().profile, kLoto1976).c_str());
         return 1;
     }
     std::vector<CDraw*> draws;
@@ -84,7 +85,7 @@ int ExportChart(const ChartExportRequest& request) {
         std::fprintf(stderr, "tirelune: the history holds no draw, no chart written\n");
         return 1;
     }
-    if (!SaveChartPicture(Analyse(CopyDrawNumbers(draws)), request.kind, request.path)) {
+    if (!SaveChartPicture(Analyse(kLoto1976, CopyDrawNumbers(draws)), request.kind, request.path)) {
         std::fprintf(stderr, "tirelune: cannot write \"%s\"\n", request.path.c_str());
         return 1;
     }

@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     }
     if (chart.asked) return ExportChart(chart);
     // What a download or a replacement killed half-way left beside the history file.
-    CReplacementFile::RemoveStale(HistoryTargetPath());
+    CReplacementFile::RemoveStale(HistoryTargetPath(*App().profile, kLoto1976));
     return app.Run();
 }

@@ -1,4 +1,5 @@
-// A set of the game's numbers, one bit per number: the grid, a draw's main numbers, a pick.
+// A set of numbers of 1..62, one bit per number: a grid, a draw's main numbers, a pick. Which
+// of them a game allows is its description's to say (Game::IsNumber).
 #pragma once
 
 #include <bit>
@@ -20,27 +21,27 @@ public:
 
     // The dialogs bind one int per check box, element n-1 for number n (nonzero: ticked); these
     // two are where such a row meets the core.
-    static constexpr NumberSet FromFlags(std::span<const int, kHighestNumber> flags) {
+    static constexpr NumberSet FromFlags(std::span<const int> flags) {
         NumberSet set;
-        for (int n = kLowestNumber; n <= kHighestNumber; ++n)
-            if (flags[static_cast<std::size_t>(n - 1)] != 0) set.bits_ |= std::uint64_t{1} << n;
+        for (std::size_t i = 0; i < flags.size() && i < std::size_t{kLargest}; ++i)
+            if (flags[i] != 0) set.bits_ |= std::uint64_t{1} << (i + 1);
         return set;
     }
-    constexpr void ToFlags(std::span<int, kHighestNumber> flags) const {
-        for (int n = kLowestNumber; n <= kHighestNumber; ++n)
-            flags[static_cast<std::size_t>(n - 1)] = Contains(n);
+    constexpr void ToFlags(std::span<int> flags) const {
+        for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = Contains(static_cast<int>(i + 1));
     }
 
-    // Numbers outside 1..49 are never members.
-    constexpr bool Contains(int n) const { return IsGameNumber(n) && (bits_ >> n & 1u) != 0; }
-    // False when n is outside 1..49 or already there.
+    // Whether n can be a member at all: 1..62.
+    static constexpr bool CanHold(long n) { return n >= 1 && n <= kLargest; }
+    constexpr bool Contains(int n) const { return CanHold(n) && (bits_ >> n & 1u) != 0; }
+    // False when n is outside 1..62 or already there.
     constexpr bool Insert(int n) {
-        if (!IsGameNumber(n) || Contains(n)) return false;
+        if (!CanHold(n) || Contains(n)) return false;
         bits_ |= std::uint64_t{1} << n;
         return true;
     }
     constexpr void Erase(int n) {
-        if (IsGameNumber(n)) bits_ &= ~(std::uint64_t{1} << n);
+        if (CanHold(n)) bits_ &= ~(std::uint64_t{1} << n);
     }
     constexpr int Count() const { return std::popcount(bits_); }
     constexpr bool IsEmpty() const { return bits_ == 0; }
@@ -78,7 +79,7 @@ public:
     constexpr iterator end() const { return iterator(0); }
 
 private:
-    static constexpr std::uint64_t kAll =
-        ((std::uint64_t{1} << (kHighestNumber + 1)) - 1) & ~std::uint64_t{1};
+    static constexpr int kLargest = kHighestAnyGame;
+    static constexpr std::uint64_t kAll = ((std::uint64_t{1} << (kLargest + 1)) - 1) & ~std::uint64_t{1};
     std::uint64_t bits_ = 0;  // bit n for number n
 };

@@ -37,7 +37,7 @@ FileFault FaultOfMode(mode_t mode) {
     return FileFault::NotRegular;
 }
 
-Failure<FileError> Refuse(FileFault fault, const std::string& name, int error = 0, long long limit = 0) {
+auto Refuse(FileFault fault, const std::string& name, int error = 0, long long limit = 0) {
     return Fail(FileError{fault, name, error, limit});
 }
 

@@ -1,10 +1,33 @@
-// What an operation gives back: its value, or the typed error that says what failed. The
-// names follow std::expected, which this compiler does not offer yet.
+// What an operation gives back: its value, or the typed error that says what failed. This is
+// std::expected where the compiler and library offer it (GCC 12 in C++23; not clang 14, whose
+// concepts libstdc++'s <expected> needs), and a small stand-in with the same names elsewhere.
 #pragma once
 
-#include <optional>
+#include <string>
 #include <utility>
+
+#if __has_include(<version>)
+#include <version>
+#endif
+#if defined(__cpp_lib_expected) && __cpp_lib_expected >= 202202L
+#include <expected>
+#define TIRELUNE_STD_EXPECTED 1
+#else
+#include <optional>
 #include <variant>
+#endif
+
+#if defined(TIRELUNE_STD_EXPECTED)
+
+template <class T, class E>
+using Result = std::expected<T, E>;
+
+template <class E>
+std::unexpected<E> Fail(E error) {
+    return std::unexpected<E>(std::move(error));
+}
+
+#else
 
 template <class E>
 struct Failure {
@@ -48,6 +71,26 @@ public:
 
 private:
     std::optional<E> error_;
+};
+
+#endif
+
+// The error of a core operation: what went wrong (kind, an enum of the operation's own), and
+// where: the file, its line and column (1-based, 0 when they do not apply), the field's name and
+// the text at fault.
+// No words: the window (French) and the companion (English) each say it their way.
+template <class K>
+struct CoreError {
+    using Kind = K;
+    Kind kind{};
+    std::string file = {};
+    long line = 0;
+    long column = 0;
+    std::string field = {};  // the name of the field or column at fault, as the file names it
+    std::string value = {};
+    int osError = 0;  // errno of the failing call, 0 when there is none
+    long count = 0;   // a figure the kind speaks of (fields found, draws ...), 0 when none
+    long bound = 0;   // the figure it was held against (fields needed ...), 0 when none
 };
 
 // A value refused for lying outside lowest..highest.

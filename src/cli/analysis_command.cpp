@@ -11,10 +11,9 @@ namespace {
 
 // Loads the history and copies the numbers of the period's draws; says why and gives false
 // when the period is out of range.
-bool LoadPeriod(CliContext& context, std::vector<std::string>& args, std::vector<DrawNumbers>& draws) {
-    const Period chosen = TakePeriodOption(args);
-    if (!args.empty()) throw std::invalid_argument("unexpected argument " + args.front());
-    CHistory history;
+bool LoadPeriod(CliContext& context, const CliArgs& args, std::vector<DrawNumbers>& draws) {
+    const Period chosen = args.period;
+    CHistory history(*context.game);
     if (!context.Load(history)) return false;
     std::vector<CDraw*> period;
     if (const PeriodResult selected = SelectPeriodDraws(history, chosen, period); !selected) {
@@ -25,11 +24,10 @@ bool LoadPeriod(CliContext& context, std::vector<std::string>& args, std::vector
     return true;
 }
 
-int RunNumbers(CliContext& context) {
-    std::vector<std::string> args = context.args;
+int RunNumbers(CliContext& context, const CliArgs& args) {
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
-    const Analysis a = Analyse(draws);
+    const Analysis a = Analyse(*context.game, draws);
     std::ostream& out = *context.out;
     out << "number;count;expected;z;current_gap;max_gap\n";
     for (const NumberFigure& f : a.numbers)
@@ -38,11 +36,10 @@ int RunNumbers(CliContext& context) {
     return kCliOk;
 }
 
-int RunFairness(CliContext& context) {
-    std::vector<std::string> args = context.args;
+int RunFairness(CliContext& context, const CliArgs& args) {
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
-    const Analysis a = Analyse(draws);
+    const Analysis a = Analyse(*context.game, draws);
     if (!a.fairness.valid) {
         return context.Fail("no draw in the period, nothing to test");
     }
@@ -52,11 +49,10 @@ int RunFairness(CliContext& context) {
     return kCliOk;
 }
 
-int RunPairs(CliContext& context) {
-    std::vector<std::string> args = context.args;
+int RunPairs(CliContext& context, const CliArgs& args) {
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
-    const Analysis a = Analyse(draws);
+    const Analysis a = Analyse(*context.game, draws);
     std::ostream& out = *context.out;
     out << "first;second;count;expected\n";
     const std::string expected = FormatFixed(a.pairExpected, 2);
@@ -65,33 +61,44 @@ int RunPairs(CliContext& context) {
     return kCliOk;
 }
 
-int RunOdds(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    std::string value, problem;
-    if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
+int RunOdds(CliContext& context, const CliArgs& args) {
+    std::string problem;
     NumberSet grid;
-    if (!ParseGridOption(value, grid, problem)) return context.Usage(problem);
+    if (!ParseGridOption(*context.game, *args.Text("--grid"), grid, problem)) return context.Usage(problem);
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
     std::ostream& out = *context.out;
     out << "matches;observed;expected;per_draw\n";
-    for (const OddsRow& row : GridOdds(draws, grid))
+    for (const OddsRow& row : GridOdds(*context.game, draws, grid))
         out << row.matches << ';' << row.observed << ';' << FormatFixed(row.expected, 2) << ';'
             << FormatProbability(row.perDraw) << '\n';
     return kCliOk;
 }
 
+const CliOption kOddsOptions[] = {{"--grid", CliOption::Value::Text, true}};
+
 }  // namespace
 
 extern const CliCommand kNumbersCommand{
-    "numbers", "numbers [--last-draws N | --last-years N | --year Y]",
-    "each number's count against a fair draw's expectation (z), its current and longest gap", RunNumbers};
+    "numbers",
+    "numbers [--last-draws N | --last-years N | --year Y]",
+    "each number's count against a fair draw's expectation (z), its current and longest gap",
+    {.period = true},
+    RunNumbers};
 extern const CliCommand kFairnessCommand{
-    "fairness", "fairness [--last-draws N | --last-years N | --year Y]",
-    "chi-square test of the 49 counts against a fair draw (48 df) and its p-value", RunFairness};
-extern const CliCommand kPairsCommand{"pairs", "pairs [--last-draws N | --last-years N | --year Y]",
+    "fairness",
+    "fairness [--last-draws N | --last-years N | --year Y]",
+    "chi-square test of the 49 counts against a fair draw (48 df) and its p-value",
+    {.period = true},
+    RunFairness};
+extern const CliCommand kPairsCommand{"pairs",
+                                      "pairs [--last-draws N | --last-years N | --year Y]",
                                       "the 1,176 pairs of numbers: draws holding both, most frequent first",
+                                      {.period = true},
                                       RunPairs};
 extern const CliCommand kOddsCommand{
-    "odds", "odds --grid a,b,c,d,e,f[,...] [--last-draws N | --last-years N | --year Y]",
-    "draws with 3 to 6 of the grid's numbers, against a fair draw's odds", RunOdds};
+    "odds",
+    "odds --grid a,b,c,d,e,f[,...] [--last-draws N | --last-years N | --year Y]",
+    "draws with 3 to 6 of the grid's numbers, against a fair draw's odds",
+    {.options = kOddsOptions, .period = true},
+    RunOdds};

@@ -5,14 +5,16 @@
 #include "cli/cli.h"
 #include "core/grid/grid.h"
 
-// "a,b,c,..." into grid: 6 to 10 distinct numbers of 1..49, or the reason why not.
-bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem) {
+// "a,b,c,..." into grid: distinct numbers of the game, as many as a grid holds, or the reason
+// why not.
+bool ParseGridOption(const Game& game, const std::string& text, NumberSet& grid, std::string& problem) {
     grid = NumberSet();
     for (std::string_view field : Split(text, ',')) {
         const std::string item(field);
         long n = 0;
-        if (!ParseInt(item, n) || !IsGameNumber(n)) {
-            problem = "--grid: \"" + item + "\" is not a number from 1 to 49";
+        if (!ParseInt(item, n) || !game.IsNumber(n)) {
+            problem = "--grid: \"" + item + "\" is not a number from " + std::to_string(game.numbers.lowest) +
+                      " to " + std::to_string(game.numbers.highest);
             return false;
         }
         if (!grid.Insert(static_cast<int>(n))) {
@@ -20,8 +22,9 @@ bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& prob
             return false;
         }
     }
-    if (!IsPickCount(grid.Count())) {
-        problem = "--grid needs 6 to 10 numbers, not " + std::to_string(grid.Count());
+    if (!game.IsPickCount(grid.Count())) {
+        problem = "--grid needs " + std::to_string(game.picks.lowest) + " to " +
+                  std::to_string(game.picks.highest) + " numbers, not " + std::to_string(grid.Count());
         return false;
     }
     return true;
@@ -29,19 +32,14 @@ bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& prob
 
 namespace {
 
-int RunCheck(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    std::string value;
-    if (!TakeOption(args, "--grid", value)) return context.Usage("--grid is required");
+int RunCheck(CliContext& context, const CliArgs& args) {
     NumberSet grid;
     std::string problem;
-    if (!ParseGridOption(value, grid, problem)) return context.Usage(problem);
-    long lastDraws = 0;
-    const bool limited = TakeOption(args, "--last-draws", value);
-    if (limited && !ParseInt(value, lastDraws)) return context.Usage("--last-draws needs a whole number");
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+    if (!ParseGridOption(*context.game, *args.Text("--grid"), grid, problem)) return context.Usage(problem);
+    const bool limited = args.Has("--last-draws");
+    const long lastDraws = args.Integer("--last-draws").value_or(0);
 
-    CHistory history;
+    CHistory history(*context.game);
     if (!context.Load(history)) return kCliFailure;
     int limit = history.drawCount;
     if (limited) {
@@ -52,7 +50,7 @@ int RunCheck(CliContext& context) {
     const GridMatchResult result = CheckGrid(history, BuildGridList(history, grid), limit);
     std::ostream& out = *context.out;
     out << "matches;draws;last_date\n";
-    for (int m = 3; m <= 6; ++m) {
+    for (int m = result.matches.lowest; m <= result.matches.highest; ++m) {
         const GridMatchResult::Rank& rank = result.At(m);
         out << m << ';' << rank.count << ';'
             << (rank.count != 0 && rank.lastDate ? FormatDate(*rank.lastDate) : std::string()) << "\n";
@@ -60,8 +58,14 @@ int RunCheck(CliContext& context) {
     return kCliOk;
 }
 
+const CliOption kCheckOptions[] = {{"--grid", CliOption::Value::Text, true},
+                                   {"--last-draws", CliOption::Value::Integer}};
+
 }  // namespace
 
 extern const CliCommand kCheckCommand{
-    "check", "check --grid a,b,c,d,e,f[,...] [--last-draws N]",
-    "how many draws had 3, 4, 5 and 6 of the grid's numbers, and the newest date", RunCheck};
+    "check",
+    "check --grid a,b,c,d,e,f[,...] [--last-draws N]",
+    "how many draws had 3, 4, 5 and 6 of the grid's numbers, and the newest date",
+    {.options = kCheckOptions},
+    RunCheck};

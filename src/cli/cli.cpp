@@ -22,8 +22,6 @@ const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDra
                                        &kPickCommand,   &kRestoreCommand,  &kStatsCommand, &kSummaryCommand,
                                        &kUpdateCommand};
 
-const char* const kPeriodOptions[] = {"--last-draws", "--last-years", "--year"};
-
 const CliCommand* FindCommand(const std::string& name) {
     for (const CliCommand* command : kCommands)
         if (name == command->name) return command;
@@ -32,16 +30,16 @@ const CliCommand* FindCommand(const std::string& name) {
 
 // The companion's words for a load that failed.
 std::string LoadFailureReason(const LoadError& error) {
-    const std::string file = "the history file \"" + PrintableText(error.fileName) + "\"";
+    const std::string file = "the history file \"" + PrintableText(error.file) + "\"";
     switch (error.kind) {
-        case LoadError::Kind::Directory:
+        case LoadFailure::Directory:
             return "cannot read " + file + ": it is a directory";
-        case LoadError::Kind::NotRegular:
+        case LoadFailure::NotRegular:
             return "cannot read " + file + ": it is not a regular file";
-        case LoadError::Kind::OutOfMemory:
+        case LoadFailure::OutOfMemory:
             return "not enough memory to load " + file;
-        case LoadError::Kind::CannotOpen:
-        case LoadError::Kind::ReadFailed:
+        case LoadFailure::CannotOpen:
+        case LoadFailure::ReadFailed:
             break;
     }
     return "cannot read " + file + (error.osError ? std::string(": ") + std::strerror(error.osError) : "");
@@ -67,23 +65,22 @@ void PrintHelp(std::ostream& out) {
 
 }  // namespace
 
-std::string CCliProfile::GetProfileString(const std::string& section, const std::string& key,
-                                          const std::string& fallback) {
-    if (!source_.empty() && section == "GENERAL" && key == "SOURCE") return source_;
-    return file_.GetProfileString(section, key, fallback);
+std::string CliContext::HistoryName() const {
+    return historyPath.empty() ? HistoryFileName(*App().profile, *game) : historyPath;
 }
 
 bool CliContext::Load(CHistory& history) {
     history.LeaveRecordsToTheSystem();  // the companion ends after its command
-    if (ignoreLastTwo) history.ignoreLastTwo = 1;
-    if (const LoadResult loaded = history.LoadHistory(ignoreLastTwo); !loaded) {
+    history.ignoreLastTwo = ignoreLastTwo ? 1 : App().profile->GetProfileInt("GAME", "IGNORE", 0);
+    const std::string name = HistoryName();
+    if (const LoadResult loaded = history.LoadHistory(name); !loaded) {
         Fail(LoadFailureReason(loaded.error()));
         return false;
     }
     if (history.skippedLines > 0) {
         const bool one = history.skippedLines == 1;
         *err << "tirelune-cli " << command << ": " << history.skippedLines << (one ? " line" : " lines")
-             << " of the history file \"" << PrintableText(CHistory::HistoryFileName()) << "\" "
+             << " of the history file \"" << PrintableText(name) << "\" "
              << (one ? "is not a valid draw and was" : "are not valid draws and were")
              << " left out (the first is line " << history.firstSkippedLine << ")\n";
     }
@@ -278,37 +275,6 @@ int FinishOutput(int status, std::ostream& out, const OutputBuffer& buffer, cons
 
 }  // namespace
 
-bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != name) continue;
-        if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value");
-        value = args[i + 1];
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        return true;
-    }
-    return false;
-}
-
-Period TakePeriodOption(std::vector<std::string>& args) {
-    Period period;
-    std::string text;
-    for (int i = 0; i < 3; ++i) {
-        if (!TakeOption(args, kPeriodOptions[i], text)) continue;
-        if (period.mode != PeriodMode::Whole) throw std::invalid_argument("give one period only");
-        long n = 0;
-        if (!ParseInt(text, n) || n < INT_MIN || n > INT_MAX)
-            throw std::invalid_argument(std::string(kPeriodOptions[i]) + " needs a whole number");
-        period = {static_cast<PeriodMode>(i + 1), static_cast<int>(n)};
-    }
-    return period;
-}
-
-std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds) {
-    const int option = std::max(static_cast<int>(mode), 1) - 1;
-    return std::string(kPeriodOptions[option]) + " must be from " + std::to_string(bounds.lowest) + " to " +
-           std::to_string(bounds.highest);
-}
-
 int main(int argc, char** argv) {
     OutputBuffer outBuffer;
     std::ostream out(&outBuffer);
@@ -353,7 +319,7 @@ int main(int argc, char** argv) {
     context.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());
     if (context.profilePath.empty()) context.profilePath = CIniProfile::DefaultPath();
 
-    CCliProfile profile(context.profilePath, context.historyPath);
+    CCliProfile profile(context.profilePath);
     if (const Result<void, FileError> checked = profile.File().Check(); !checked)
         std::cerr << "tirelune-cli " << context.command
                   << ": the settings file is not read, defaults are used: "
@@ -362,7 +328,8 @@ int main(int argc, char** argv) {
     services.profile = &profile;
     ScopedServices scope(services);
     try {
-        return FinishOutput(found->run(context), out, outBuffer, context.command);
+        const CliArgs parsed = ParseCliArgs(found->syntax, context.args);
+        return FinishOutput(found->run(context, parsed), out, outBuffer, context.command);
     } catch (const std::invalid_argument& e) {
         return context.Usage(e.what());
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include "base/number_set.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "cli/arguments.h"
 #include "core/history/history.h"
 #include "core/stats/statistics.h"
 #include "core/update/download.h"
@@ -21,16 +22,19 @@
 enum CliExit { kCliOk = 0, kCliFailure = 1, kCliUsage = 2 };
 
 struct CliContext {
+    const Game* game = &kLoto1976;
     std::string historyPath;  // --history, empty for the program's own resolution
     std::string profilePath;  // --profile, or the program's own INI file
     bool ignoreLastTwo = false;
-    std::vector<std::string> args;  // the command's own arguments
+    std::vector<std::string> args;  // the command's own arguments, as given
     std::ostream* out;
     std::ostream* err;
     std::string command;
 
-    // Loads the history as the program would; says why it could not and gives false. Lines
-    // left out are told, and the load goes on.
+    // The history file: --history, else as the program resolves it from the profile.
+    std::string HistoryName() const;
+    // Loads the history file into history (of the context's game); says why it could not and
+    // gives false. Lines left out are told, and the load goes on.
     bool Load(CHistory& history);
     // Prints a usage error for the current command and returns kCliUsage.
     int Usage(const std::string& message) const;
@@ -41,13 +45,15 @@ struct CliContext {
     LockWait LockWaitFor(const std::string& path) const;
 };
 
-// The profile as the companion sees it: the user's INI file read as it is, --history in
-// place of GENERAL/SOURCE, and no write ever reaching the file.
+// The profile as the companion sees it: the user's INI file read as it is, and no write ever
+// reaching the file.
 class CCliProfile : public IProfile {
 public:
-    CCliProfile(const std::string& path, std::string source) : file_(path), source_(std::move(source)) {}
+    explicit CCliProfile(const std::string& path) : file_(path) {}
     std::string GetProfileString(const std::string& section, const std::string& key,
-                                 const std::string& fallback = {}) override;
+                                 const std::string& fallback = {}) override {
+        return file_.GetProfileString(section, key, fallback);
+    }
     int GetProfileInt(const std::string& section, const std::string& key, int fallback) override {
         return file_.GetProfileInt(section, key, fallback);
     }
@@ -59,14 +65,14 @@ public:
 
 private:
     CIniProfile file_;
-    std::string source_;
 };
 
 struct CliCommand {
     const char* name;
     const char* synopsis;  // shown by --help, e.g. "stats [--last-draws N]"
     const char* summary;
-    int (*run)(CliContext&);
+    CliSyntax syntax;  // what it accepts, read before it runs
+    int (*run)(CliContext&, const CliArgs&);
 };
 
 // The commands, one file each.
@@ -84,6 +90,10 @@ extern const CliCommand kStatsCommand;     // stats_command.cpp
 extern const CliCommand kSummaryCommand;   // summary_command.cpp
 extern const CliCommand kUpdateCommand;    // update_command.cpp
 
+struct ImportError;
+// The companion's words for a failed import, without its line (import_command.cpp).
+std::string ImportFailureReason(const ImportError& error);
+
 // text as it may be printed: control characters (C0, DEL, C1, raw or in UTF-8) written as
 // \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.
 // Other bytes, UTF-8 and Latin-1 letters included, are kept.
@@ -94,15 +104,6 @@ std::string CliDrawText(const DrawKey& draw);
 // Why a text is no FtpHost, in the companion's words.
 std::string HostProblemReason(HostProblem problem);
 
-// Takes "--name VALUE" out of args; false when absent, throws std::invalid_argument when the
-// value is missing.
-bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
-// Takes the period options "--last-draws N", "--last-years N" or "--year Y" out of args:
-// the whole history when none is given. Throws std::invalid_argument for two periods or a
-// value that is not a whole number.
-Period TakePeriodOption(std::vector<std::string>& args);
-// What a refused period's option must be, as "--last-draws must be from 1 to 5".
-std::string PeriodRefusal(PeriodMode mode, const OutOfRange& bounds);
-// The value of "--grid a,b,c,...": 6 to 10 distinct numbers of 1..49 into grid, or false with
-// the reason why not.
-bool ParseGridOption(const std::string& text, NumberSet& grid, std::string& problem);
+// The value of "--grid a,b,c,...": distinct numbers of the game, as many as a grid holds (6 to
+// 10 of 1..49), into grid, or false with the reason why not.
+bool ParseGridOption(const Game& game, const std::string& text, NumberSet& grid, std::string& problem);

@@ -11,6 +11,17 @@
 
 namespace {
 
+// The desktop keyring as an IKeyring, without the window's wait cursor.
+class CKeyringSecrets : public IKeyring {
+public:
+    ReadResult Read(const std::string& key, std::string& secret) override {
+        return ReadKeyringSecret(key, secret);
+    }
+    bool Write(const std::string& key, const std::string& secret) override {
+        return WriteKeyringSecret(key, secret);
+    }
+};
+
 // The cause of a failed download in the companion's words.
 std::string FailureReason(const DownloadResult& r) {
     const std::string server = "FTP server \"" + r.host + "\"";
@@ -86,31 +97,25 @@ std::string FailureReason(const DownloadResult& r) {
     return {};
 }
 
-int RunDownload(CliContext& context) {
-    std::vector<std::string> args = context.args;
-    bool allowRewrite = false;
+int RunDownload(CliContext& context, const CliArgs& args) {
     // --allow-fewer: its older name, from when only a shorter file was refused.
-    for (const char* option : {"--allow-rewrite", "--allow-fewer"}) {
-        const auto found = std::find(args.begin(), args.end(), option);
-        if (found == args.end()) continue;
-        allowRewrite = true;
-        args.erase(found);
-    }
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+    const bool allowRewrite = args.Has("--allow-rewrite") || args.Has("--allow-fewer");
     FtpSettings settings = ReadFtpSettings(*App().profile);
     // Before any password is read in.
     if (std::getenv("TIRELUNE_FTP_PASSWORD") || !settings.user.empty()) KeepSecretsOutOfCoreFiles();
     // The environment first (scripts), then the keyring the window stores the password in.
     if (std::getenv("TIRELUNE_FTP_PASSWORD")) {
         settings.password = FtpPasswordFromEnvironment();
-    } else if (!settings.user.empty()) {
+    } else if (const std::string account = FtpAccount(settings.user, settings.host); !account.empty()) {
+        CKeyringSecrets keyring;
         std::string secret;
-        const std::string key = CFtpPasswordSource::KeyringKey(settings.user + "@" + settings.host);
-        if (ReadKeyringSecret(key, secret) == IKeyring::ReadResult::Found) settings.password = secret;
+        if (ReadAccountPassword(keyring, account, secret) == IKeyring::ReadResult::Found)
+            settings.password = secret;
         WipeSecret(secret);
     }
-    const std::string target = HistoryTargetPath();
-    DownloadResult result = DownloadHistoryFile(settings, target, allowRewrite, context.LockWaitFor(target));
+    const std::string target = AbsolutePath(context.HistoryName());
+    DownloadResult result =
+        DownloadHistoryFile(*context.game, settings, target, allowRewrite, context.LockWaitFor(target));
     WipeSecret(settings.password);
     if (!result.ok)
         return context.Fail(
@@ -121,12 +126,17 @@ int RunDownload(CliContext& context) {
     return kCliOk;
 }
 
+const CliOption kDownloadOptions[] = {{"--allow-rewrite", CliOption::Value::None},
+                                      {"--allow-fewer", CliOption::Value::None}};
+
 }  // namespace
 
 extern const CliCommand kDownloadCommand{
-    "download", "download [--allow-rewrite]",
+    "download",
+    "download [--allow-rewrite]",
     "replaces the history file by /LOTO from the server of section [FTP] "
     "(password: TIRELUNE_FTP_PASSWORD, else the desktop keyring), keeping the "
     "old one as <name>.bak; a file that does not extend the history (the known draws "
     "the same, in the same order, then new ones) only with --allow-rewrite",
+    {.options = kDownloadOptions},
     RunDownload};

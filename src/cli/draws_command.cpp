@@ -5,9 +5,8 @@
 
 namespace {
 
-int RunDraws(CliContext& context) {
-    if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
-    CHistory history;
+int RunDraws(CliContext& context, const CliArgs&) {
+    CHistory history(*context.game);
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
     out << "date;numbers;complementary\n";
@@ -19,5 +18,5 @@ int RunDraws(CliContext& context) {
 
 }  // namespace
 
-extern const CliCommand kDrawsCommand{"draws", "draws",
-                                      "every loaded draw with its date, numbers and complementary", RunDraws};
+extern const CliCommand kDrawsCommand{
+    "draws", "draws", "every loaded draw with its date, numbers and complementary", {}, RunDraws};

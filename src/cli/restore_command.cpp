@@ -9,17 +9,16 @@
 
 namespace {
 
-long CountDraws(const std::string& path) {
-    CDrawReader reader(path, TodayKey() / 10000);
+long CountDraws(const Game& game, const std::string& path) {
+    CDrawReader reader(game, path, TodayKey() / 10000);
     long draws = 0;
     DrawKey draw;
     while (reader.Next(draw)) ++draws;
     return draws;
 }
 
-int RunRestore(CliContext& context) {
-    if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
-    const std::string target = HistoryTargetPath();
+int RunRestore(CliContext& context, const CliArgs&) {
+    const std::string target = AbsolutePath(context.HistoryName());
     CHistoryLock lock(target);
     if (Result<void, FileError> locked =
             lock.Lock(HistoryLockWaitSeconds(*App().profile), context.LockWaitFor(target).waiting);
@@ -29,7 +28,7 @@ int RunRestore(CliContext& context) {
         return context.Fail(PrintableText(DescribeFileError(swapped.error())) + "; nothing changed");
     const Result<std::string, FileError> real = ReplacementTarget(target);
     const std::string now = real ? *real : target;
-    *context.out << CountDraws(now) << " draws in " << PrintableText(target)
+    *context.out << CountDraws(*context.game, now) << " draws in " << PrintableText(target)
                  << ", back to its previous version; "
                  << "the one replaced is kept as " << PrintableText(PreviousPath(now)) << '\n';
     return kCliOk;
@@ -38,7 +37,9 @@ int RunRestore(CliContext& context) {
 }  // namespace
 
 extern const CliCommand kRestoreCommand{
-    "restore-previous", "restore-previous",
+    "restore-previous",
+    "restore-previous",
     "puts back the history file that the last download, import or shipped history replaced "
     "(<name>.bak); the replaced one becomes <name>.bak in turn",
+    {},
     RunRestore};

@@ -10,11 +10,9 @@ void PrintStat(std::ostream& out, const CNumberStat& n, int count, const std::ti
     out << n.number << ';' << count << ';' << (date ? FormatDate(*date) : std::string()) << "\n";
 }
 
-int RunStats(CliContext& context) {
-    CHistory history;
-    std::vector<std::string> args = context.args;
-    const Period period = TakePeriodOption(args);
-    if (!args.empty()) return context.Usage("unexpected argument " + args.front());
+int RunStats(CliContext& context, const CliArgs& args) {
+    CHistory history(*context.game);
+    const Period period = args.period;
     if (!context.Load(history)) return kCliFailure;
     std::ostream& out = *context.out;
     if (period.mode == PeriodMode::Whole) {
@@ -33,6 +31,8 @@ int RunStats(CliContext& context) {
 
 }  // namespace
 
-extern const CliCommand kStatsCommand{"stats", "stats [--last-draws N | --last-years N | --year Y]",
+extern const CliCommand kStatsCommand{"stats",
+                                      "stats [--last-draws N | --last-years N | --year Y]",
                                       "each number's count and last date, over the whole history or a period",
+                                      {.period = true},
                                       RunStats};

@@ -6,9 +6,8 @@
 
 namespace {
 
-int RunSummary(CliContext& context) {
-    if (!context.args.empty()) return context.Usage("unexpected argument " + context.args.front());
-    CHistory history;
+int RunSummary(CliContext& context, const CliArgs&) {
+    CHistory history(*context.game);
     if (!context.Load(history)) return kCliFailure;
     RefreshTotals(history);
     std::string most, least, recent, oldest;
@@ -22,5 +21,8 @@ int RunSummary(CliContext& context) {
 }  // namespace
 
 extern const CliCommand kSummaryCommand{
-    "summary", "summary", "the ten most and least frequent numbers, the ten most recent and oldest",
+    "summary",
+    "summary",
+    "the ten most and least frequent numbers, the ten most recent and oldest",
+    {},
     RunSummary};

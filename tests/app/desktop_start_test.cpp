@@ -39,8 +39,8 @@ TEST(DesktopDataDirectory, IsCreatedAndTheBareHistoryNameResolvesThere) {
     EXPECT_EQ(fs::current_path(), dir);
 
     WriteFile((dir / "loto").string(), HistoryText({"2000XXX;20001206;1;1;2;3;4;5;6;7"}));
-    CHistory history;
-    ASSERT_TRUE(history.LoadHistory(false));
+    CHistory history{kLoto1976};
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 1);
     EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), "loto");
 
@@ -126,8 +126,8 @@ TEST(SeedHistory, DesktopStartSeedsTheFileTheLoaderReads) {
     std::string error;
     ASSERT_EQ(SeedDesktopHistory(error), SeedOutcome::Copied) << error;
     EXPECT_TRUE(data.Read("loto") == ReadFile(RealHistoryPath()));
-    CHistory history;
-    ASSERT_TRUE(history.LoadHistory(false));
+    CHistory history{kLoto1976};
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 4858);
     EXPECT_EQ(history.drawList.Last()->dateText(), "04/10/2008");
     EXPECT_EQ(SeedDesktopHistory(error), SeedOutcome::Present) << "a second start changes nothing";

@@ -8,11 +8,14 @@
 
 namespace {
 
-constexpr int kNumbers = kHighestNumber;
-constexpr int kBalls = 7;  // six main numbers and the complementary
-constexpr int kMains = 6;
+// The figures of the model, from the game.
+struct Model {
+    explicit Model(const Game& game) : numbers(game.numbers.Count()), balls(game.BallsFromMainRange()) {}
+    int numbers;  // 49
+    int balls;    // 7: six main numbers and the complementary
+};
 
-// The set of a draw's numbers as bits 1..49; a number written twice is one ball.
+// The set of a draw's numbers as bits; a number written twice is one ball.
 std::uint64_t BallMask(const DrawNumbers& draw) {
     std::uint64_t mask = 0;
     for (std::size_t i = 0; i < draw.size; ++i) mask |= std::uint64_t{1} << draw.numbers[i];
@@ -34,24 +37,27 @@ std::vector<DrawNumbers> CopyDrawNumbers(const std::vector<CDraw*>& draws) {
         DrawNumbers& out = copy[d];
         for (const CNumberStat* n : draws[d]->numbers) {
             if (out.size == out.numbers.size()) break;
-            // The loader links numbers of 1..49 only; anything else is no ball of the game.
+            // The loader links numbers of the game only; anything else is no ball of it.
             out.numbers[out.size++] =
-                n && n->number >= 1 && n->number <= kNumbers ? static_cast<std::uint8_t>(n->number) : 0;
+                n && NumberSet::CanHold(n->number) ? static_cast<std::uint8_t>(n->number) : 0;
         }
     }
     return copy;
 }
 
-double ExpectedCount(int draws) {
-    return draws * double(kBalls) / kNumbers;
+double ExpectedCount(const Game& game, int draws) {
+    const Model m(game);
+    return draws * double(m.balls) / m.numbers;
 }
 
-double CountDeviation(int draws) {
-    return std::sqrt(draws * (double(kBalls) / kNumbers) * (double(kNumbers - kBalls) / kNumbers));
+double CountDeviation(const Game& game, int draws) {
+    const Model m(game);
+    return std::sqrt(draws * (double(m.balls) / m.numbers) * (double(m.numbers - m.balls) / m.numbers));
 }
 
-double ExpectedPairCount(int draws) {
-    return draws * double(kBalls * (kBalls - 1)) / (kNumbers * (kNumbers - 1));
+double ExpectedPairCount(const Game& game, int draws) {
+    const Model m(game);
+    return draws * double(m.balls * (m.balls - 1)) / (m.numbers * (m.numbers - 1));
 }
 
 double ChiSquareUpperTail(double statistic, int df) {
@@ -59,28 +65,30 @@ double ChiSquareUpperTail(double statistic, int df) {
     return boost::math::cdf(boost::math::complement(boost::math::chi_squared(df), statistic));
 }
 
-FairnessTest TestFairness(const std::array<int, kNumbers>& counts, int draws) {
+FairnessTest TestFairness(const Game& game, std::span<const int> counts, int draws) {
+    const Model model(game);
     FairnessTest test;
+    test.df = model.numbers - 1;
     if (draws <= 0) return test;
-    const double expected = ExpectedCount(draws);
+    const double expected = ExpectedCount(game, draws);
     double sum = 0;
     for (int c : counts) sum += (c - expected) * (c - expected) / expected;
     // Seven balls without replacement: the counts vary less than free ones would (variance
     // 42/49 of the expected count, and they sum to a constant), so Pearson's sum averages 42,
     // not 48. Scaled back, it follows chi-square with 48 degrees of freedom.
     test.valid = true;
-    test.statistic = sum * double(kNumbers - 1) / (kNumbers - kBalls);
-    test.df = kNumbers - 1;
+    test.statistic = sum * double(model.numbers - 1) / (model.numbers - model.balls);
     test.pValue = ChiSquareUpperTail(test.statistic, test.df);
     return test;
 }
 
-Analysis Analyse(const std::vector<DrawNumbers>& draws) {
+Analysis Analyse(const Game& game, const std::vector<DrawNumbers>& draws) {
+    constexpr int kRoom = kHighestAnyGame + 1;  // any number a draw can hold
     Analysis a;
     a.draws = static_cast<int>(draws.size());
-    std::array<int, kNumbers + 1> count{}, lastSeen{}, maxGap{};
+    std::array<int, kRoom> count{}, lastSeen{}, maxGap{};
     lastSeen.fill(-1);
-    std::vector<int> pairCount(std::size_t{kNumbers + 1} * (kNumbers + 1), 0);
+    std::vector<int> pairCount(std::size_t{kRoom} * kRoom, 0);
     for (int d = 0; d < a.draws; ++d) {
         const DrawNumbers& draw = draws[static_cast<std::size_t>(d)];
         for (std::size_t i = 0; i < draw.size; ++i) ++count[draw.numbers[i]];
@@ -93,53 +101,57 @@ Analysis Analyse(const std::vector<DrawNumbers>& draws) {
             for (std::uint64_t others = rest; others;) {
                 const int m = std::countr_zero(others);
                 others &= others - 1;
-                ++pairCount[static_cast<std::size_t>(n * (kNumbers + 1) + m)];
+                ++pairCount[static_cast<std::size_t>(n * kRoom + m)];
             }
         }
     }
-    const double expected = ExpectedCount(a.draws), deviation = CountDeviation(a.draws);
-    std::array<int, kNumbers> counts{};
-    for (int n = 1; n <= kNumbers; ++n) {
-        NumberFigure& f = a.numbers[static_cast<std::size_t>(n - 1)];
+    const double expected = ExpectedCount(game, a.draws), deviation = CountDeviation(game, a.draws);
+    const NumberRange range = game.numbers;
+    std::vector<int> counts;
+    a.numbers.reserve(static_cast<std::size_t>(range.Count()));
+    for (int n = range.lowest; n <= range.highest; ++n) {
+        NumberFigure& f = a.numbers.emplace_back();
         f.number = n;
         f.count = count[n];
         f.expected = expected;
         f.z = deviation > 0 ? (f.count - expected) / deviation : 0;
         f.currentGap = a.draws - lastSeen[n] - 1;  // the run after the last appearance
         f.maxGap = std::max(maxGap[n], f.currentGap);
-        counts[static_cast<std::size_t>(n - 1)] = f.count;
+        counts.push_back(f.count);
     }
-    a.fairness = TestFairness(counts, a.draws);
-    a.pairs.reserve(kNumbers * (kNumbers - 1) / 2);
-    for (int n = 1; n <= kNumbers; ++n)
-        for (int m = n + 1; m <= kNumbers; ++m)
-            a.pairs.push_back({n, m, pairCount[static_cast<std::size_t>(n * (kNumbers + 1) + m)]});
+    a.fairness = TestFairness(game, counts, a.draws);
+    a.pairs.reserve(static_cast<std::size_t>(range.Count() * (range.Count() - 1) / 2));
+    for (int n = range.lowest; n <= range.highest; ++n)
+        for (int m = n + 1; m <= range.highest; ++m)
+            a.pairs.push_back({n, m, pairCount[static_cast<std::size_t>(n * kRoom + m)]});
     // Built in (first, second) order: a stable sort by count keeps it among equal counts.
     std::stable_sort(a.pairs.begin(), a.pairs.end(),
                      [](const PairFigure& x, const PairFigure& y) { return x.count > y.count; });
-    a.pairExpected = ExpectedPairCount(a.draws);
+    a.pairExpected = ExpectedPairCount(game, a.draws);
     return a;
 }
 
-double MatchProbability(int gridSize, int matches) {
-    return Binomial(gridSize, matches) * Binomial(kNumbers - gridSize, kMains - matches) /
-           Binomial(kNumbers, kMains);
+double MatchProbability(const Game& game, int gridSize, int matches) {
+    const int numbers = game.numbers.Count();
+    return Binomial(gridSize, matches) * Binomial(numbers - gridSize, game.drawn - matches) /
+           Binomial(numbers, game.drawn);
 }
 
-std::array<OddsRow, 4> GridOdds(const std::vector<DrawNumbers>& draws, NumberSet grid) {
+std::vector<OddsRow> GridOdds(const Game& game, const std::vector<DrawNumbers>& draws, NumberSet grid) {
     const int gridSize = grid.Count();
-    std::array<OddsRow, 4> rows;
-    for (int m = 3; m <= 6; ++m) {
-        OddsRow& row = rows[static_cast<std::size_t>(m - 3)];
+    const NumberRange counted = game.matchesCounted;
+    std::vector<OddsRow> rows(static_cast<std::size_t>(counted.Count()));
+    for (int m = counted.lowest; m <= counted.highest; ++m) {
+        OddsRow& row = rows[static_cast<std::size_t>(m - counted.lowest)];
         row.matches = m;
-        row.perDraw = MatchProbability(gridSize, m);
+        row.perDraw = MatchProbability(game, gridSize, m);
         row.expected = static_cast<double>(draws.size()) * row.perDraw;
     }
     for (const DrawNumbers& draw : draws) {
         // The main numbers only, each entry once, as CountMatches counts them.
         int m = 0;
         for (std::size_t i = 0; i + 1 < draw.size; ++i) m += grid.Contains(draw.numbers[i]);
-        if (m >= 3 && m <= 6) ++rows[static_cast<std::size_t>(m - 3)].observed;
+        if (counted.Contains(m)) ++rows[static_cast<std::size_t>(m - counted.lowest)].observed;
     }
     return rows;
 }

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "base/dates.h"
-#include "base/game.h"
 #include "base/services.h"
 
 namespace {
@@ -27,16 +26,24 @@ namespace {
 // Why a history file could not be read at all.
 enum class FileProblem { None, CannotOpen, Directory, NotRegular, ReadFailed };
 
-LoadError::Kind KindOf(FileProblem problem) {
+LoadError LoadErrorOf(LoadFailure kind, std::string file, int osError = 0) {
+    LoadError error;
+    error.kind = kind;
+    error.file = std::move(file);
+    error.osError = osError;
+    return error;
+}
+
+LoadFailure KindOf(FileProblem problem) {
     switch (problem) {
         case FileProblem::Directory:
-            return LoadError::Kind::Directory;
+            return LoadFailure::Directory;
         case FileProblem::NotRegular:
-            return LoadError::Kind::NotRegular;
+            return LoadFailure::NotRegular;
         case FileProblem::ReadFailed:
-            return LoadError::Kind::ReadFailed;
+            return LoadFailure::ReadFailed;
         default:
-            return LoadError::Kind::CannotOpen;
+            return LoadFailure::CannotOpen;
     }
 }
 
@@ -301,19 +308,50 @@ std::size_t FindSeparatorsShort(std::string_view line, std::size_t (&cuts)[kCutR
 }
 #endif
 
+// The layout of a line: an id, the date, the draw of the day, then the balls of the game's
+// range, the complementary last. kBalls: how many, CDrawNumbers' room at most.
+constexpr std::size_t kBalls = CDrawNumbers::kCapacity;
+static_assert(kBalls + 3 == 10, "the separators are cut for lines of ten fields");
+
+// What of the game a line is checked against, taken out of its description once.
+struct LineRules {
+    explicit LineRules(const Game& game, int currentYear)
+        : lowest(game.numbers.lowest),
+          span(static_cast<unsigned>(game.numbers.highest - game.numbers.lowest)),
+          firstYear(game.FirstYear()),
+          currentYear(currentYear) {}
+    // In unsigned arithmetic, which wraps: a field may hold any int.
+    bool IsNumber(int n) const { return static_cast<unsigned>(n) - static_cast<unsigned>(lowest) <= span; }
+    int lowest;
+    unsigned span;
+    int firstYear;
+    int currentYear;
+};
+
 // The fields of a history line that the loader reads, cut in one pass.
 struct DrawLine {
     std::string_view date;
     int year = 0;
-    std::string_view numbers[kDrawnNumbers];  // fields 4 to 10
-    int values[kDrawnNumbers] = {};
+    std::string_view numbers[kBalls];  // fields 4 to 10
+    int values[kBalls] = {};
     bool moreFields = false;  // a ";" after the tenth field
     bool plain = false;       // every number written as its plain decimals
 };
 
+// The 6/49 game's figures as constants, which the loader's hot loop folds in.
+struct Loto1976Rules {
+    static bool Fits(const Game& game) {
+        return game.numbers == kLoto1976.numbers && game.FirstYear() == kLoto1976.FirstYear();
+    }
+    static constexpr bool IsNumber(int n) { return kLoto1976.IsNumber(n); }
+    static constexpr int firstYear = kLoto1976.FirstYear();
+    int currentYear;
+};
+
 // Whether the line can be linked (see IsValidDrawLine), and its fields when it can.
-// readableTail: 64 bytes after the line can be read.
-bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool readableTail = false) {
+// readableTail: 64 bytes after the line can be read. Rules: LineRules, or Loto1976Rules.
+template <class Rules>
+bool ParseDrawLine(std::string_view line, const Rules& rules, DrawLine& out, bool readableTail = false) {
     if (line.size() > kLongestLine) return false;
     std::size_t cuts[kCutRoom];
 #if defined(__SSE2__)
@@ -330,12 +368,12 @@ bool ParseDrawLine(std::string_view line, int currentYear, DrawLine& out, bool r
     const std::string_view date = field(2);
     int year, month, day;
     if (date.size() != 8 || !EightDigitDate(date.data(), year, month, day)) return false;
-    if (year < kFirstYear || year > currentYear || !IsCalendarDay(year, month, day)) return false;
+    if (year < rules.firstYear || year > rules.currentYear || !IsCalendarDay(year, month, day)) return false;
     unsigned plain = 1;
-    for (std::size_t k = 0; k < 7; ++k) {
+    for (std::size_t k = 0; k < kBalls; ++k) {
         out.numbers[k] = field(k + 4);
         out.values[k] = FieldValue(out.numbers[k], plain);
-        if (!IsGameNumber(out.values[k])) return false;
+        if (!rules.IsNumber(out.values[k])) return false;
     }
     out.date = date;
     out.year = year;
@@ -352,8 +390,8 @@ struct CDrawReader::Impl {
     bool headerRead = false;
 };
 
-CDrawReader::CDrawReader(const std::string& path, int currentYear)
-    : impl_(std::make_unique<Impl>(path)), path_(path), currentYear_(currentYear) {}
+CDrawReader::CDrawReader(const Game& game, const std::string& path, int currentYear)
+    : impl_(std::make_unique<Impl>(path)), game_(game), path_(path), currentYear_(currentYear) {}
 
 CDrawReader::~CDrawReader() = default;
 
@@ -362,7 +400,7 @@ bool CDrawReader::IsOpen() const {
 }
 
 LoadError CDrawReader::Problem() const {
-    return LoadError{KindOf(impl_->reader.Problem()), path_, impl_->reader.OsError()};
+    return LoadErrorOf(KindOf(impl_->reader.Problem()), path_, impl_->reader.OsError());
 }
 
 bool CDrawReader::Failed() const {
@@ -381,20 +419,22 @@ bool CDrawReader::Next(DrawKey& draw) {
         impl_->headerRead = true;
         if (reader.Next(line) == LineReader::kEnd) return false;
     }
+    if (static_cast<std::size_t>(game_.BallsFromMainRange()) != kBalls) return false;
+    const LineRules rules(game_, currentYear_);
     DrawLine parsed;
     for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
-        if (got == LineReader::kTooLong || !ParseDrawLine(line, currentYear_, parsed, true)) continue;
+        if (got == LineReader::kTooLong || !ParseDrawLine(line, rules, parsed, true)) continue;
         draw.date = IntegerValue(parsed.date);
-        for (std::size_t k = 0; k < kDrawnNumbers; ++k)
-            draw.numbers[k] = static_cast<std::int8_t>(parsed.values[k]);
+        for (std::size_t k = 0; k < kBalls; ++k) draw.numbers[k] = static_cast<std::int8_t>(parsed.values[k]);
         return true;
     }
     return false;
 }
 
-bool IsValidDrawLine(std::string_view line, int currentYear) {
+bool IsValidDrawLine(const Game& game, std::string_view line, int currentYear) {
+    if (static_cast<std::size_t>(game.BallsFromMainRange()) != kBalls) return false;
     DrawLine parsed;
-    return ParseDrawLine(line, currentYear, parsed);
+    return ParseDrawLine(line, LineRules(game, currentYear), parsed);
 }
 
 CDrawYear* CHistory::FindYearOfDate(std::string_view dateText) const {
@@ -422,7 +462,7 @@ CNumberStat* CHistory::FindNumberOfText(std::string_view text) const {
 }
 
 CNumberStat* CHistory::FindNumber(std::int16_t n) const {
-    if (!IsGameNumber(n)) return nullptr;
+    if (!game.IsNumber(n)) return nullptr;
     for (CNumberStat* record : numberList)
         if (record->number == n) return record;
     return nullptr;
@@ -440,23 +480,31 @@ void CHistory::DeleteRecords() {
     drawList.DeleteAll();
 }
 
-std::string CHistory::HistoryFileName() {
-    std::string name = App().profile->GetProfileString("GENERAL", "SOURCE");
-    return name.empty() ? std::string(kDefaultHistoryName) : name;
+std::string HistoryFileName(IProfile& profile, const Game& game) {
+    std::string name = profile.GetProfileString("GENERAL", "SOURCE");
+    return name.empty() ? std::string(game.defaultHistoryName) : name;
 }
 
-LoadResult CHistory::LoadHistory(bool reloading) {
+LoadResult LoadProfileHistory(CHistory& history, IProfile& profile, bool reloading) {
+    if (!reloading) history.ignoreLastTwo = profile.GetProfileInt("GAME", "IGNORE", 0);
+    const std::string name = HistoryFileName(profile, history.game);
+    LoadResult loaded = history.LoadHistory(name);
+    if (loaded) profile.WriteProfileString("GENERAL", "SOURCE", name);
+    return loaded;
+}
+
+LoadResult CHistory::LoadHistory(const std::string& path) {
     try {
-        return ReadHistoryFile(reloading);
+        return ReadHistoryFile(path);
     } catch (const std::bad_alloc&) {
         // What was read goes, so that the window can carry on (and say why).
         for (CNumberStat* number : numberList) number->draws.RemoveAll();
         for (CDrawYear* year : yearList) year->draws.RemoveAll();
         drawList.DeleteAll();
         try {
-            return Fail(LoadError{LoadError::Kind::OutOfMemory, HistoryFileName()});
+            return Fail(LoadErrorOf(LoadFailure::OutOfMemory, path));
         } catch (const std::bad_alloc&) {
-            return Fail(LoadError{LoadError::Kind::OutOfMemory, {}});
+            return Fail(LoadErrorOf(LoadFailure::OutOfMemory, {}));
         }
     }
 }
@@ -474,9 +522,10 @@ void CHistory::DropNewestDraw() {
 
 void CHistory::CreateYearsAndNumbers() {
     currentYear = LocalYear(App().clock->Now());
-    yearSpan = currentYear - kFirstYear;
-    for (int y = kFirstYear; y <= currentYear; ++y) yearList.Create(static_cast<std::int16_t>(y));
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n) numberList.Create(static_cast<std::int16_t>(n));
+    yearSpan = currentYear - game.FirstYear();
+    for (int y = game.FirstYear(); y <= currentYear; ++y) yearList.Create(static_cast<std::int16_t>(y));
+    for (int n = game.numbers.lowest; n <= game.numbers.highest; ++n)
+        numberList.Create(static_cast<std::int16_t>(n));
 }
 
 void CHistory::ReserveFor(std::size_t fileSize) {
@@ -494,43 +543,44 @@ void CHistory::ReserveFor(std::size_t fileSize) {
 
 namespace {
 
-// The six main numbers joined, and the complementary; a tenth field followed by ";" joins
-// the seventh too, and there is then no complementary text. Most files write every number
+// The main numbers joined, and the complementary; a tenth field followed by ";" joins the
+// complementary too, and there is then no complementary text. Most files write every number
 // plainly, which needs no check against the records.
 void SetDrawTexts(CDraw& draw, const DrawLine& parsed) {
     if (parsed.plain)
-        draw.SetPlainTexts(parsed.moreFields ? 7 : 6, !parsed.moreFields);
+        draw.SetPlainTexts(parsed.moreFields ? kBalls : kBalls - 1, !parsed.moreFields);
     else
-        draw.SetTexts(parsed.moreFields ? 7 : 6, parsed.numbers, !parsed.moreFields, parsed.numbers[6]);
+        draw.SetTexts(parsed.moreFields ? kBalls : kBalls - 1, parsed.numbers, !parsed.moreFields,
+                      parsed.numbers[kBalls - 1]);
 }
 
 }  // namespace
 
-LoadResult CHistory::ReadHistoryFile(bool reloading) {
+LoadResult CHistory::ReadHistoryFile(const std::string& name) {
     skippedLines = 0;
     firstSkippedLine = 0;
     CreateYearsAndNumbers();
     // Index by number while the list is still in number order.
-    CNumberStat* byNumber[kHighestNumber + 1] = {};
-    std::uint16_t slotOf[kHighestNumber + 1] = {};
+    CNumberStat* byNumber[kHighestAnyGame + 1] = {};
+    std::uint16_t slotOf[kHighestAnyGame + 1] = {};
     for (CNumberStat* record : numberList) {
         byNumber[record->number] = record;
         slotOf[record->number] = record->Slot();
     }
+    // Lines of this layout hold the balls of a game with a complementary; any other game's
+    // history has a file of its own, which no line of this one can be read as.
+    const bool linkable = static_cast<std::size_t>(game.BallsFromMainRange()) == kBalls;
 
-    if (!reloading) ignoreLastTwo = App().profile->GetProfileInt("GAME", "IGNORE", 0);
-
-    const std::string name = HistoryFileName();
     std::string_view line;
     LineReader reader(name);
-    if (!reader.IsOpen()) return Fail(LoadError{KindOf(reader.Problem()), name, reader.OsError()});
+    if (!reader.IsOpen()) return Fail(LoadErrorOf(KindOf(reader.Problem()), name, reader.OsError()));
     reader.Next(line);  // the header, whatever it holds
     ReserveFor(reader.FileSize());
 
     // A number's draws are drawn from drawList; the loader counts them and finds the newest.
-    std::size_t appearances[kHighestNumber + 1] = {};
-    const CDraw* newest[kHighestNumber + 1] = {};
-    std::time_t newestDate[kHighestNumber + 1];
+    std::size_t appearances[kHighestAnyGame + 1] = {};
+    const CDraw* newest[kHighestAnyGame + 1] = {};
+    std::time_t newestDate[kHighestAnyGame + 1];
     std::fill(std::begin(newestDate), std::end(newestDate), std::numeric_limits<std::time_t>::min());
     DrawLine parsed;
     // The draws of one day share one date: the conversion is made once per day.
@@ -539,43 +589,49 @@ LoadResult CHistory::ReadHistoryFile(bool reloading) {
     CDrawYear* year = nullptr;
     const std::size_t drawsBefore = drawList.Count();
     std::int64_t lineNumber = 1;
-    for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
-        ++lineNumber;
-        if (got == LineReader::kTooLong || !ParseDrawLine(line, currentYear, parsed, true)) {
-            if (skippedLines++ == 0) firstSkippedLine = lineNumber;
-            continue;
-        }
-        if (!year || year->year != parsed.year) year = FindYear(static_cast<std::int16_t>(parsed.year));
-        CDraw* draw;
-        if (lastDay && std::memcmp(lastDateText, parsed.date.data(), sizeof lastDateText) == 0) {
-            draw = drawList.Create(lastDay->date, year);
-        } else {
-            draw = drawList.Create(parsed.date, year);
-            std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
-        }
-        lastDay = draw;
-        year->draws.AppendFrom(drawList, drawList.Count() - 1);
-        std::uint16_t refs[kDrawnNumbers];
-        for (std::size_t k = 0; k < kDrawnNumbers; ++k) {
-            const int value = parsed.values[k];
-            ++appearances[value];
-            refs[k] = slotOf[value];
-            // The most recent date, the later line on a tie.
-            if (draw->date >= newestDate[value]) {
-                newestDate[value] = draw->date;
-                newest[value] = draw;
+    // Walked with the game's rules; the 6/49 game's as constants.
+    auto walk = [&](const auto& rules) {
+        for (LineReader::Result got; (got = reader.Next(line)) != LineReader::kEnd;) {
+            ++lineNumber;
+            if (got == LineReader::kTooLong || !linkable || !ParseDrawLine(line, rules, parsed, true)) {
+                if (skippedLines++ == 0) firstSkippedLine = lineNumber;
+                continue;
             }
+            if (!year || year->year != parsed.year) year = FindYear(static_cast<std::int16_t>(parsed.year));
+            CDraw* draw;
+            if (lastDay && std::memcmp(lastDateText, parsed.date.data(), sizeof lastDateText) == 0) {
+                draw = drawList.Create(lastDay->date, year);
+            } else {
+                draw = drawList.Create(parsed.date, year);
+                std::memcpy(lastDateText, parsed.date.data(), sizeof lastDateText);
+            }
+            lastDay = draw;
+            year->draws.AppendFrom(drawList, drawList.Count() - 1);
+            std::uint16_t refs[kBalls];
+            for (std::size_t k = 0; k < kBalls; ++k) {
+                const int value = parsed.values[k];
+                ++appearances[value];
+                refs[k] = slotOf[value];
+                // The most recent date, the later line on a tie.
+                if (draw->date >= newestDate[value]) {
+                    newestDate[value] = draw->date;
+                    newest[value] = draw;
+                }
+            }
+            draw->numbers.Assign(refs, parsed.values, kBalls);
+            SetDrawTexts(*draw, parsed);
         }
-        draw->numbers.Assign(refs, parsed.values, kDrawnNumbers);
-        SetDrawTexts(*draw, parsed);
-    }
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+    };
+    if (Loto1976Rules::Fits(game))
+        walk(Loto1976Rules{currentYear});
+    else
+        walk(LineRules(game, currentYear));
+    for (int n = game.numbers.lowest; n <= game.numbers.highest; ++n)
         byNumber[n]->draws.Derive(&drawList, byNumber[n]->Slot(), appearances[n], newest[n]);
-    if (reader.Failed()) return Fail(LoadError{LoadError::Kind::ReadFailed, name, reader.OsError()});
+    if (reader.Failed()) return Fail(LoadErrorOf(LoadFailure::ReadFailed, name, reader.OsError()));
     // The option leaves out the last two draws of the file, whatever lines follow them.
     if (ignoreLastTwo != 0)
         for (int k = 0; k < 2 && drawList.Count() > drawsBefore; ++k) DropNewestDraw();
-    App().profile->WriteProfileString("GENERAL", "SOURCE", name);
     drawCount = static_cast<std::int32_t>(drawList.Count());
     return {};
 }

@@ -8,27 +8,27 @@
 #include <string>
 #include <string_view>
 
+#include "base/game.h"
 #include "base/result.h"
 #include "core/history/records.h"
 
-// Why the history file could not be loaded; the records are then empty but usable.
-struct LoadError {
-    enum class Kind {
-        CannotOpen,   // missing, or refused by the system
-        Directory,    // the name is a directory's
-        NotRegular,   // a FIFO, a device ...
-        ReadFailed,   // opened, then a read failed
-        OutOfMemory,  // the draws do not fit in memory
-    };
-    Kind kind;
-    std::string fileName;
-    int osError = 0;  // errno of the failing call, 0 when there is none
+class IProfile;
+
+// Why the history file could not be loaded; the records are then empty but usable. The error's
+// file is the history file's name, osError the errno of the failing call.
+enum class LoadFailure {
+    CannotOpen,   // missing, or refused by the system
+    Directory,    // the name is a directory's
+    NotRegular,   // a FIFO, a device ...
+    ReadFailed,   // opened, then a read failed
+    OutOfMemory,  // the draws do not fit in memory
 };
+using LoadError = CoreError<LoadFailure>;
 using LoadResult = Result<void, LoadError>;
 
 class CHistory {
 public:
-    CHistory() = default;
+    explicit CHistory(const Game& game) : game(game) {}
     CHistory(const CHistory&) = delete;
     CHistory& operator=(const CHistory&) = delete;
     virtual ~CHistory() { DeleteRecords(); }
@@ -38,10 +38,11 @@ public:
     CNumberStat* FindNumberOfText(std::string_view text) const;
     CNumberStat* FindNumber(std::int16_t n) const;
 
-    // Reads the history file named by the profile into new records. The lists must be empty.
-    // A file that cannot be read (or is no regular file), or too large for the memory, gives
-    // the error and leaves the years and numbers without draws.
-    LoadResult LoadHistory(bool reloading);
+    // Reads the history file at path into new records; ignoreLastTwo set beforehand leaves out
+    // the file's last two draws. The lists must be empty. A file that cannot be read (or is no
+    // regular file), or too large for the memory, gives the error and leaves the years and
+    // numbers without draws.
+    LoadResult LoadHistory(const std::string& path);
 
     // Deletes years, then numbers, then draws, emptying each list.
     void DeleteRecords();
@@ -49,9 +50,7 @@ public:
     // memory to the system instead of destroying them one by one.
     void LeaveRecordsToTheSystem() { leaveRecords_ = true; }
 
-    // The history file's name: GENERAL/SOURCE, or "loto" when that is missing or empty.
-    static std::string HistoryFileName();
-
+    const Game& game;  // the game whose draws these are
     COwningList<CDraw> drawList;
     COwningList<CDrawYear> yearList;
     COwningList<CNumberStat> numberList;
@@ -66,8 +65,8 @@ public:
 
 private:
     bool leaveRecords_ = false;
-    LoadResult ReadHistoryFile(bool reloading);
-    // The years up to this one and the 49 numbers, without draws.
+    LoadResult ReadHistoryFile(const std::string& name);
+    // The years from the game's first up to this one and the game's numbers, without draws.
     void CreateYearsAndNumbers();
     // Room for as many draws as a file of fileSize bytes can hold.
     void ReserveFor(std::size_t fileSize);
@@ -75,24 +74,34 @@ private:
     void DropNewestDraw();
 };
 
-// Whether a history line can be linked: at most 4096 bytes, ten fields or more, a date of
-// eight digits that is a day of the calendar in 1976..currentYear, seven numbers of 1..49.
-bool IsValidDrawLine(std::string_view line, int currentYear);
+// The history file's name in the settings: GENERAL/SOURCE, or the game's default name when that
+// is missing or empty.
+std::string HistoryFileName(IProfile& profile, const Game& game);
 
-// One draw as the loader takes it: its date as YYYYMMDD and its seven numbers, the
-// complementary last.
+// The window's load: GAME/IGNORE read on the first load (not on a reload, which keeps the
+// holder's ignoreLastTwo), the file named by HistoryFileName, and its name stored as
+// GENERAL/SOURCE once it loaded.
+LoadResult LoadProfileHistory(CHistory& history, IProfile& profile, bool reloading);
+
+// Whether a history line can be linked: at most 4096 bytes, three fields and then one for each
+// ball of the game's range (or more), a date of eight digits that is a day of the calendar from
+// the game's first year to currentYear, and those balls numbers of the game.
+bool IsValidDrawLine(const Game& game, std::string_view line, int currentYear);
+
+// One draw as the loader takes it: its date as YYYYMMDD and its numbers, the complementary
+// last (seven for the 6/49 game).
 struct DrawKey {
     std::int32_t date = 0;
-    std::array<std::int8_t, 7> numbers{};
+    std::array<std::int8_t, kMostNumbersInADraw> numbers{};
     bool operator==(const DrawKey&) const = default;
 };
 
 // The draws of a history file one at a time, by the loader's own rules: the header skipped,
 // CR LF, LF or a lone CR ending a line, lines that are no draw passed over, and no line held
-// whole in memory. Only a regular file is opened.
+// whole in memory. Only a regular file is opened. The lines are read as the game's.
 class CDrawReader {
 public:
-    CDrawReader(const std::string& path, int currentYear);
+    CDrawReader(const Game& game, const std::string& path, int currentYear);
     ~CDrawReader();
     CDrawReader(const CDrawReader&) = delete;
     CDrawReader& operator=(const CDrawReader&) = delete;
@@ -109,6 +118,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    const Game& game_;
     std::string path_;
     int currentYear_;
 };

@@ -287,7 +287,7 @@ void CDraw::SetTexts(std::size_t joined, const std::string_view* written, bool h
 std::string CDraw::numbersText() const {
     if (const WrittenTexts* texts = Written()) return texts->numbers;
     // Two digits and a separator per number at most: one allocation.
-    char text[7 * 5];
+    char text[CDrawNumbers::kCapacity * 5];
     char* out = text;
     for (std::size_t k = 0; k < Joined(); ++k) {
         if (k) {

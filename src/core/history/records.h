@@ -25,8 +25,8 @@ class CDrawYear;
 
 // A number's draws: the draws of a list (the history's) that hold the number, once for each time
 // they hold it, in that list's order. The loader gives the list and the count rather than the
-// references: 49 lists of references would take a third of a large history's memory, for readers
-// that mostly ask for the count and the last draw. The references are gathered from the list the
+// references: a list of references per number (49 of them) would take a third of a large history's memory,
+// for readers that mostly ask for the count and the last draw. The references are gathered from the list the
 // first time they are walked, and kept. A list that is changed otherwise (Append, Remove) keeps
 // its own references from then on. Used from one thread only, like the records.
 class CNumberDraws {
@@ -222,12 +222,12 @@ private:
 
 using CNumberRefList = CRefList<CNumberStat>;
 
-// The numbers of a draw: up to seven references kept inline as the records' slots, the main
+// The numbers of a draw: up to kMostNumbersInADraw references kept inline as the records' slots, the main
 // numbers (all but the last) also kept as a set of bits so that CountMatches needs no walk. A
 // record's number never changes once it is made, so the set stays true.
 class CDrawNumbers {
 public:
-    static constexpr std::size_t kCapacity = 7;
+    static constexpr std::size_t kCapacity = kMostNumbersInADraw;
 
     class iterator {
     public:
@@ -268,7 +268,7 @@ public:
         for (std::size_t k = 0; k < count; ++k) items_[k] = refs[k];
         for (std::size_t k = 0; k + 1 < count; ++k) {
             const std::uint64_t bit = std::uint64_t{1} << (values[k] & 63);
-            exact &= int{IsGameNumber(values[k])} & int{(mains & bit) == 0};
+            exact &= int{NumberSet::CanHold(values[k])} & int{(mains & bit) == 0};
             mains |= bit;
         }
         mains_ = exact ? mains | kExact : 0;
@@ -290,8 +290,8 @@ public:
     iterator begin() const { return iterator(items_.data()); }
     iterator end() const { return iterator(items_.data() + size_); }
 
-    // The main numbers; false when one lies outside 1..49 or comes twice, which a set cannot
-    // tell.
+    // The main numbers; false when one lies outside what a NumberSet holds or comes twice,
+    // which a set cannot tell.
     bool MainNumbers(NumberSet& set) const {
         set = NumberSet::FromBits(mains_);
         return (mains_ & kExact) != 0;
@@ -308,7 +308,7 @@ private:
         if (!(mains_ & kExact)) return;
         const int n = item ? item->number : 0;
         const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-        mains_ = !IsGameNumber(n) || (mains_ & bit) ? 0 : mains_ | bit;
+        mains_ = !NumberSet::CanHold(n) || (mains_ & bit) ? 0 : mains_ | bit;
     }
 
     std::uint64_t mains_ = kExact;  // a NumberSet's bits, and kExact while they stand for the mains
@@ -328,9 +328,10 @@ public:
         if (HasWritten()) ForgetWritten();
     }
 
-    // How many numbers of grid are among the six main numbers; from 3 matches on, the
+    // How many numbers of grid are among the main numbers; from datedFrom matches on, the
     // draw's date is written to matchDate. Inline: the win check calls it for every draw.
-    std::int32_t CountMatches(const CNumberRefList& grid, const std::time_t*& matchDate) const {
+    std::int32_t CountMatches(const CNumberRefList& grid, const std::time_t*& matchDate,
+                              int datedFrom) const {
         if (grid.IsEmpty()) return 0;
         NumberSet gridSet, mainSet;
         // Two sets: the count of equal pairs is the size of their intersection (0 for a
@@ -338,7 +339,7 @@ public:
         const std::int32_t m = GridSet(grid, gridSet) && numbers.MainNumbers(mainSet)
                                    ? CountBits(gridSet.Bits() & mainSet.Bits())
                                    : CountPairs(grid);
-        if (m >= 3) matchDate = &date;
+        if (m >= datedFrom) matchDate = &date;
         return m;
     }
 
@@ -368,7 +369,7 @@ public:
         std::string numbers, complementary;
     };
 
-    CDrawNumbers numbers;  // six main numbers, then the complementary
+    CDrawNumbers numbers;  // the main numbers, then the complementary
     std::time_t date;
     CDrawYear* yearRecord;
 
@@ -376,7 +377,7 @@ private:
     static constexpr std::uint64_t kNoSet = ~std::uint64_t{0};  // no NumberSet's bits
 
     // The grid's numbers, kept by the grid list (as the set's bits) until it changes; false
-    // when a number lies outside 1..49 or comes twice.
+    // when a number lies outside what a NumberSet holds or comes twice.
     static bool GridSet(const CNumberRefList& grid, NumberSet& set) {
         std::uint64_t bits;
         if (!grid.GetMemo(bits)) bits = MakeGridBits(grid);

@@ -10,9 +10,9 @@ std::uint32_t FlashSeed(std::time_t now, std::int32_t clickCount) {
                                       static_cast<std::uint64_t>(static_cast<std::int64_t>(clickCount)));
 }
 
-NumberSet FlashPick(CSharedRandom& random, int count) {
-    const int wanted = std::clamp(count, 0, kHighestNumber);
+NumberSet FlashPick(const NumberRange& range, CSharedRandom& random, int count) {
+    const int wanted = std::clamp(count, 0, range.Count());
     NumberSet picked;
-    while (picked.Count() < wanted) picked.Insert(FlashNumber(random.Next()));
+    while (picked.Count() < wanted) picked.Insert(FlashNumber(range, random.Next()));
     return picked;
 }

@@ -26,33 +26,34 @@ std::size_t Position(int r, std::size_t size) {
 //   is absent since the first draw.
 // So a frequent number that has not come out for a while is up to 512 times as likely as a
 // rare one that just came out; every number keeps at least weight 1, which leaves room for
-// chance and keeps all 49 in the pool. An empty history gives every number weight 1. Draws are
-// counted rather than days, so two draws on one day or a change of draw days do not matter.
-// The pool holds 49 to 25,088 entries (several hundred on the real history), few enough for
-// the generator's 32,768 values to reach every entry.
+// chance and keeps every number of the game (49 of the 6/49) in the pool. An empty history gives every number
+// weight 1. Draws are counted rather than days, so two draws on one day or a change of draw days do not
+// matter. For the 6/49 game the pool holds 49 to 25,088 entries (several hundred on the real history), few
+// enough for the generator's 32,768 values to reach every entry.
 std::vector<std::int32_t> BuildPool(const CHistory& history) {
-    std::array<std::int32_t, kHighestNumber + 1> count{};
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+    const NumberRange range = history.game.numbers;
+    const auto place = [&](int n) { return static_cast<std::size_t>(n - range.lowest); };
+    std::vector<std::int32_t> count(static_cast<std::size_t>(range.Count()));
+    for (int n = range.lowest; n <= range.highest; ++n)
         if (const CNumberStat* record = history.FindNumber(static_cast<std::int16_t>(n)))
-            count[static_cast<std::size_t>(n)] = std::max(record->count, 0);
-    const auto [least, most] = std::minmax_element(count.begin() + 1, count.end());
+            count[place(n)] = std::max(record->count, 0);
+    const auto [least, most] = std::minmax_element(count.begin(), count.end());
 
     const long total = static_cast<long>(history.drawList.Count());
-    std::array<long, kHighestNumber + 1> absent;
-    absent.fill(-1);
+    std::vector<long> absent(count.size(), -1);
     int found = 0;
     long age = 0;
-    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < kHighestNumber;
+    for (auto it = history.drawList.rbegin(); it != history.drawList.rend() && found < range.Count();
          ++it, ++age)
         for (const CNumberStat* record : (*it)->numbers)
-            if (IsGameNumber(record->number) && absent[static_cast<std::size_t>(record->number)] < 0) {
-                absent[static_cast<std::size_t>(record->number)] = age;
+            if (range.Contains(record->number) && absent[place(record->number)] < 0) {
+                absent[place(record->number)] = age;
                 ++found;
             }
 
     std::vector<std::int32_t> pool;
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n) {
-        const auto i = static_cast<std::size_t>(n);
+    for (int n = range.lowest; n <= range.highest; ++n) {
+        const auto i = place(n);
         int frequency = 0;
         if (*most > *least)
             frequency = static_cast<int>(static_cast<std::int64_t>(count[i] - *least) * kCountLevels /
@@ -64,15 +65,19 @@ std::vector<std::int32_t> BuildPool(const CHistory& history) {
     return pool;
 }
 
-NumberSet PrognosticPick(CSharedRandom& random, const std::vector<std::int32_t>& pool, int count) {
+NumberSet PrognosticPick(const NumberRange& range, CSharedRandom& random,
+                         const std::vector<std::int32_t>& pool, int count) {
     NumberSet reachable;
+    const auto take = [&](NumberSet& set, std::int32_t n) {
+        if (range.Contains(n)) set.Insert(n);
+    };
     if (pool.size() <= 32768u) {
-        for (std::int32_t n : pool) reachable.Insert(n);
+        for (std::int32_t n : pool) take(reachable, n);
     } else {
-        for (int r = 0; r <= CSharedRandom::kMax; ++r) reachable.Insert(pool[Position(r, pool.size())]);
+        for (int r = 0; r <= CSharedRandom::kMax; ++r) take(reachable, pool[Position(r, pool.size())]);
     }
     const int wanted = std::clamp(count, 0, reachable.Count());
     NumberSet picked;
-    while (picked.Count() < wanted) picked.Insert(pool[Position(random.Next(), pool.size())]);
+    while (picked.Count() < wanted) take(picked, pool[Position(random.Next(), pool.size())]);
     return picked;
 }

@@ -124,7 +124,7 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
             }
         }
     };
-    constexpr std::size_t kPlaces = 64;  // the slots of one history's 49 records differ below 64
+    constexpr std::size_t kPlaces = 64;  // the slots of one history's records (62 at most) differ below 64
     std::array<Tally, kPlaces> table{};
     std::vector<Tally> others;  // the records whose place was taken
     auto find = [&](std::uint16_t slot) -> Tally* {
@@ -199,7 +199,7 @@ void AccumulatePeriod(CRefList<CDraw>::iterator first, CRefList<CDraw>::iterator
 }
 
 void CompleteResultList(const CNumberRefList& numberList, CNumberRefList& result) {
-    if (result.Count() == kHighestNumber) return;
+    if (result.Count() == numberList.Count()) return;
     CNumberRefList missing;
     for (CNumberStat* n : numberList) {
         if (result.Contains(n)) continue;
@@ -236,7 +236,7 @@ PeriodResult SelectPeriod(const CHistory& history, Period period, std::vector<Dr
             // A year beyond 16 bits must not wrap around onto one of the records.
             const CDrawYear* record =
                 n >= INT16_MIN && n <= INT16_MAX ? history.FindYear(static_cast<std::int16_t>(n)) : nullptr;
-            if (!record) return Fail(OutOfRange{kFirstYear, history.currentYear});
+            if (!record) return Fail(OutOfRange{history.game.FirstYear(), history.currentYear});
             ranges.push_back({record->draws.begin(), record->draws.end()});
             return {};
         }

@@ -47,7 +47,7 @@ PeriodResult SelectPeriod(const CHistory& history, Period period, std::vector<Dr
 PeriodResult SelectPeriodDraws(const CHistory& history, Period period, std::vector<CDraw*>& draws);
 
 // The three periods: the last n draws, the last n years, one year. Each fills result (emptied
-// first) with the 49 records in number order, or gives the bounds.
+// first) with the game's records in number order, or gives the bounds.
 PeriodResult ComputePeriodLastDraws(const CHistory& history, int n, CNumberRefList& result);
 PeriodResult ComputePeriodLastYears(const CHistory& history, int n, CNumberRefList& result);
 PeriodResult ComputePeriodOneYear(const CHistory& history, int year, CNumberRefList& result);

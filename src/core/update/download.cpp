@@ -312,8 +312,9 @@ DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* pro
     return result;
 }
 
-CHistoryDownload::CHistoryDownload(FtpSettings settings, std::string targetPath, std::int32_t today)
-    : settings_(std::move(settings)), target_(std::move(targetPath)), today_(today) {}
+CHistoryDownload::CHistoryDownload(const Game& game, FtpSettings settings, std::string targetPath,
+                                   std::int32_t today)
+    : game_(game), settings_(std::move(settings)), target_(std::move(targetPath)), today_(today) {}
 
 CHistoryDownload::~CHistoryDownload() = default;
 
@@ -343,7 +344,7 @@ DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
 DownloadResult CHistoryDownload::CheckReceived() {
     // By the loader's rules, streamed: a line of any length costs one block of memory. Years
     // after this one are read too, to be refused as draws after today.
-    CDrawReader received(file_->TempPath(), kLastReadYear);
+    CDrawReader received(game_, file_->TempPath(), kLastReadYear);
     long draws = 0;
     DrawKey draw;
     while (received.Next(draw)) {
@@ -412,7 +413,7 @@ DownloadResult CHistoryDownload::CompareWithCurrent() {
     result_.firstDiffering = 0;
     result_.currentDraws = 0;
     result_.newestKnown = 0;
-    CDrawReader current(target_, today_ / 10000);
+    CDrawReader current(game_, target_, today_ / 10000);
     const bool exists = current.IsOpen() || !(current.Problem().kind == LoadError::Kind::CannotOpen &&
                                               current.Problem().osError == ENOENT);
     if (exists && !current.IsOpen()) {
@@ -423,7 +424,7 @@ DownloadResult CHistoryDownload::CompareWithCurrent() {
         result_.file = FileError{fault, target_, problem.osError, 0};
         return GiveUp(DownloadError::LocalFile, DescribeFileError(result_.file));
     }
-    CDrawReader received(file_->TempPath(), kLastReadYear);
+    CDrawReader received(game_, file_->TempPath(), kLastReadYear);
     DrawKey known, got;
     long place = 0;
     bool more = true;
@@ -479,9 +480,9 @@ DownloadResult CHistoryDownload::Commit() {
     return result_;
 }
 
-DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
-                                   bool allowRewrite, const LockWait& wait) {
-    CHistoryDownload download(settings, targetPath, TodayKey());
+DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings,
+                                   const std::string& targetPath, bool allowRewrite, const LockWait& wait) {
+    CHistoryDownload download(game, settings, targetPath, TodayKey());
     DownloadResult result = download.Fetch();
     if (!result.ok) return result;
     // The checks against the file in place and the replacement, under the one lock.
@@ -535,8 +536,12 @@ std::string FtpPasswordFromEnvironment() {
     return value ? value : "";
 }
 
-std::string HistoryTargetPath() {
-    std::filesystem::path name(CHistory::HistoryFileName());
+std::string HistoryTargetPath(IProfile& profile, const Game& game) {
+    return AbsolutePath(HistoryFileName(profile, game));
+}
+
+std::string AbsolutePath(const std::string& fileName) {
+    std::filesystem::path name(fileName);
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(name, ec);
     return ec ? name.string() : absolute.string();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/file_exception.h"
+#include "base/game.h"
 #include "base/history_lock.h"
 #include "core/history/history.h"
 
@@ -129,7 +130,7 @@ inline bool IsValidFtpHost(const std::string& host) {
 class CHistoryDownload {
 public:
     // today: the local date as YYYYMMDD.
-    CHistoryDownload(FtpSettings settings, std::string targetPath, std::int32_t today);
+    CHistoryDownload(const Game& game, FtpSettings settings, std::string targetPath, std::int32_t today);
     ~CHistoryDownload();
 
     // May run on any thread; takes no lock.
@@ -147,6 +148,7 @@ private:
     DownloadResult CheckReceived();
     DownloadResult GiveUp(DownloadError error, std::string detail = {});
 
+    const Game& game_;
     FtpSettings settings_;
     std::string target_;
     std::int32_t today_;
@@ -156,8 +158,9 @@ private:
 
 // Fetches, takes the history's lock (waiting as wait says) and commits in one go; allowRewrite
 // also commits a file that does not extend the history.
-DownloadResult DownloadHistoryFile(const FtpSettings& settings, const std::string& targetPath,
-                                   bool allowRewrite = false, const LockWait& wait = {});
+DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings,
+                                   const std::string& targetPath, bool allowRewrite = false,
+                                   const LockWait& wait = {});
 
 // The local date of the clock as YYYYMMDD.
 std::int32_t TodayKey();
@@ -170,6 +173,8 @@ FtpSettings ReadFtpSettings(IProfile& profile);
 // The password given in the environment variable TIRELUNE_FTP_PASSWORD; empty when unset.
 std::string FtpPasswordFromEnvironment();
 
-// The history file's name as the program uses it (GENERAL/SOURCE, or "loto"), made absolute
-// against the current working directory.
-std::string HistoryTargetPath();
+// The history file's name as the program uses it (GENERAL/SOURCE, or the game's default name),
+// made absolute against the current working directory.
+std::string HistoryTargetPath(IProfile& profile, const Game& game);
+// fileName made absolute against the current working directory (as it is when that fails).
+std::string AbsolutePath(const std::string& fileName);

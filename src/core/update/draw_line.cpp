@@ -53,13 +53,15 @@ std::string WithCrLf(std::string_view text) {
 
 }  // namespace
 
-bool IsValidComplementary(std::string_view text) {
+bool IsValidComplementary(const Game& game, std::string_view text) {
     int n = IntegerValue(text);
-    return IsGameNumber(n) && std::to_string(n) == text;
+    return game.IsNumber(n) && std::to_string(n) == text;
 }
 
-bool CanSaveDraw(DrawOfDay drawOfDay, NumberSet numbers, std::string_view complementaryText) {
-    return drawOfDay != DrawOfDay::None && numbers.Count() == 6 && IsValidComplementary(complementaryText);
+bool CanSaveDraw(const Game& game, DrawOfDay drawOfDay, NumberSet numbers,
+                 std::string_view complementaryText) {
+    return drawOfDay != DrawOfDay::None && numbers.Count() == game.drawn &&
+           IsValidComplementary(game, complementaryText);
 }
 
 bool ComplementaryAmongNumbers(NumberSet numbers, std::string_view complementaryText) {
@@ -82,7 +84,7 @@ std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, Num
     return line;
 }
 
-void AppendDrawLine(const std::string& fileName, const std::string& line) {
+void AppendDrawLine(const Game& game, const std::string& fileName, const std::string& line) {
     // Read and write: the last byte tells whether the file ends with a line break. Without
     // O_CREAT a missing file stays missing.
     // No device is opened, and a FIFO put there meanwhile does not block the open.
@@ -103,7 +105,7 @@ void AppendDrawLine(const std::string& fileName, const std::string& line) {
     std::string data;
     if (end == 0) {
         // The first line is a header that the loader skips: the draw must not take its place.
-        data = std::string(kHistoryHeader) + "\r\n";
+        data = std::string(game.historyHeader) + "\r\n";
     } else {
         char last = 0;
         if (::pread(fd.get(), &last, 1, end - 1) != 1) Fail(fileName, "cannot read", errno);
@@ -135,8 +137,8 @@ void AppendDrawLine(const std::string& fileName, const std::string& line) {
 namespace {
 
 // The draw's date (field 2) and draw of the day (field 3) of a line a load would take.
-bool LineDrawKey(std::string_view line, int currentYear, int& date, char& drawOfDay) {
-    if (!IsValidDrawLine(line, currentYear)) return false;
+bool LineDrawKey(const Game& game, std::string_view line, int currentYear, int& date, char& drawOfDay) {
+    if (!IsValidDrawLine(game, line, currentYear)) return false;
     const std::size_t first = line.find(';');
     const std::size_t second = line.find(';', first + 1);
     if (first == std::string_view::npos || second == std::string_view::npos || second - first != 9)
@@ -152,7 +154,8 @@ bool LineDrawKey(std::string_view line, int currentYear, int& date, char& drawOf
 
 }  // namespace
 
-DrawFileScan ScanDrawFile(const std::string& fileName, int date, DrawOfDay drawOfDay, int currentYear) {
+DrawFileScan ScanDrawFile(const Game& game, const std::string& fileName, int date, DrawOfDay drawOfDay,
+                          int currentYear) {
     DrawFileScan scan;
     std::error_code ec;
     // A FIFO or a device would block or never end.
@@ -168,7 +171,7 @@ DrawFileScan ScanDrawFile(const std::string& fileName, int date, DrawOfDay drawO
         if (!tooLong) {
             int lineDate = 0;
             char lineDraw = 0;
-            if (LineDrawKey(line, currentYear, lineDate, lineDraw)) {
+            if (LineDrawKey(game, line, currentYear, lineDate, lineDraw)) {
                 ++scan.draws;
                 if (lineDate == date && lineDraw == wanted) scan.duplicate = true;
                 if (lineDate > scan.newestDate) scan.newestDate = lineDate;

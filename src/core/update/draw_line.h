@@ -11,11 +11,13 @@
 
 enum class DrawOfDay { None, First, Second };
 
-// True when text is exactly the "%i" form of a whole number from 1 to 49 ("7", not "07").
-bool IsValidComplementary(std::string_view text);
+// True when text is exactly the "%i" form of a number of the game ("7", not "07").
+bool IsValidComplementary(const Game& game, std::string_view text);
 
-// A draw of the day is chosen, exactly six numbers are selected and the complementary is valid.
-bool CanSaveDraw(DrawOfDay drawOfDay, NumberSet numbers, std::string_view complementaryText);
+// A draw of the day is chosen, exactly as many numbers as the game draws are selected and the
+// complementary is valid.
+bool CanSaveDraw(const Game& game, DrawOfDay drawOfDay, NumberSet numbers,
+                 std::string_view complementaryText);
 
 // Whether the complementary text names one of the selected numbers (7 is not among 17).
 bool ComplementaryAmongNumbers(NumberSet numbers, std::string_view complementaryText);
@@ -28,9 +30,9 @@ std::string BuildDrawLine(int year, int month, int day, DrawOfDay drawOfDay, Num
 // Appends line at the end of the existing file, each "\n" written as CR LF; the caller holds
 // the history's lock (the checks of the file and the append under it), and the file is locked
 // besides against other programs. A file not ending with a line break gets one first, so the draw starts its
-// own line; an empty file gets the header line first. Never creates the file. On any failure the file is left
-// as it was and CFileException is thrown.
-void AppendDrawLine(const std::string& fileName, const std::string& line);
+// own line; an empty file gets the game's header line first. Never creates the file. On any failure the file
+// is left as it was and CFileException is thrown.
+void AppendDrawLine(const Game& game, const std::string& fileName, const std::string& line);
 
 // What the history file already holds about a draw about to be appended.
 struct DrawFileScan {
@@ -44,4 +46,5 @@ struct DrawFileScan {
 // whether the draw of date (YYYYMMDD) and drawOfDay is there already and which draw is the
 // newest. Only a regular file is read; lines longer than any draw line are passed over
 // without being held whole.
-DrawFileScan ScanDrawFile(const std::string& fileName, int date, DrawOfDay drawOfDay, int currentYear);
+DrawFileScan ScanDrawFile(const Game& game, const std::string& fileName, int date, DrawOfDay drawOfDay,
+                          int currentYear);

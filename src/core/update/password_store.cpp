@@ -12,13 +12,33 @@ void WipeSecret(std::string& secret) {
     secret.clear();
 }
 
+namespace {
+
+std::string KeyringKey(const std::string& account) {
+    return "ftp:" + account;
+}
+
+}  // namespace
+
+std::string FtpAccount(const std::string& user, const std::string& host) {
+    return user.empty() || host.empty() ? std::string() : user + "@" + host;
+}
+
+IKeyring::ReadResult ReadAccountPassword(IKeyring& keyring, const std::string& account, std::string& secret) {
+    return keyring.Read(KeyringKey(account), secret);
+}
+
+bool WriteAccountPassword(IKeyring& keyring, const std::string& account, const std::string& secret) {
+    return keyring.Write(KeyringKey(account), secret);
+}
+
 std::optional<std::string> CFtpPasswordSource::Password(const std::string& account) {
     if (auto it = known_.find(account); it != known_.end()) return it->second.password;
     bool keyringUsable = true;
     if (!keyringRefused_.count(account)) {
         std::string secret;
         KeepSecretsOutOfCoreFiles();  // before the secret is read in
-        const IKeyring::ReadResult read = keyring_.Read(KeyringKey(account), secret);
+        const IKeyring::ReadResult read = ReadAccountPassword(keyring_, account, secret);
         if (read == IKeyring::ReadResult::Found) {
             known_[account] = {secret, false, true};
             return secret;
@@ -41,7 +61,7 @@ KeyringOffer CFtpPasswordSource::OfferOnAcceptance(const std::string& account) {
 
 Result<void, KeyringWriteFailed> CFtpPasswordSource::StoreInKeyring(const std::string& account) {
     auto it = known_.find(account);
-    if (it == known_.end() || !keyring_.Write(KeyringKey(account), it->second.password))
+    if (it == known_.end() || !WriteAccountPassword(keyring_, account, it->second.password))
         return Fail(KeyringWriteFailed{account});
     keyringRefused_.erase(account);
     return {};

@@ -10,6 +10,12 @@
 #include "base/keyring.h"
 #include "base/result.h"
 
+// The account of an FTP login, as the keyring and the password prompt name it: "user@host";
+// empty for an anonymous login (no user) or without a server.
+std::string FtpAccount(const std::string& user, const std::string& host);
+// The account's password as the keyring keeps it ("ftp:user@host"), and its writing there.
+IKeyring::ReadResult ReadAccountPassword(IKeyring& keyring, const std::string& account, std::string& secret);
+bool WriteAccountPassword(IKeyring& keyring, const std::string& account, const std::string& secret);
 // Once a password is held, the process writes no core file (and no debugger may attach to read
 // it): for the rest of the run, as the window keeps passwords for the run.
 void KeepSecretsOutOfCoreFiles();
@@ -23,7 +29,7 @@ public:
     virtual std::optional<std::string> Ask(const std::string& account) = 0;
 };
 
-// What the update chooser asks for an account ("user@host").
+// What the update chooser asks for an account (FtpAccount).
 class IFtpPasswordSource {
 public:
     virtual ~IFtpPasswordSource() = default;
@@ -63,8 +69,6 @@ public:
         known_.erase(account);
         keyringRefused_.erase(account);
     }
-
-    static std::string KeyringKey(const std::string& account) { return "ftp:" + account; }
 
 private:
     struct Entry {

@@ -75,10 +75,10 @@ bool ReadWhole(const std::string& path, std::string& bytes, bool& exists, std::s
 ArchiveGame Loto1976Archive(int currentYear) {
     ArchiveGame game;
     game.convert = [](std::string_view csv, std::string& history) {
-        return ConvertOperatorArchive(csv, history);
+        return ConvertOperatorArchive(kLoto1976, csv, history);
     };
     game.drawKey = [currentYear](std::string_view line) -> std::string {
-        if (!IsValidDrawLine(line, currentYear)) return {};
+        if (!IsValidDrawLine(kLoto1976, line, currentYear)) return {};
         const std::vector<std::string_view> fields = Split(line, ';');
         return std::string(fields[1]) + ";" + std::string(fields[2]);
     };
@@ -128,10 +128,11 @@ Result<UpdateSummary, UpdateError> CWebUpdate::PrepareFromZip(const std::string&
     }
     std::string received;
     const ImportResult imported = game_.convert(*csv, received);
-    if (!imported.ok) {
-        UpdateError error = Error(imported.unknownHeader ? Kind::NotThisGame : Kind::BadRow);
-        error.line = imported.lineNumber;
-        error.detail = imported.message;
+    if (!imported) {
+        const ImportFailure why = imported.error().kind;
+        UpdateError error = Error(
+            why == ImportFailure::NoColumn || why == ImportFailure::Empty ? Kind::NotThisGame : Kind::BadRow);
+        error.import = imported.error();
         return Fail(error);
     }
 
@@ -274,10 +275,11 @@ std::string UpdateErrorText(const UpdateError& e) {
             text = "the archive of \"" + e.url + "\": " + ArchiveFileErrorText(e.archive);
             break;
         case Kind::NotThisGame:
-            text = "the zip archive of \"" + e.url + "\" holds no archive of this game (" + e.detail + ")";
+            text = "the zip archive of \"" + e.url + "\" holds no archive of this game";
             break;
         case Kind::BadRow:
-            text = "the archive of \"" + e.url + "\", line " + std::to_string(e.line) + ": " + e.detail;
+            text = "the archive of \"" + e.url + "\", line " + std::to_string(e.import.line) +
+                   ", does not import";
             break;
         case Kind::OtherHistory:
             text = "the history file " + e.target + " is not one of this game (its first line: \"" +

@@ -34,8 +34,8 @@ struct UpdateError {
     enum class Kind {
         Fetch,              // fetch: the transfer failed
         Archive,            // archive: the zip was refused
-        NotThisGame,        // the zip's CSV is no archive of this game (detail: why)
-        BadRow,             // a row of the archive is no draw (line, detail)
+        NotThisGame,        // the zip's CSV is no archive of this game (import: why)
+        BadRow,             // the archive does not import (import: where and why)
         OtherHistory,       // the history file is not one of this game (detail: its first line)
         HistoryUnreadable,  // detail: the file and the system's words
         PastChanged,        // the archive tells known draws otherwise (differing, first...)
@@ -48,7 +48,7 @@ struct UpdateError {
     FetchError fetch;
     ArchiveFileError archive;
     FileError file;
-    int line = 0;
+    ImportError import;
     std::string detail;
     long differing = 0;
     std::string firstDate;      // the first draw that differs, DD/MM/YYYY

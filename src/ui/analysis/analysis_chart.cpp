@@ -36,12 +36,13 @@ QString Text(int id) {
 // with a tick every five; lines drawn along it put number n over its bar.
 QValueAxis* AddNumberAxes(QChart* chart, QBarSeries* bars, QValueAxis* yAxis) {
     QStringList categories;
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n) categories << QString::number(n);
+    for (int n = kLoto1976.numbers.lowest; n <= kLoto1976.numbers.highest; ++n)
+        categories << QString::number(n);
     auto* barAxis = new QBarCategoryAxis;
     barAxis->append(categories);
     barAxis->setVisible(false);
     auto* numberAxis = new QValueAxis;
-    numberAxis->setRange(kLowestNumber - 0.5, kHighestNumber + 0.5);
+    numberAxis->setRange(kLoto1976.numbers.lowest - 0.5, kLoto1976.numbers.highest + 0.5);
     numberAxis->setTickType(QValueAxis::TicksDynamic);
     numberAxis->setTickAnchor(0);
     numberAxis->setTickInterval(5);
@@ -77,13 +78,14 @@ QChart* MakeCountsChart(const Analysis& a) {
     bars->setBarWidth(0.7);
 
     // The expected count, and the band within which a fair draw keeps about 95 % of them.
-    const double expected = ExpectedCount(a.draws), spread = 2 * CountDeviation(a.draws);
+    const double expected = ExpectedCount(kLoto1976, a.draws),
+                 spread = 2 * CountDeviation(kLoto1976, a.draws);
     auto* line = new QLineSeries;
     line->setName(Text(IDS_ANALYSIS_EXPECTED));
     // The edges of the band: the area series does not own them, the chart does.
     auto* upper = new QLineSeries(chart);
     auto* lower = new QLineSeries(chart);
-    for (double x : {kLowestNumber - 0.5, kHighestNumber + 0.5}) {
+    for (double x : {kLoto1976.numbers.lowest - 0.5, kLoto1976.numbers.highest + 0.5}) {
         line->append(x, expected);
         upper->append(x, expected + spread);
         lower->append(x, std::max(0.0, expected - spread));

@@ -105,9 +105,9 @@ bool ParseGridNumbers(const std::string& text, NumberSet& grid) {
         int n = 0;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             n = std::min(n * 10 + (text[i] - '0'), 1000);
-        if (!grid.Insert(n)) return false;  // out of 1..49, or given twice
+        if (!kLoto1976.IsNumber(n) || !grid.Insert(n)) return false;  // out of 1..49, or given twice
     }
-    return IsPickCount(grid.Count());
+    return kLoto1976.IsPickCount(grid.Count());
 }
 
 std::vector<int> RanksOfSortedCounts(const std::vector<int>& descendingCounts) {
@@ -220,7 +220,8 @@ bool CAnalysisDlg::OnInitDialog() {
         if (on) ShowChart(ChartKind::Gaps);
     });
     pairsNumber->addItem(Text(IDS_ANALYSIS_ALL_NUMBERS));
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n) pairsNumber->addItem(QString::number(n));
+    for (int n = kLoto1976.numbers.lowest; n <= kLoto1976.numbers.highest; ++n)
+        pairsNumber->addItem(QString::number(n));
     control<QLabel>(IDC_ANALYSIS_PAIRS_LABEL)->setBuddy(pairsNumber);
     control<QLabel>(IDC_ANALYSIS_GRID_LABEL)->setBuddy(gridEdit);
     auto* legend = control<QLabel>(IDC_ANALYSIS_Z_LEGEND);
@@ -318,7 +319,7 @@ void CAnalysisDlg::OnCompute() {
     lastDate_ = drawsOfPeriod.empty() ? std::string() : drawsOfPeriod.back()->dateText();
     EnableControl(IDC_ANALYSIS_COMPUTE, false);
     statusLabel->setText(Text(IDS_ANALYSIS_COMPUTING));
-    watcher_.setFuture(QtConcurrent::run([draws = draws_] { return Analyse(draws); }));
+    watcher_.setFuture(QtConcurrent::run([draws = draws_] { return Analyse(kLoto1976, draws); }));
 }
 
 bool CAnalysisDlg::Computing() const {
@@ -345,7 +346,7 @@ void CAnalysisDlg::ShowFigures() {
                        : a.fairness.pValue >= 0.01 ? IDS_ANALYSIS_SOMEWHAT_UNFAIR
                                                    : IDS_ANALYSIS_UNFAIR;
         verdict = QString::fromStdString(FormatString(id, Utf8(PValueText(a.fairness.pValue)).c_str()));
-        if (ExpectedCount(a.draws) < 5) verdict += Text(IDS_ANALYSIS_FEW_DRAWS);
+        if (ExpectedCount(kLoto1976, a.draws) < 5) verdict += Text(IDS_ANALYSIS_FEW_DRAWS);
         verdict += Text(IDS_ANALYSIS_NOTHING_DUE);
     }
     verdictLabel->setText(verdict);
@@ -433,7 +434,7 @@ void CAnalysisDlg::OnEvaluateGrid() {
 void CAnalysisDlg::ShowOdds() {
     oddsModel_->removeRows(0, oddsModel_->rowCount());
     const int size = grid.Count();
-    if (!IsPickCount(size)) {
+    if (!kLoto1976.IsPickCount(size)) {
         gridNote->setText(Text(IDS_ANALYSIS_BAD_GRID));
         return;
     }
@@ -441,12 +442,13 @@ void CAnalysisDlg::ShowOdds() {
         gridNote->setText(Text(IDS_ANALYSIS_NO_DRAW));
         return;
     }
-    for (const OddsRow& row : GridOdds(draws_, grid))
+    for (const OddsRow& row : GridOdds(kLoto1976, draws_, grid))
         oddsModel_->appendRow({NumberCell(row.matches), Cell(QString::number(row.observed), row.observed),
                                Cell(Fixed(row.expected, 2), row.expected),
                                Cell(OddsText(row.perDraw), row.perDraw)});
-    const double three = MatchProbability(size, 3) + MatchProbability(size, 4) + MatchProbability(size, 5) +
-                         MatchProbability(size, 6);
+    double three = 0;  // a win of any rank
+    for (int m = kLoto1976.matchesCounted.lowest; m <= kLoto1976.matchesCounted.highest; ++m)
+        three += MatchProbability(kLoto1976, size, m);
     gridNote->setText(
         QString::fromStdString(FormatString(IDS_ANALYSIS_GRID_NOTE, size, Utf8(Fixed(1 / three, 1)).c_str(),
                                             GroupThousands(static_cast<long long>(draws_.size())).c_str())));

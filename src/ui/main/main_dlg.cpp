@@ -46,7 +46,7 @@ void CToolTipCtrl::Activate(bool active) {
 
 CToolTipCtrl::~CToolTipCtrl() = default;
 
-CMainDlg::CMainDlg() : CDialog(kMainTemplate) {
+CMainDlg::CMainDlg() : CDialog(kMainTemplate), CHistory(kLoto1976) {
     SetReadOnlyEdits({IDC_MOST, IDC_LEAST, IDC_RECENT, IDC_OLDEST});
     // Drawn while the window is built; the program's icon waits for the first paint.
     PrepareMainImages();
@@ -94,8 +94,8 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(IDC_MOST, summaryMost);
     dx.Text(IDC_LEAST, summaryLeast);
     dx.Text(IDC_RECENT, summaryRecent);
-    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
-        dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - 1)]);
+    for (int k = game.numbers.lowest; k <= game.numbers.highest; ++k)
+        dx.Check(GridBoxId(k), gridTicks[static_cast<std::size_t>(k - game.numbers.lowest)]);
     dx.Int(IDC_PERIOD_YEARS, periodYears);
     dx.Int(IDC_PERIOD_DRAWS, periodDraws);
     dx.ComboSelection(IDC_YEAR_COMBO, periodYear);
@@ -108,7 +108,7 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
 
 void CMainDlg::BuildMessageMap(MessageMap& map) {
     map.OnColumnClick(IDC_NUMBER_TABLE, [this](int column) { OnColumnClickNumbers(column); });
-    for (int k = kLowestNumber; k <= kHighestNumber; ++k)
+    for (int k = game.numbers.lowest; k <= game.numbers.highest; ++k)
         map.OnClicked(GridBoxId(k), [this] { OnGridClick(); });
     map.OnClicked(IDC_CHECK_GRID, [this] { OnCheckGrid(); });
     map.OnClicked(IDC_RESTORE_GRID, [this] { OnRestoreGrid(); });
@@ -167,12 +167,14 @@ void CMainDlg::SetIconAfterFirstPaint() {
 // profile, the clock and the file, none of which the building touches, and nothing of the
 // window reads the records before OnInitDialog.
 void CMainDlg::OnCreating() {
-    firstLoad = std::async(std::launch::async, [this] { return LoadHistory(false); });
+    firstLoad =
+        std::async(std::launch::async, [this] { return LoadProfileHistory(*this, *App().profile, false); });
 }
 
 bool CMainDlg::OnInitDialog() {
     // Before the first exchange, which shows ignoreLastTwo.
-    const LoadResult loaded = firstLoad.valid() ? firstLoad.get() : LoadHistory(false);
+    const LoadResult loaded =
+        firstLoad.valid() ? firstLoad.get() : LoadProfileHistory(*this, *App().profile, false);
     CDialog::OnInitDialog();
     CWaitCursor wait;
     // The window has a fixed size and no maximise command (set by the template's frame).

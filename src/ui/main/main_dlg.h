@@ -51,7 +51,7 @@ public:
 
     // Data exchanged with the controls.
     std::string summaryOldest, summaryMost, summaryLeast, summaryRecent;
-    std::array<int, kHighestNumber> gridTicks{};  // the grid's boxes, element n-1 for number n
+    std::array<int, kLoto1976.numbers.highest> gridTicks{};  // the grid's boxes, element n-1 for number n
     int periodYears = 1;
     int periodDraws = 20;
     std::string periodYear;

@@ -21,7 +21,7 @@ void CMainDlg::OnGridClick() {
 
 void CMainDlg::ApplyGridRule() {
     const int count = Grid().Count();
-    checkButton->setEnabled(IsPickCount(count));
+    checkButton->setEnabled(game.IsPickCount(count));
     clearButton->setEnabled(count >= 1);
     restoreButton->setEnabled(canRestore);
 }
@@ -44,7 +44,7 @@ void CMainDlg::OnRestoreGrid() {
 
 void CMainDlg::RestoreGridFromText(const std::string& text) {
     NumberSet grid;
-    ParseGridText(text, grid);
+    ParseGridText(game, text, grid);
     grid.ToFlags(gridTicks);
     // The buttons follow the restored grid at once, as after a click.
     ApplyGridRule();

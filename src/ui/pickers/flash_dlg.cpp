@@ -16,6 +16,6 @@ void CFlashDlg::OnCalculate() {
     ++clickCount;
     CSharedRandom& random = SharedRandom();
     random.Seed(FlashSeed(App().clock->Now(), clickCount));
-    pickText = FormatPickedNumbers(FlashPick(random, pickCount));
+    pickText = FormatPickedNumbers(FlashPick(kLoto1976.numbers, random, pickCount));
     UpdateData(false);
 }

@@ -28,7 +28,7 @@ void CPickCountDlg::BuildMessageMap(MessageMap& map) {
 
 bool CPickCountDlg::OnInitDialog() {
     // The control members are attached by the exchange below; the window was just built anew.
-    control<CUpDown>(IDC_PICK_ARROWS)->SetRange(kFewestPicked, kMostPicked);
+    control<CUpDown>(IDC_PICK_ARROWS)->SetRange(kLoto1976.picks.lowest, kLoto1976.picks.highest);
     active = 1;
     return CDialog::OnInitDialog();
 }
@@ -48,7 +48,7 @@ void CPickCountDlg::OnCountChange() {
     }
     UpdateData(true);
     // Both pickers pick 6 to 10 numbers; "Calculer" is enabled only for such a count.
-    const bool valid = IsPickCount(pickCount);
+    const bool valid = kLoto1976.IsPickCount(pickCount);
     if (!valid) App().beep->MessageBeep(0);
     calculateButton->setEnabled(valid);
 }

@@ -24,7 +24,7 @@ void CPronosticDlg::OnCalculate() {
     UpdateData(true);
     CWaitCursor wait;
     // No seeding: the sequence goes on from the last pick, so two calculations differ.
-    pickText = FormatPickedNumbers(PrognosticPick(SharedRandom(), pool, pickCount));
+    pickText = FormatPickedNumbers(PrognosticPick(kLoto1976.numbers, SharedRandom(), pool, pickCount));
     UpdateData(false);
 }
 

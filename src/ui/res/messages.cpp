@@ -14,23 +14,21 @@ std::string FullFileName(const std::string& name) {
 }
 
 std::string LoadFailureText(const LoadError& error) {
-    if (error.kind == LoadError::Kind::OutOfMemory)
-        return FormatString(IDS_OUT_OF_MEMORY, error.fileName.c_str());
+    if (error.kind == LoadFailure::OutOfMemory) return FormatString(IDS_OUT_OF_MEMORY, error.file.c_str());
     // Where it was looked for, whatever the current directory means to the user.
-    std::string text = FormatString(IDS_FILE_NOT_FOUND, FullFileName(error.fileName).c_str());
-    if (error.kind == LoadError::Kind::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
-    if (error.kind == LoadError::Kind::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
+    std::string text = FormatString(IDS_FILE_NOT_FOUND, FullFileName(error.file).c_str());
+    if (error.kind == LoadFailure::Directory) text += "\n\n" + LoadString(IDS_SOURCE_IS_DIRECTORY);
+    if (error.kind == LoadFailure::NotRegular) text += "\n\n" + LoadString(IDS_SOURCE_NOT_REGULAR);
     return text;
 }
 
 void ShowLoadFailure(const LoadError& error) {
-    const unsigned icon =
-        error.kind == LoadError::Kind::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    const unsigned icon = error.kind == LoadFailure::OutOfMemory ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
     App().messages->MessageBox(LoadFailureText(error), MB_OK | icon);
 }
 
 bool LoadHistoryAndSay(CHistory& history, bool reloading) {
-    return SayLoadResult(history.LoadHistory(reloading));
+    return SayLoadResult(LoadProfileHistory(history, *App().profile, reloading));
 }
 
 bool SayLoadResult(const LoadResult& loaded) {
@@ -41,7 +39,7 @@ bool SayLoadResult(const LoadResult& loaded) {
 std::string SkippedLinesText(const CHistory& history) {
     if (history.skippedLines <= 0) return {};
     return FormatString(IDS_SKIPPED_LINES, GroupThousands(history.skippedLines).c_str(),
-                        CHistory::HistoryFileName().c_str(),
+                        HistoryFileName(*App().profile, history.game).c_str(),
                         GroupThousands(history.firstSkippedLine).c_str());
 }
 
@@ -74,6 +72,37 @@ std::string GroupThousands(long long n) {
         out += digits[i];
     }
     return out;
+}
+
+std::string CurlCause(int curlCode) {
+    switch (curlCode) {
+        case 0:
+            return "erreur inconnue";
+        case 8:
+            return "le serveur a répondu de façon incompréhensible";
+        case 13:
+            return "réponse incompréhensible du serveur au mode passif (PASV)";
+        case 18:
+            return "le fichier n'a été reçu qu'en partie";
+        case 23:
+            return "le fichier reçu n'a pas pu être enregistré";
+        case 25:
+            return "l'envoi au serveur a échoué";
+        case 26:
+            return "la lecture a échoué";
+        case 28:
+            return "le délai d'attente est dépassé";
+        case 30:
+            return "le mode actif (PORT) a échoué";
+        case 35:
+            return "la négociation du chiffrement TLS a échoué";
+        case 55:
+            return "l'envoi de données sur le réseau a échoué";
+        case 56:
+            return "la réception de données depuis le réseau a échoué";
+        default:
+            return "erreur de transfert";
+    }
 }
 
 std::string FileErrorText(const FileError& e) {
@@ -216,13 +245,13 @@ std::string DownloadFailureCause(const DownloadResult& r) {
                    "\u00a0s (réglage FtpMaxSeconds)\u00a0: il a été abandonné.";
         case DownloadError::Broken:
             return "Le transfert depuis «\u00a0" + r.host + "\u00a0» a échoué" + reply +
-                   "\u00a0: " + r.detail + " (libcurl " + std::to_string(r.curlCode) + ").";
+                   "\u00a0: " + CurlCause(r.curlCode) + " (libcurl " + std::to_string(r.curlCode) + ").";
         case DownloadError::Cancelled:
             return "Le téléchargement a été annulé.";
         case DownloadError::LocalFile:
             if (r.file.fault != FileFault::None)
                 return "Le fichier de données n'a pas pu être écrit\u00a0: " + FileErrorText(r.file);
-            return "Le fichier de données n'a pas pu être écrit\u00a0: " + r.detail;
+            return "Le fichier de données n'a pas pu être écrit.";
         case DownloadError::Busy:
             return "Un autre programme écrivait le fichier de données «\u00a0" + r.file.fileName +
                    "\u00a0»\u00a0: il n'a pas été remplacé. Réessayez dans un instant.";
@@ -252,6 +281,56 @@ std::string DownloadFailureCause(const DownloadResult& r) {
     return {};
 }
 
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "«\u00a0" + text + "\u00a0»";
+}
+
+}  // namespace
+
+std::string ImportFailureCause(const ImportError& e) {
+    switch (e.kind) {
+        case ImportFailure::File:
+            return FileErrorText(e.fileError);
+        case ImportFailure::Archive:
+            return ArchiveRefusalText(e.archive);
+        case ImportFailure::Empty:
+            return "L'archive est vide.";
+        case ImportFailure::NoColumn:
+            return "L'en-tête n'a pas de colonne " + e.field + ".";
+        case ImportFailure::TooFewFields:
+            return "La ligne n'a que " + std::to_string(e.count) + " champs, il en faut " +
+                   std::to_string(e.bound) + ".";
+        case ImportFailure::BadDate:
+            return e.field + " " + Quoted(e.value) + " n'est pas une date de tirage AAAAMMJJ de " +
+                   std::to_string(e.count) + " à " + std::to_string(e.bound) + ".";
+        case ImportFailure::BadDrawOfDay:
+            return e.field + " " + Quoted(e.value) + " ne vaut ni 1 ni 2.";
+        case ImportFailure::BadNumber:
+            return e.field + " " + Quoted(e.value) + " n'est pas un numéro de " + std::to_string(e.count) +
+                   " à " + std::to_string(e.bound) + ".";
+        case ImportFailure::NumberTwice:
+            return "Le numéro " + std::to_string(e.count) + " sort deux fois.";
+        case ImportFailure::NoDraw:
+            return "L'archive ne contient aucun tirage.";
+        case ImportFailure::DrawTwice:
+            return "Le " + std::string(e.count == 1 ? "premier" : "second") + " tirage du " +
+                   (e.value.size() == 8
+                        ? e.value.substr(6, 2) + "/" + e.value.substr(4, 2) + "/" + e.value.substr(0, 4)
+                        : e.value) +
+                   " figure deux fois.";
+    }
+    return {};
+}
+
+std::string ImportFailureText(const std::string& name, const ImportError& error) {
+    const std::string cause = ImportFailureCause(error);
+    return error.line > 0 ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(),
+                                         GroupThousands(error.line).c_str(), cause.c_str())
+                          : FormatString(IDS_IMPORT_FAILED, name.c_str(), cause.c_str());
+}
+
 bool AskToStorePassword() {
     return App().messages->MessageBox(LoadString(IDS_ASK_STORE_PASSWORD), MB_YESNO | MB_ICONQUESTION) ==
            IDYES;
@@ -263,10 +342,7 @@ void SayPasswordNotStored() {
 
 namespace {
 
-// French quotation marks and the no-break space before a colon.
-std::string Quoted(const std::string& text) {
-    return "«\u00a0" + text + "\u00a0»";
-}
+// The no-break space before a colon.
 const char* const kColon = "\u00a0: ";
 
 std::string WhereToSetTheAddress() {
@@ -381,8 +457,9 @@ std::string WebUpdateFailureCause(const UpdateError& e) {
             return AddressMayHaveChanged(
                 e.url, "l'archive zip qu'on y trouve n'est pas celle des tirages de ce jeu.");
         case Kind::BadRow:
-            return "L'archive reçue de " + Quoted(e.url) + " est refusée" + kColon + "ligne " +
-                   std::to_string(e.line) + ", " + e.detail + ".";
+            return "L'archive reçue de " + Quoted(e.url) + " est refusée" + kColon +
+                   (e.import.line > 0 ? "ligne " + GroupThousands(e.import.line) + ", " : std::string()) +
+                   ImportFailureCause(e.import);
         case Kind::OtherHistory:
             return "Votre fichier de données " + Quoted(e.target) + " n'est pas un historique de ce jeu" +
                    kColon + "il n'a pas été modifié.";

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "base/file_exception.h"
 #include "base/result.h"
 #include "core/history/history.h"
 #include "core/stats/statistics.h"
 #include "core/update/download.h"
+#include "core/update/import.h"
 #include "core/update/operator_archive.h"
 #include "core/update/web_fetch.h"
 #include "core/update/web_update.h"
@@ -36,6 +38,8 @@ std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
 
 // 1234567 as "1 234 567" (with no-break spaces).
 std::string GroupThousands(long long n);
+// libcurl's result code in French words.
+std::string CurlCause(int curlCode);
 // What is wrong with a file, in one sentence.
 std::string FileErrorText(const FileError& error);
 // A draw as "05/07/2000 (3 - 8 - 17 - 22 - 30 - 41, complémentaire 9)".
@@ -59,6 +63,13 @@ std::string WebUpdateFailureCause(const UpdateError& error);
 std::string WebUpdateDoneText(const UpdateSummary& summary);
 // The question before the past is rewritten as the archive tells it (default: No).
 std::string WebUpdatePastChangedQuestion(const UpdateSummary& summary);
+// What failed with a file, in one sentence.
+std::string FileFailureCause(const FileError& error);
+
+// The cause of a failed import in one sentence (the line, when there is one, said apart).
+std::string ImportFailureCause(const ImportError& error);
+// Message 212 or 213 for the archive named name.
+std::string ImportFailureText(const std::string& name, const ImportError& error);
 
 // Whether the user wants a password that the server took kept in the keyring.
 bool AskToStorePassword();

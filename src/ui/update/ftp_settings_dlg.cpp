@@ -24,10 +24,6 @@ FtpTls TlsOfChoice(int choice) {
     return choice == 0 ? FtpTls::Require : choice == 2 ? FtpTls::Off : FtpTls::Try;
 }
 
-std::string Account(const std::string& user, const std::string& host) {
-    return user + "@" + host;
-}
-
 }  // namespace
 
 CFtpSettingsDlg::CFtpSettingsDlg(QWidget* parent) : CDialog(kFtpSettingsTemplate, parent) {
@@ -93,14 +89,13 @@ void CFtpSettingsDlg::ShowPasswordHint() {
     const std::string h = control<QLineEdit>(IDC_HOST)->text().toStdString();
     const std::string u = control<QLineEdit>(IDC_USER)->text().toStdString();
     bool stored = false;
-    if (!h.empty() && !u.empty()) {
+    if (const std::string account = FtpAccount(u, h); !account.empty()) {
         // The keyring is asked once per account, not at each key typed.
-        const std::string account = Account(u, h);
         auto known = passwordStored_.find(account);
         if (known == passwordStored_.end()) {
             std::string secret;
-            const bool found = FtpKeyring()->Read(CFtpPasswordSource::KeyringKey(account), secret) ==
-                               IKeyring::ReadResult::Found;
+            const bool found =
+                ReadAccountPassword(*FtpKeyring(), account, secret) == IKeyring::ReadResult::Found;
             known = passwordStored_.emplace(account, found).first;
         }
         stored = known->second;
@@ -123,10 +118,9 @@ FtpSettings CFtpSettingsDlg::SettingsFromFields() {
     settings.user = user;
     settings.tls = TlsOfChoice(tlsChoice);
     settings.password = password;
-    if (!user.empty() && password.empty()) {
+    if (const std::string account = FtpAccount(user, host); !account.empty() && password.empty()) {
         std::string secret;
-        if (FtpKeyring()->Read(CFtpPasswordSource::KeyringKey(Account(user, host)), secret) ==
-            IKeyring::ReadResult::Found)
+        if (ReadAccountPassword(*FtpKeyring(), account, secret) == IKeyring::ReadResult::Found)
             settings.password = secret;
     }
     return settings;
@@ -189,10 +183,9 @@ void CFtpSettingsDlg::OnOK() {
                                    MB_OK | MB_ICONEXCLAMATION);
         return;  // open, with what was typed
     }
-    if (!user.empty() && !password.empty()) {
-        const std::string account = Account(user, host);
+    if (const std::string account = FtpAccount(user, host); !account.empty() && !password.empty()) {
         FtpPasswordSource()->Forget(account);
-        if (!FtpKeyring()->Write(CFtpPasswordSource::KeyringKey(account), password))
+        if (!WriteAccountPassword(*FtpKeyring(), account, password))
             App().messages->MessageBox(LoadString(IDS_KEYRING_WRITE_FAILED), MB_OK | MB_ICONEXCLAMATION);
     }
     WipeSecret(password);

@@ -20,7 +20,7 @@ namespace {
 std::string ConvertedArchive(const std::string& archivePath) {
     Result<std::string, ArchiveFileError> csv = CsvOfArchiveFile(archivePath, kMaxArchiveBytes);
     std::string history;
-    return !csv || !ConvertOperatorArchive(*csv, history).ok ? std::string() : history;
+    return !csv || !ConvertOperatorArchive(kLoto1976, *csv, history) ? std::string() : history;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ bool ImportArchiveCommand() {
     const std::string archive =
         App().files->GetOpenFileName(LoadString(IDS_IMPORT_CAPTION), LoadString(IDS_IMPORT_FILTER));
     if (archive.empty()) return false;
-    const std::string target = HistoryTargetPath();
+    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
     const std::string name = std::filesystem::path(archive).filename().string();
     // The comparison, the question and the replacement under the one lock: no draw typed in
     // meanwhile is lost unasked.
@@ -60,33 +60,18 @@ bool ImportArchiveCommand() {
                                                 GroupThousands(compared.lacking).c_str(), name.c_str()),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    ImportResult result;
-    {
+    const ImportResult result = [&] {
         CWaitCursor wait;
         LockWait held;  // taken above
         held.take = [](CHistoryLock&) { return Result<void, FileError>(); };
-        result = ImportOperatorArchive(archive, target, held);
-    }
-    const FileFault fault = result.file.fault;
-    if (fault != FileFault::None) {
-        App().messages->MessageBox(
-            FormatString(IDS_IMPORT_FAILED, name.c_str(), FileErrorText(result.file).c_str()),
-            MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (!result.ok) {
-        const std::string text =
-            result.archive
-                ? FormatString(IDS_IMPORT_FAILED, name.c_str(), ArchiveRefusalText(*result.archive).c_str())
-            : result.lineNumber > 0
-                ? FormatString(IDS_IMPORT_BAD_LINE, name.c_str(), GroupThousands(result.lineNumber).c_str(),
-                               result.message.c_str())
-                : FormatString(IDS_IMPORT_FAILED, name.c_str(), result.message.c_str());
-        App().messages->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return ImportOperatorArchive(kLoto1976, archive, target, held);
+    }();
+    if (!result) {
+        App().messages->MessageBox(ImportFailureText(name, result.error()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     App().messages->MessageBox(
-        FormatString(IDS_IMPORT_DONE, name.c_str(), GroupThousands(result.draws).c_str(), target.c_str()),
+        FormatString(IDS_IMPORT_DONE, name.c_str(), GroupThousands(*result).c_str(), target.c_str()),
         MB_OK | MB_ICONINFORMATION);
     return true;
 }
@@ -96,7 +81,7 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
         App().messages->MessageBox(LoadString(IDS_SHIPPED_MISSING), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const std::string target = HistoryTargetPath();
+    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
     // The comparison, the question and the replacement under the one lock: no draw typed in
     // meanwhile can be lost unasked.
     CHistoryLock lock(target);
@@ -136,7 +121,7 @@ bool ShippedHistoryCommand(const std::string& shippedPath) {
 namespace {
 
 long CountDraws(const std::string& path) {
-    CDrawReader reader(path, TodayKey() / 10000);
+    CDrawReader reader(kLoto1976, path, TodayKey() / 10000);
     long draws = 0;
     DrawKey draw;
     while (reader.Next(draw)) ++draws;
@@ -146,7 +131,7 @@ long CountDraws(const std::string& path) {
 }  // namespace
 
 bool RestorePreviousCommand() {
-    const std::string target = HistoryTargetPath();
+    const std::string target = HistoryTargetPath(*App().profile, kLoto1976);
     CHistoryLock lock(target);
     if (Result<void, FileError> locked = LockHistoryForWriting(lock); !locked) {
         SayLockFailure(locked.error());

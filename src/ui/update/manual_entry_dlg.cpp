@@ -22,7 +22,7 @@
 namespace {
 
 // The first day the calendar offers.
-const QDate kFirstDay(1976, 5, 19);
+const QDate kFirstDay(kLoto1976.firstDraw.year, kLoto1976.firstDraw.month, kLoto1976.firstDraw.day);
 
 QDateTime Now() {
     return QDateTime::fromSecsSinceEpoch(App().clock->Now());
@@ -40,14 +40,14 @@ void CManualEntryDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_COMPLEMENTARY, complementaryEdit);
     dx.Control(IDC_SAVE_DRAW, saveButton);
     dx.Control(IDOK, saveCloseButton);
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
-        dx.Check(GridBoxId(n), numberFlags[static_cast<std::size_t>(n - 1)]);
+    for (int n = kLoto1976.numbers.lowest; n <= kLoto1976.numbers.highest; ++n)
+        dx.Check(GridBoxId(n), numberFlags[static_cast<std::size_t>(n - kLoto1976.numbers.lowest)]);
     dx.Text(IDC_COMPLEMENTARY, complementaryText);
 }
 
 void CManualEntryDlg::BuildMessageMap(MessageMap& map) {
     map.OnKillFocus(IDC_COMPLEMENTARY, [this] { CheckComplementaryLater(); });
-    for (int n = kLowestNumber; n <= kHighestNumber; ++n)
+    for (int n = kLoto1976.numbers.lowest; n <= kLoto1976.numbers.highest; ++n)
         map.OnClicked(GridBoxId(n), [this] { OnEntryChanged(); });
     map.OnClicked(IDC_FIRST_DRAW, [this] { OnEntryChanged(); });
     map.OnClicked(IDC_SECOND_DRAW, [this] { OnEntryChanged(); });
@@ -106,7 +106,7 @@ void CManualEntryDlg::SelectInCalendar(const QDate& date) {
 
 void CManualEntryDlg::OnEntryChanged() {
     UpdateData(true);
-    const bool canSave = CanSaveDraw(SelectedDrawOfDay(), Numbers(), complementaryText);
+    const bool canSave = CanSaveDraw(kLoto1976, SelectedDrawOfDay(), Numbers(), complementaryText);
     EnableControl(IDOK, canSave);
     EnableControl(IDC_SAVE_DRAW, canSave);
 }
@@ -146,7 +146,7 @@ void CManualEntryDlg::RunComplementaryCheck(int generation) {
 
 void CManualEntryDlg::OnKillFocusComplementary() {
     UpdateData(true);
-    if (IsValidComplementary(complementaryText)) return;
+    if (IsValidComplementary(kLoto1976, complementaryText)) return;
     App().messages->MessageBox(LoadString(IDS_BAD_COMPLEMENTARY), MB_OK | MB_ICONEXCLAMATION);
     FocusAndSelect(IDC_COMPLEMENTARY);
 }
@@ -183,7 +183,7 @@ bool CManualEntryDlg::SaveDraw() {
     }
     const std::string line = BuildDrawLine(date.year(), date.month(), date.day(), SelectedDrawOfDay(),
                                            Numbers(), complementaryText);
-    const std::string name = CHistory::HistoryFileName();
+    const std::string name = HistoryFileName(*App().profile, kLoto1976);
     // The file is read, asked about and written under the one lock: a download that ends
     // meanwhile waits, then reads the draw.
     CHistoryLock lock(name);
@@ -193,7 +193,7 @@ bool CManualEntryDlg::SaveDraw() {
     }
     if (!ConfirmAgainstFile(name)) return false;
     try {
-        AppendDrawLine(name, line);
+        AppendDrawLine(kLoto1976, name, line);
     } catch (const CFileException&) {
         App().messages->MessageBox(CannotWriteHistoryText(name), MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -206,7 +206,7 @@ bool CManualEntryDlg::ConfirmAgainstFile(const std::string& name) {
     const QDate date = selectedDate.date();
     const int key = date.year() * 10000 + date.month() * 100 + date.day();
     // A file that cannot be read is the append's to report.
-    const DrawFileScan scan = ScanDrawFile(name, key, SelectedDrawOfDay(), Now().date().year());
+    const DrawFileScan scan = ScanDrawFile(kLoto1976, name, key, SelectedDrawOfDay(), Now().date().year());
     auto ask = [](const std::string& text) {
         return App().messages->MessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     };
@@ -233,8 +233,8 @@ void CManualEntryDlg::OnSaveDraw() {
     std::string said = FormatString(IDS_DRAW_SAVED, LoadString(which).c_str(),
                                     date.toString("dd/MM/yyyy").toStdString().c_str(),
                                     FormatPickedNumbers(Numbers()).c_str(), complementaryText.c_str());
-    const DrawFileScan scan =
-        ScanDrawFile(CHistory::HistoryFileName(), 0, DrawOfDay::None, Now().date().year());
+    const DrawFileScan scan = ScanDrawFile(kLoto1976, HistoryFileName(*App().profile, kLoto1976), 0,
+                                           DrawOfDay::None, Now().date().year());
     if (scan.read) said += "\n" + FormatString(IDS_DRAW_SAVED_COUNT, GroupThousands(scan.draws).c_str());
     control<QLabel>(IDC_ENTRY_STATUS)->setText(QString::fromStdString(said));
     OnClear();

@@ -26,7 +26,7 @@ public:
     QLineEdit* complementaryEdit = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* saveCloseButton = nullptr;
-    std::array<int, kHighestNumber> numberFlags{};  // the number boxes, element n-1 for number n
+    std::array<int, kLoto1976.numbers.highest> numberFlags{};  // the number boxes, element n-1 for number n
     // The ticked boxes as the core takes them.
     NumberSet Numbers() const { return NumberSet::FromFlags(numberFlags); }
     std::string complementaryText;

@@ -70,9 +70,8 @@ void CUpdateDlg::OnDownload() {
     }
     // Asked before the wait cursor: the user may have to type it.
     IFtpPasswordSource& passwords = *FtpPasswordSource();
-    std::string account;
-    if (!settings.host.empty() && !settings.user.empty()) {
-        account = settings.user + "@" + settings.host;
+    const std::string account = FtpAccount(settings.user, settings.host);
+    if (!account.empty()) {
         std::optional<std::string> password = passwords.Password(account);
         if (!password) return;  // cancelled: nothing downloaded, the chooser stays
         settings.password = std::move(*password);
@@ -80,7 +79,8 @@ void CUpdateDlg::OnDownload() {
 
     // The transfer runs on its own thread; a quick one ends before any progress window shows.
     const std::string host = settings.host;
-    CHistoryDownload download(std::move(settings), HistoryTargetPath(), TodayKey());
+    CHistoryDownload download(kLoto1976, std::move(settings), HistoryTargetPath(*App().profile, kLoto1976),
+                              TodayKey());
     DownloadProgress progress;
     std::future<DownloadResult> transfer =
         std::async(std::launch::async, [&download, &progress] { return download.Fetch(&progress); });

@@ -43,7 +43,7 @@ NumberSet Ticks(std::initializer_list<int> numbers) {
 
 // Expected 3 x 7 / 49 = 3/7, deviation sqrt(3 x 1/7 x 6/7) = sqrt(18/49).
 TEST(Analysis, NumbersOfThreeDraws) {
-    const Analysis a = Analyse(kThree);
+    const Analysis a = Analyse(kLoto1976, kThree);
     ASSERT_EQ(a.draws, 3);
     struct Row {
         int number, count;
@@ -71,14 +71,14 @@ TEST(Analysis, NumbersOfThreeDraws) {
 // Counts 3, 2, 2, fourteen 1s and thirty-two 0s against 3/7: Pearson's sum is 154/3, times
 // 48/42 gives 1232/21.
 TEST(Analysis, FairnessOfThreeDrawsIsScaledByFortyEightOverFortyTwo) {
-    const Analysis a = Analyse(kThree);
+    const Analysis a = Analyse(kLoto1976, kThree);
     ASSERT_TRUE(a.fairness.valid);
     EXPECT_NEAR(a.fairness.statistic, 1232.0 / 21, 1e-9);
     EXPECT_EQ(FormatFixed(a.fairness.statistic, 3), "58.667");
     EXPECT_EQ(a.fairness.df, 48);
     EXPECT_EQ(FormatFixed(a.fairness.pValue, 4), "0.1392");
 
-    EXPECT_FALSE(Analyse({}).fairness.valid);
+    EXPECT_FALSE(Analyse(kLoto1976, {}).fairness.valid);
 }
 
 // Published critical values of chi-square with 48 degrees of freedom.
@@ -108,7 +108,7 @@ TEST(Analysis, FairDrawsAreNotRejected) {
                 ++counts[static_cast<std::size_t>(balls[static_cast<std::size_t>(i)])];
             }
         }
-        const FairnessTest t = TestFairness(counts, draws);
+        const FairnessTest t = TestFairness(kLoto1976, counts, draws);
         sum += t.statistic;
         rejected += t.pValue < 0.05;
     }
@@ -117,7 +117,7 @@ TEST(Analysis, FairDrawsAreNotRejected) {
 }
 
 TEST(Analysis, PairsOfThreeDraws) {
-    const Analysis a = Analyse(kThree);
+    const Analysis a = Analyse(kLoto1976, kThree);
     ASSERT_EQ(a.pairs.size(), 1176u);
     auto pair = [&](std::size_t i) {
         const PairFigure& p = a.pairs[i];
@@ -137,7 +137,7 @@ TEST(Analysis, PairsOfThreeDraws) {
 
 TEST(Analysis, OddsOfAGrid) {
     // Six numbers: all of the first draw; the last draw's 1 is its complementary, no match.
-    auto rows = GridOdds(kThree, Ticks({1, 2, 3, 4, 5, 6}));
+    auto rows = GridOdds(kLoto1976, kThree, Ticks({1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(rows[3].matches, 6);
     EXPECT_EQ(rows[3].observed, 1);
     EXPECT_EQ(rows[0].observed + rows[1].observed + rows[2].observed, 0);
@@ -145,14 +145,14 @@ TEST(Analysis, OddsOfAGrid) {
     EXPECT_EQ(FormatProbability(rows[0].perDraw), "0.0176504");    // 20 x 12,341 / 13,983,816
     EXPECT_NEAR(rows[0].expected, 3 * rows[0].perDraw, 1e-15);
 
-    rows = GridOdds(kThree, Ticks({1, 2, 3, 8, 9, 10, 14, 15, 16, 17}));
+    rows = GridOdds(kLoto1976, kThree, Ticks({1, 2, 3, 8, 9, 10, 14, 15, 16, 17}));
     EXPECT_EQ(rows[0].observed, 1);                                // the first draw: 1, 2, 3
     EXPECT_EQ(rows[1].observed, 1);                                // the middle one: 1, 8, 9, 10
     EXPECT_EQ(rows[3].observed, 1);                                // the last: 2, 3, 14..17
     EXPECT_EQ(FormatProbability(rows[3].perDraw), "1.50174e-05");  // C(10,6) / C(49,6)
     for (int g = 6; g <= 10; ++g) {
         double total = 0;
-        for (int m = 0; m <= 6; ++m) total += MatchProbability(g, m);
+        for (int m = 0; m <= 6; ++m) total += MatchProbability(kLoto1976, g, m);
         EXPECT_NEAR(total, 1.0, 1e-12) << g;
     }
 }
@@ -168,27 +168,27 @@ TEST(Analysis, FormatsNeverShowMinusZero) {
 TEST(Analysis, RealHistoryAgreesWithTheTablesAndTheWinCheck) {
     TestServices env;
     env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
-    CHistory history;
-    ASSERT_TRUE(history.LoadHistory(false));
+    CHistory history{kLoto1976};
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     ASSERT_EQ(history.drawCount, 4858);
     RefreshTotals(history.numberList);
     std::vector<CDraw*> draws;
     std::string refusal;
     ASSERT_TRUE(SelectDraws(history, PeriodMode::Whole, 0, draws, refusal));
     const std::vector<DrawNumbers> copy = CopyDrawNumbers(draws);
-    const Analysis a = Analyse(copy);
+    const Analysis a = Analyse(kLoto1976, copy);
     for (const NumberFigure& f : a.numbers)
         EXPECT_EQ(f.count, history.FindNumber(static_cast<std::int16_t>(f.number))->count) << f.number;
 
     const NumberSet ticks = Ticks({4, 7, 16, 34, 36, 38, 45});
-    const auto odds = GridOdds(copy, ticks);
+    const auto odds = GridOdds(kLoto1976, copy, ticks);
     const GridMatchResult check = CheckGrid(history, BuildGridList(history, ticks), history.drawCount);
     for (int m = 3; m <= 6; ++m) EXPECT_EQ(odds[static_cast<std::size_t>(m - 3)].observed, check.At(m).count);
 
     CNumberRefList result;
     ASSERT_TRUE(ComputePeriodLastYears(history, 3, result));
     ASSERT_TRUE(SelectDraws(history, PeriodMode::LastYears, 3, draws, refusal));
-    const Analysis years = Analyse(CopyDrawNumbers(draws));
+    const Analysis years = Analyse(kLoto1976, CopyDrawNumbers(draws));
     for (const CNumberStat* n : result)
         EXPECT_EQ(years.numbers[static_cast<std::size_t>(n->number - 1)].count, n->periodCount) << n->number;
     EXPECT_FALSE(SelectDraws(history, PeriodMode::LastDraws, 4859, draws, refusal));

@@ -27,7 +27,9 @@ std::vector<int> Ticked(NumberSet ticks) {
     return std::vector<int>(ticks.begin(), ticks.end());
 }
 
-const NumberSet kAll = NumberSet::FromBits(~std::uint64_t{0});
+// Every number of the 6/49 game.
+const NumberSet kAll =
+    NumberSet::FromBits(((std::uint64_t{1} << (kLoto1976.numbers.highest + 1)) - 1) & ~std::uint64_t{1});
 
 // Oldest first. With the grid 1..6, 10..13: two draws with all six (the newest on 08/07),
 // five plus the complementary, none with four, one with three, and a newest draw with none.
@@ -42,7 +44,7 @@ protected:
     void Load(const std::vector<std::string>& lines) {
         env.clock.now = MakeDrawDate(2001, 3, 1);
         env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(lines)));
-        ASSERT_TRUE(history.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     }
     // "count;date" for 3, 4, 5, 6 matches.
     std::vector<std::string> Rows(const GridMatchResult& result) {
@@ -55,7 +57,7 @@ protected:
         return rows;
     }
     TestServices env;
-    CHistory history;
+    CHistory history{kLoto1976};
 };
 
 }  // namespace
@@ -63,7 +65,7 @@ protected:
 TEST(GridText, WritesTickedNumbersAscending) {
     EXPECT_EQ(FormatGridText(Ticks({49, 3, 31, 12, 25, 33})), "3;12;25;31;33;49");
     EXPECT_EQ(FormatGridText(NumberSet{}), "");
-    std::array<int, kHighestNumber> odd{};
+    std::array<int, kLoto1976.numbers.highest> odd{};
     odd[6] = 2;  // a box of any value but 0 is ticked
     EXPECT_EQ(FormatGridText(NumberSet::FromFlags(odd)), "7");
 }
@@ -72,7 +74,8 @@ TEST(GridText, RoundTrip) {
     for (const NumberSet ticks : {NumberSet{}, Ticks({1}), Ticks({49}), Ticks({3, 12, 25, 31, 33, 49}),
                                   Ticks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), kAll}) {
         NumberSet back = kAll;
-        EXPECT_EQ(ParseGridText(FormatGridText(ticks), back), static_cast<int>(Ticked(ticks).size()));
+        EXPECT_EQ(ParseGridText(kLoto1976, FormatGridText(ticks), back),
+                  static_cast<int>(Ticked(ticks).size()));
         EXPECT_EQ(back, ticks) << FormatGridText(ticks);
     }
 }
@@ -94,11 +97,11 @@ TEST(GridText, DamagedTextKeepsTheNumbersItStillNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
         NumberSet ticks = kAll;  // whatever was ticked before goes
-        EXPECT_EQ(ParseGridText(c.text, ticks), static_cast<int>(c.ticked.size())) << c.text;
+        EXPECT_EQ(ParseGridText(kLoto1976, c.text, ticks), static_cast<int>(c.ticked.size())) << c.text;
         EXPECT_EQ(Ticked(ticks), c.ticked) << c.text;
     }
     NumberSet ticks;  // a NUL is no digit
-    EXPECT_EQ(ParseGridText(std::string_view("5\0;6", 4), ticks), 1);
+    EXPECT_EQ(ParseGridText(kLoto1976, std::string_view("5\0;6", 4), ticks), 1);
     EXPECT_EQ(Ticked(ticks), std::vector<int>{6});
 }
 
@@ -109,8 +112,8 @@ TEST(GridText, RandomBytesNeverTickOutsideTheGrid) {
         std::string text(static_cast<std::size_t>(random.Next() % 40), ' ');
         for (char& c : text) c = alphabet[random.Next() % (sizeof alphabet)];
         NumberSet ticks = kAll;
-        int ticked = ParseGridText(text, ticks);
-        for (int n : ticks) ASSERT_TRUE(IsGameNumber(n)) << text;
+        int ticked = ParseGridText(kLoto1976, text, ticks);
+        for (int n : ticks) ASSERT_TRUE(kLoto1976.IsNumber(n)) << text;
         ASSERT_EQ(ticked, ticks.Count()) << text;
     }
 }
@@ -140,7 +143,9 @@ TEST_F(WinCheck, CountMatchesLooksAtTheSixMainNumbersOnly) {
                  {{}, 0}};
     for (const Case& c : cases) {
         const std::time_t* date = &untouched;
-        EXPECT_EQ(draw.CountMatches(BuildGridList(history, Ticks(c.grid)), date), c.matches);
+        EXPECT_EQ(
+            draw.CountMatches(BuildGridList(history, Ticks(c.grid)), date, kLoto1976.matchesCounted.lowest),
+            c.matches);
         EXPECT_EQ(date, c.matches >= 3 ? &draw.date : &untouched);
     }
 }

@@ -51,8 +51,8 @@ TEST_F(HistoryFaults, FileReplacedWhileRunningLoadsTheNewContent) {
     for (bool rename : {true, false}) {
         SCOPED_TRACE(rename ? "renamed over" : "rewritten in place");
         const std::string path = UseHistory(HistoryText({kDraw1, kDraw2}));
-        CHistory before;
-        ASSERT_TRUE(before.LoadHistory(false));
+        CHistory before{kLoto1976};
+        ASSERT_TRUE(LoadProfileHistory(before, *App().profile, false));
         ASSERT_EQ(before.drawCount, 2);
 
         const std::string replacement = HistoryText({kDraw3, kDraw1, kDraw2});
@@ -62,8 +62,8 @@ TEST_F(HistoryFaults, FileReplacedWhileRunningLoadsTheNewContent) {
         } else {
             WriteFile(path, replacement);
         }
-        CHistory after;
-        ASSERT_TRUE(after.LoadHistory(false));
+        CHistory after{kLoto1976};
+        ASSERT_TRUE(LoadProfileHistory(after, *App().profile, false));
         EXPECT_EQ(Dates(after), (std::vector<std::string>{"10/01/2001", "05/07/2000", "08/07/2000"}));
         EXPECT_EQ(Dates(before), (std::vector<std::string>{"05/07/2000", "08/07/2000"}));
         EXPECT_EQ(before.drawList.Last()->numbers.Last()->number, 5);
@@ -98,8 +98,8 @@ TEST_F(HistoryFaults, OddFilesLoadTheirValidDrawsOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseHistory(c.content);
-        CHistory history;
-        ASSERT_TRUE(history.LoadHistory(false));
+        CHistory history{kLoto1976};
+        ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
         EXPECT_EQ(Dates(history), c.dates);
         EXPECT_EQ(history.drawCount, static_cast<int>(c.dates.size()));
         std::size_t held = 0;  // no record keeps a copy of a huge line
@@ -126,30 +126,31 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
              fs::create_directory(env.dir.File("dir"));
              return env.dir.File("dir");
          },
-         LoadError::Kind::Directory},
+         LoadFailure::Directory},
         {"a FIFO",
          [&] {
              ::mkfifo(env.dir.File("fifo").c_str(), 0600);
              return env.dir.File("fifo");
          },
-         LoadError::Kind::NotRegular},
-        {"/dev/zero", [] { return std::string("/dev/zero"); }, LoadError::Kind::NotRegular},
-        {"/dev/urandom", [] { return std::string("/dev/urandom"); }, LoadError::Kind::NotRegular},
+         LoadFailure::NotRegular},
+        {"/dev/zero", [] { return std::string("/dev/zero"); }, LoadFailure::NotRegular},
+        {"/dev/urandom", [] { return std::string("/dev/urandom"); }, LoadFailure::NotRegular},
         {"a symbolic link to a FIFO",
          [&] {
              ::mkfifo(env.dir.File("fifo2").c_str(), 0600);
              fs::create_symlink(env.dir.File("fifo2"), env.dir.File("link"));
              return env.dir.File("link");
          },
-         LoadError::Kind::NotRegular},
+         LoadFailure::NotRegular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = c.setUp();
         env.profile.WriteProfileString("GENERAL", "SOURCE", name);
         env.messages.shown.clear();
-        CHistory history;
-        auto load = std::async(std::launch::async, [&] { return history.LoadHistory(false); });
+        CHistory history{kLoto1976};
+        auto load = std::async(std::launch::async,
+                               [&] { return LoadProfileHistory(history, *App().profile, false); });
         if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << "the load hangs";
             // Lets a loader blocked on the FIFO go on.
@@ -159,7 +160,7 @@ TEST_F(HistoryFaults, NameThatIsNoRegularFileFailsAtOnce) {
         const LoadResult loaded = load.get();
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.error().kind, c.cause);
-        EXPECT_EQ(loaded.error().fileName, name);
+        EXPECT_EQ(loaded.error().file, name);
         EXPECT_TRUE(NoneShown(env.messages));
         EXPECT_EQ(history.drawCount, 0);
         EXPECT_EQ(history.numberList.Count(), 49u);
@@ -199,8 +200,8 @@ TEST_F(HistoryFaults, HugeLineIsSkippedWithoutBeingHeld) {
     std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n" << kDraw3 << "\r\n";
     ASSERT_GT(fs::file_size(path), std::uintmax_t{256} << 20);
     const int result = WithMemoryLimit(64 << 20, [&] {
-        CHistory history;
-        if (!history.LoadHistory(false)) return 1;
+        CHistory history{kLoto1976};
+        if (!LoadProfileHistory(history, *App().profile, false)) return 1;
         if (Dates(history) != std::vector<std::string>{"05/07/2000", "10/01/2001"}) return 2;
         return history.skippedLines == 1 && env.messages.shown.empty() ? 0 : 3;
     });
@@ -218,7 +219,7 @@ TEST_F(HistoryFaults, TheDrawReaderOfTheChecksStreamsByTheLoadersRules) {
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(fs::file_size(path) + (256 << 20))), 0);
     std::ofstream(path, std::ios::binary | std::ios::app) << "\n" << kDraw3 << "\r";
     const int result = WithMemoryLimit(64 << 20, [&] {
-        CDrawReader reader(path, 2026);
+        CDrawReader reader(kLoto1976, path, 2026);
         std::vector<std::int32_t> dates;
         DrawKey draw;
         while (reader.Next(draw)) dates.push_back(draw.date);
@@ -240,10 +241,10 @@ TEST_F(HistoryFaults, OutOfMemoryIsAMessageNotAnAbort) {
     text.clear();
     text.shrink_to_fit();
     const int result = WithMemoryLimit(48 << 20, [&] {
-        CHistory history;
-        const LoadResult loaded = history.LoadHistory(false);
+        CHistory history{kLoto1976};
+        const LoadResult loaded = LoadProfileHistory(history, *App().profile, false);
         if (loaded) return 1;
-        if (loaded.error().kind != LoadError::Kind::OutOfMemory || loaded.error().fileName != path) return 2;
+        if (loaded.error().kind != LoadFailure::OutOfMemory || loaded.error().file != path) return 2;
         if (!history.drawList.IsEmpty() || history.drawCount != 0 || history.numberList.Count() != 49)
             return 3;
         for (const CNumberStat* n : history.numberList)
@@ -262,8 +263,8 @@ TEST(HistoryFaultsProfile, UnusableProfileLoadsTheDefaultFile) {
     ScopedServices scope({&env.messages, &broken, &env.clock, &env.beep, &env.urls, &env.files});
     env.dir.Write("loto", HistoryText({kDraw1}));
     ScopedCwd cwd(env.dir.path());
-    CHistory history;
-    ASSERT_TRUE(history.LoadHistory(false));
+    CHistory history{kLoto1976};
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 1);
     EXPECT_TRUE(fs::is_directory(other.File("p.ini")));
     EXPECT_TRUE(NoneShown(env.messages));

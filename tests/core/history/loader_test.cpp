@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/grid/grid.h"
 #include "core/history/history.h"
 #include "support/test_support.h"
 
@@ -27,7 +28,7 @@ protected:
         return out;
     }
     TestServices env;
-    CHistory history;
+    CHistory history{kLoto1976};
 };
 
 }  // namespace
@@ -35,7 +36,7 @@ protected:
 TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
     env.clock.now = NoonOf(2001, 3, 1);
     UseHistory(HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12"}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
 
     EXPECT_EQ(history.currentYear, 2001);
     EXPECT_EQ(history.yearSpan, 25);
@@ -67,7 +68,7 @@ TEST_F(Loader, LinksEveryDrawToItsYearAndSevenNumbers) {
 
 TEST_F(Loader, HeaderOnlyLoadsNoDraw) {
     UseHistory("TIRAGES\r\n");
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 0);
     for (CNumberStat* n : history.numberList) {
         n->RefreshCount();
@@ -79,7 +80,7 @@ TEST_F(Loader, HeaderOnlyLoadsNoDraw) {
 
 TEST_F(Loader, EmptyFileLoadsNoDraw) {
     UseHistory("");
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 0);
 }
 
@@ -97,9 +98,9 @@ TEST_F(Loader, LineEndsAndMissingLastBreak) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CHistory h;
+        CHistory h{kLoto1976};
         UseHistory(c.content);
-        ASSERT_TRUE(h.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
         EXPECT_EQ(h.drawCount, 2);
         EXPECT_EQ(h.drawList.Last()->complementaryText(), "5");
         EXPECT_EQ(h.drawList.Last()->dateText(), "08/07/2000");
@@ -127,9 +128,9 @@ TEST_F(Loader, IgnoreLastTwoLeavesOutTheLastTwoDraws) {
     env.profile.WriteProfileInt("GAME", "IGNORE", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CHistory h;
+        CHistory h{kLoto1976};
         UseHistory(HistoryText(c.lines));
-        ASSERT_TRUE(h.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
         EXPECT_EQ(h.ignoreLastTwo, 1);
         EXPECT_EQ(h.drawCount, c.loaded);
         // The draws left out are in no list.
@@ -152,7 +153,7 @@ TEST_F(Loader, ANumbersAndAYearsDrawsAreTheDrawsThatHoldThem) {
     UseHistory(
         HistoryText({kLine1, "2000XXX;20000708;1;12;12;25;31;40;44;12", "1999XXX;19990105;1;1;2;3;4;5;6;7",
                      kLine2, kLine3, "bad", "2000XXX;20000715;1;12;3;4;5;6;7;12", kLine1}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     ASSERT_EQ(history.drawCount, 5);
     for (const CDrawYear* y : history.yearList) {
         SCOPED_TRACE(y->year);
@@ -206,14 +207,14 @@ TEST_F(Loader, ReloadTakesTheOptionFromTheMemberNotTheProfile) {
     env.profile.WriteProfileInt("GAME", "IGNORE", 1);
     UseHistory(HistoryText({kLine1, kLine2, kLine3}));
     history.ignoreLastTwo = 0;
-    ASSERT_TRUE(history.LoadHistory(true));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, true));
     EXPECT_EQ(history.drawCount, 3);
     EXPECT_EQ(history.ignoreLastTwo, 0);
 }
 
 TEST_F(Loader, FieldsAfterTheTenthJoinTheNumbers) {
     UseHistory(HistoryText({kLine1 + ";", kLine2 + ";99;x"}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     const CDraw* trailing = history.drawList.First();
     EXPECT_EQ(trailing->numbersText(), "3 - 8 - 17 - 22 - 30 - 41 - 9");
     EXPECT_EQ(trailing->complementaryText(), "");
@@ -234,6 +235,7 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
         {"year after the clock's", "2002XXX;20020105;1;3;8;17;22;30;41;9"},
         {"number 0", "2000XXX;20000705;1;0;8;17;22;30;41;9"},
         {"number 50", "2000XXX;20000705;1;3;8;17;22;30;41;50"},
+        {"the lowest int", "2000XXX;20000705;1;3;8;17;22;30;41;-2147483648"},
         {"letters in the date", "2000XXX;2000AB05;1;3;8;17;22;30;41;9"},
         {"month 13", "2000XXX;20001305;1;3;8;17;22;30;41;9"},
         {"31 February", "2000XXX;20000231;1;3;8;17;22;30;41;9"},
@@ -245,9 +247,9 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.why);
-        CHistory h;
+        CHistory h{kLoto1976};
         UseHistory(HistoryText({kLine1, c.line, kLine2}));
-        ASSERT_TRUE(h.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
         EXPECT_EQ(h.drawCount, 2);
         EXPECT_EQ(h.skippedLines, 1);
         EXPECT_EQ(h.firstSkippedLine, 3);
@@ -255,10 +257,10 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
         EXPECT_EQ(DateTextsOf(h), (std::vector<std::string>{"05/07/2000", "08/07/2000"}));
     }
     // Days that exist at the ends of months and of leap years are draws.
-    CHistory h;
+    CHistory h{kLoto1976};
     UseHistory(HistoryText({"2000XXX;20000229;1;3;8;17;22;30;41;9", "2000XXX;20000430;1;3;8;17;22;30;41;9",
                             "2000XXX;20001231;1;3;8;17;22;30;41;9", "1984XXX;19840229;1;3;8;17;22;30;41;9"}));
-    ASSERT_TRUE(h.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
     EXPECT_EQ(DateTextsOf(h),
               (std::vector<std::string>{"29/02/2000", "30/04/2000", "31/12/2000", "29/02/1984"}));
     EXPECT_EQ(h.skippedLines, 0);
@@ -266,7 +268,7 @@ TEST_F(Loader, LinesThatAreNotDrawsAreSkippedAndCounted) {
 
 TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
     UseHistory(HistoryText({"2000XXX;20000705;2;03; 8;017;22;30;41;09"}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     const CDraw* draw = history.drawList.First();
     EXPECT_EQ(draw->numbers.At(0)->number, 3);
     EXPECT_EQ(draw->numbers.At(1)->number, 8);
@@ -285,10 +287,10 @@ TEST_F(Loader, LeadingZerosAndBlanksInNumbers) {
 // The failure names the file (message 102 in the window: ui/res/error_words_test.cpp).
 TEST_F(Loader, MissingFileFailsAndKeepsEmptyRecords) {
     ScopedCwd cwd(env.dir.path());
-    const LoadResult loaded = history.LoadHistory(false);
+    const LoadResult loaded = LoadProfileHistory(history, *App().profile, false);
     ASSERT_FALSE(loaded);
-    EXPECT_EQ(loaded.error().kind, LoadError::Kind::CannotOpen);
-    EXPECT_EQ(loaded.error().fileName, "loto");
+    EXPECT_EQ(loaded.error().kind, LoadFailure::CannotOpen);
+    EXPECT_EQ(loaded.error().file, "loto");
     EXPECT_TRUE(NoneShown(env.messages));
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -303,26 +305,26 @@ TEST_F(Loader, MissingFileFailsAndKeepsEmptyRecords) {
 TEST_F(Loader, FirstLaunchLoadsLotoFromTheWorkingDirectoryAndStoresTheName) {
     env.dir.Write("loto", HistoryText({kLine1}));
     ScopedCwd cwd(env.dir.path());
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 1);
     EXPECT_EQ(env.profile.GetProfileString("GENERAL", "SOURCE"), "loto");
 }
 
 TEST_F(Loader, DeleteRecordsEmptiesEveryList) {
     UseHistory(HistoryText({kLine1, kLine2}));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     history.DeleteRecords();
     EXPECT_TRUE(history.drawList.IsEmpty());
     EXPECT_TRUE(history.yearList.IsEmpty());
     EXPECT_TRUE(history.numberList.IsEmpty());
     // The loader can run again on the emptied holder.
-    ASSERT_TRUE(history.LoadHistory(true));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, true));
     EXPECT_EQ(history.drawList.Count(), 2u);
 }
 
 TEST_F(Loader, RealHistory) {
     env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     EXPECT_EQ(history.drawCount, 4858);
     EXPECT_EQ(history.skippedLines, 0);
     EXPECT_EQ(history.drawList.First()->dateText(), "19/05/1976");
@@ -335,4 +337,35 @@ TEST_F(Loader, RealHistory) {
     std::size_t inYears = 0;
     for (const CDrawYear* y : history.yearList) inYears += y->draws.Count();
     EXPECT_EQ(inYears, 4858u);
+}
+
+// The loader and the win check take their figures from the game they are given: another range,
+// first year and rows than the 6/49 game's.
+TEST_F(Loader, FollowsTheGameItIsGiven) {
+    static constexpr Game kSmaller = [] {
+        Game game = kLoto1976;
+        game.numbers = {1, 45};
+        game.extra.range = {1, 45};
+        game.firstDraw = {1, 1, 1990};
+        game.matchesCounted = {2, 6};
+        return game;
+    }();
+    env.clock.now = NoonOf(2001, 3, 1);
+    UseHistory(HistoryText({"1989XXX;19890705;1;1;2;3;4;5;6;7", "2000XXX;20000705;1;3;8;17;22;30;41;46",
+                            kLine1, "2000XXX;20000708;1;3;8;1;2;4;5;45"}));
+    CHistory h{kSmaller};
+    ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
+    EXPECT_EQ(h.drawCount, 2);
+    EXPECT_EQ(h.skippedLines, 2) << "a draw before 1990 and the number 46";
+    EXPECT_EQ(h.firstSkippedLine, 2);
+    EXPECT_EQ(h.numberList.Count(), 45u);
+    EXPECT_EQ(h.yearList.First()->year, 1990);
+    EXPECT_EQ(h.yearSpan, 2001 - 1990);
+    EXPECT_EQ(h.FindNumber(46), nullptr);
+
+    const GridMatchResult check = CheckGrid(h, BuildGridList(h, NumberSet::FromBits(0b111110)), h.drawCount);
+    EXPECT_EQ(check.matches, (NumberRange{2, 6}));
+    ASSERT_EQ(check.ranks.size(), 5u);
+    EXPECT_EQ(check.At(5).count, 1) << "1 2 3 4 5 in the second draw";
+    for (int m : {2, 3, 4, 6}) EXPECT_EQ(check.At(m).count, 0) << m;  // the first has 3 only
 }

@@ -63,7 +63,7 @@ TEST_F(Matches, CountsMainNumbersOfTheGrid) {
         CDraw* d = Draw(c.draw);
         CNumberRefList grid = Grid(c.grid);
         const std::time_t* date = nullptr;
-        EXPECT_EQ(d->CountMatches(grid, date), c.matches);
+        EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), c.matches);
         // The date is written from three matches on, and left alone below.
         EXPECT_EQ(date, c.matches >= 3 ? &d->date : nullptr);
     }
@@ -73,33 +73,34 @@ TEST_F(Matches, FollowsChangesOfTheGridAndOfTheDraw) {
     CDraw* d = Draw({3, 12, 25, 31, 40, 44, 7});
     CNumberRefList grid = Grid({3, 12, 25});
     const std::time_t* date = nullptr;
-    EXPECT_EQ(d->CountMatches(grid, date), 3);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 3);
 
     grid.Append(N(31));
-    EXPECT_EQ(d->CountMatches(grid, date), 4);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 4);
     grid.Remove(N(3));
-    EXPECT_EQ(d->CountMatches(grid, date), 3);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 3);
     grid.Append(N(12));  // now twice
-    EXPECT_EQ(d->CountMatches(grid, date), 4);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 4);
     grid.RemoveAll();
-    EXPECT_EQ(d->CountMatches(grid, date), 0);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 0);
     for (int n : {40, 44, 7}) grid.Append(N(n));
-    EXPECT_EQ(d->CountMatches(grid, date), 2);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 2);
     grid.Items() = {N(3), N(12), N(25), N(31), N(40), N(44)};
-    EXPECT_EQ(d->CountMatches(grid, date), 6);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 6);
     CNumberRefList copy = grid;
     copy.Remove(N(44));
-    EXPECT_EQ(d->CountMatches(copy, date), 5);
-    EXPECT_EQ(d->CountMatches(grid, date), 6);
+    EXPECT_EQ(d->CountMatches(copy, date, kLoto1976.matchesCounted.lowest), 5);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 6);
 
     // The draw's own list: a removed main number stops counting, the appended last one is
     // the complementary.
     EXPECT_TRUE(d->numbers.Remove(N(3)));
-    EXPECT_EQ(d->CountMatches(grid, date), 5);  // 12 25 31 40 44, and 7 last
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 5);  // 12 25 31 40 44, and 7 last
     d->numbers.Append(N(3));
-    EXPECT_EQ(d->CountMatches(grid, date), 5);  // 7 is a main number now, 3 the complementary
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest),
+              5);  // 7 is a main number now, 3 the complementary
     grid.Append(N(7));
-    EXPECT_EQ(d->CountMatches(grid, date), 6);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 6);
     d->numbers.RemoveAll();
-    EXPECT_EQ(d->CountMatches(grid, date), 0);
+    EXPECT_EQ(d->CountMatches(grid, date, kLoto1976.matchesCounted.lowest), 0);
 }

@@ -23,7 +23,7 @@ protected:
         env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto.txt", content));
     }
     TestServices env;
-    CHistory history;
+    CHistory history{kLoto1976};
 };
 
 }  // namespace
@@ -38,7 +38,7 @@ TEST_F(Reader, LinesAcrossBlocksAndLongerThanABlock) {
     lines.push_back("2000XXX;20000712;1;1;2;3;4;5;6;7;" + std::string(300000, 'x'));
     for (int i = 9000; i < 18000; ++i) lines.push_back(Draw(i));
     UseHistory(HistoryText(lines));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
 
     EXPECT_EQ(history.drawCount, 18000);
     EXPECT_EQ(history.skippedLines, 2);
@@ -83,8 +83,8 @@ TEST_F(Reader, LineEndsAndLongLinesAtTheEndOfABlock) {
         SCOPED_TRACE(c.name);
         const std::string text = std::string(kBlock - c.tail.size(), 'H') + c.tail + c.after;
         UseHistory(text);
-        CHistory h;
-        ASSERT_TRUE(h.LoadHistory(false));
+        CHistory h{kLoto1976};
+        ASSERT_TRUE(LoadProfileHistory(h, *App().profile, false));
         EXPECT_EQ(h.drawCount, c.draws);
         EXPECT_EQ(h.skippedLines, c.skipped);
         for (const CDraw* d : h.drawList) EXPECT_EQ(d->complementaryText(), "9");
@@ -105,7 +105,7 @@ TEST_F(Reader, LinesAroundSixtyFourBytes) {
     ASSERT_EQ(nineFields.size(), 64u);
     lines.push_back(nineFields);
     UseHistory(HistoryText(lines));
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
 
     ASSERT_EQ(history.drawCount, 7);
     EXPECT_EQ(history.skippedLines, 1);

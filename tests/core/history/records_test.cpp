@@ -122,7 +122,7 @@ protected:
         for (int y = 1976; y <= 2026; ++y) history.yearList.Create(static_cast<std::int16_t>(y));
         for (int n = 1; n <= 49; ++n) history.numberList.Create(static_cast<std::int16_t>(n));
     }
-    CHistory history;
+    CHistory history{kLoto1976};
 };
 
 TEST_F(Lookups, FindNumberAndNumberOfText) {

@@ -77,7 +77,7 @@ TEST(FlashPick, NumberOfAGeneratorValue) {
     struct Case {
         int r, number;
     } cases[] = {{0, 1}, {668, 1}, {669, 2}, {16384, 25}, {32099, 48}, {32100, 49}, {32767, 49}};
-    for (const Case& c : cases) EXPECT_EQ(FlashNumber(c.r), c.number) << c.r;
+    for (const Case& c : cases) EXPECT_EQ(FlashNumber(kLoto1976.numbers, c.r), c.number) << c.r;
 }
 
 TEST(FlashPick, SeedIsTimePlusClicksModulo2To32) {
@@ -91,16 +91,16 @@ TEST(FlashPick, SeedIsTimePlusClicksModulo2To32) {
 TEST(FlashPick, KnownPickAndShape) {
     CSharedRandom random;
     random.Seed(1);
-    EXPECT_EQ(FormatPickedNumbers(FlashPick(random, 6)), "1 - 10 - 24 - 28 - 29 - 40");
+    EXPECT_EQ(FormatPickedNumbers(FlashPick(kLoto1976.numbers, random, 6)), "1 - 10 - 24 - 28 - 29 - 40");
     for (std::uint32_t seed = 0; seed < 300; ++seed)
         for (int count = 6; count <= 10; ++count) {
             random.Seed(seed * 2654435761u);
-            ExpectWellFormed(FlashPick(random, count), count);
+            ExpectWellFormed(FlashPick(kLoto1976.numbers, random, count), count);
         }
     // Every number can come out, and a count beyond 49 cannot loop for ever.
-    EXPECT_EQ(FlashPick(random, 49).Count(), 49);
-    EXPECT_EQ(FlashPick(random, 60).Count(), 49);
-    EXPECT_TRUE(FlashPick(random, 0).IsEmpty());
+    EXPECT_EQ(FlashPick(kLoto1976.numbers, random, 49).Count(), 49);
+    EXPECT_EQ(FlashPick(kLoto1976.numbers, random, 60).Count(), 49);
+    EXPECT_TRUE(FlashPick(kLoto1976.numbers, random, 0).IsEmpty());
 }
 
 TEST(FormatPickedNumbers, AscendingJoinedByDashes) {
@@ -116,7 +116,8 @@ TEST(PrognosticPick, OnePoolEntryPerNumberPicksAsTheFlashPick) {
         CSharedRandom a, b;
         a.Seed(seed);
         b.Seed(seed);
-        EXPECT_EQ(PrognosticPick(a, pool, 10), FlashPick(b, 10)) << seed;
+        EXPECT_EQ(PrognosticPick(kLoto1976.numbers, a, pool, 10), FlashPick(kLoto1976.numbers, b, 10))
+            << seed;
     }
 }
 
@@ -128,7 +129,7 @@ TEST(PrognosticPick, FollowsTheWeights) {
     CSharedRandom random;
     int withSeven = 0;
     for (int i = 0; i < 500; ++i) {
-        const NumberSet picked = PrognosticPick(random, pool, 6 + i % 5);
+        const NumberSet picked = PrognosticPick(kLoto1976.numbers, random, pool, 6 + i % 5);
         ExpectWellFormed(picked, 6 + i % 5);
         EXPECT_FALSE(picked.Contains(13) || picked.Contains(31));
         withSeven += static_cast<int>(picked.Contains(7));
@@ -138,15 +139,15 @@ TEST(PrognosticPick, FollowsTheWeights) {
 
 TEST(PrognosticPick, EndsWhenThePoolHasTooFewNumbers) {
     CSharedRandom random;
-    EXPECT_EQ(PrognosticPick(random, {3, 3, 5, 9}, 6), Set({3, 5, 9}));
-    EXPECT_TRUE(PrognosticPick(random, {}, 6).IsEmpty());
+    EXPECT_EQ(PrognosticPick(kLoto1976.numbers, random, {3, 3, 5, 9}, 6), Set({3, 5, 9}));
+    EXPECT_TRUE(PrognosticPick(kLoto1976.numbers, random, {}, 6).IsEmpty());
     // Entries that are no number of the grid are never picked, nor waited for.
-    EXPECT_EQ(PrognosticPick(random, {0, 50, 3, -7, 3}, 6), Set({3}));
+    EXPECT_EQ(PrognosticPick(kLoto1976.numbers, random, {0, 50, 3, -7, 3}, 6), Set({3}));
     // Beyond 32,768 entries some cannot be reached: a number only there is never waited for.
     std::vector<std::int32_t> big(40000, 1);
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::int32_t>(1 + i * 48 / big.size());
     big.back() = 49;
-    const NumberSet picked = PrognosticPick(random, big, 49);
+    const NumberSet picked = PrognosticPick(kLoto1976.numbers, random, big, 49);
     EXPECT_EQ(picked.Count(), 48);
     EXPECT_FALSE(picked.Contains(49));
 }
@@ -156,11 +157,11 @@ protected:
     void Load(const std::vector<std::string>& lines) {
         env.clock.now = MakeDrawDate(2001, 3, 1);
         env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(lines)));
-        ASSERT_TRUE(history.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
         RefreshTotals(history.numberList);
     }
     TestServices env;
-    CHistory history;
+    CHistory history{kLoto1976};
 };
 
 TEST_F(Pool, EmptyHistoryGivesEveryNumberTheBaseWeight) {
@@ -169,7 +170,7 @@ TEST_F(Pool, EmptyHistoryGivesEveryNumberTheBaseWeight) {
     ASSERT_EQ(pool.size(), 49u);
     for (int n = 1; n <= 49; ++n) EXPECT_EQ(pool[static_cast<std::size_t>(n - 1)], n);
     CSharedRandom random;
-    ExpectWellFormed(PrognosticPick(random, pool, 10), 10);
+    ExpectWellFormed(PrognosticPick(kLoto1976.numbers, random, pool, 10), 10);
 }
 
 TEST_F(Pool, WeightsFollowCountAndAbsence) {
@@ -195,7 +196,7 @@ TEST_F(Pool, WeightsFollowCountAndAbsence) {
 
 TEST_F(Pool, RealHistoryPoolStaysSmall) {
     env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     RefreshTotals(history.numberList);
     std::vector<std::int32_t> pool = BuildPool(history);
     EXPECT_EQ(Weights(pool).size(), 49u);

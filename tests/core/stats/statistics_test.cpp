@@ -37,7 +37,7 @@ protected:
     void Load(const std::vector<std::string>& lines) {
         env.clock.now = MakeDrawDate(2001, 3, 1);  // 2001 has no draw yet
         env.profile.WriteProfileString("GENERAL", "SOURCE", env.dir.Write("loto", HistoryText(lines)));
-        ASSERT_TRUE(history.LoadHistory(false));
+        ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     }
     // "count;date" of number n's period statistics.
     std::string Period(int n) const {
@@ -63,7 +63,7 @@ protected:
         return all;
     }
     TestServices env;
-    CHistory history;
+    CHistory history{kLoto1976};
     CNumberRefList result;
     std::string refusal;
 };

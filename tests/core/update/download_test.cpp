@@ -96,7 +96,7 @@ TEST_F(Download, ReplacesTheFileByteForByteOverTls) {
     FtpServer plain(served.path(), {"--anonymous"});
     ASSERT_TRUE(server.Started() && plain.Started());
 
-    DownloadResult r = DownloadHistoryFile(TlsSettings(server.Host()), local);
+    DownloadResult r = DownloadHistoryFile(kLoto1976, TlsSettings(server.Host()), local);
     ASSERT_TRUE(r.ok) << Describe(r);
     EXPECT_TRUE(r.usedTls);
     EXPECT_EQ(r.bytes, static_cast<long long>(remote.size()));
@@ -111,7 +111,7 @@ TEST_F(Download, ReplacesTheFileByteForByteOverTls) {
     // Anonymous login with "try" on a server without TLS, into a file that did not exist.
     FtpSettings anonymous = TlsSettings(plain.Host(), "");
     anonymous.user.clear();
-    r = DownloadHistoryFile(anonymous, target.File("fresh"));
+    r = DownloadHistoryFile(kLoto1976, anonymous, target.File("fresh"));
     ASSERT_TRUE(r.ok) << Describe(r);
     EXPECT_TRUE(ReadFile(target.File("fresh")) == remote);
 }
@@ -183,7 +183,7 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouchedAndSayWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DownloadResult r = DownloadHistoryFile(c.settings, local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, c.settings, local);
         // The window's words are made of the kind, the host, the detail and the figures.
         const std::string words = r.host + " " + r.detail;
         EXPECT_FALSE(r.ok);
@@ -216,7 +216,7 @@ TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
         ASSERT_TRUE(server.Started());
         FtpSettings settings = Settings(server.Host());
         settings.tls = tls;
-        DownloadResult r = DownloadHistoryFile(settings, local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, settings, local);
         EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::TlsRefused));
         EXPECT_TRUE(r.password);  // the cause says that the password was not sent
         EXPECT_EQ(passes(server), 0) << "a PASS command reached a server without TLS";
@@ -228,11 +228,11 @@ TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
     FtpSettings anonymous = Settings(server.Host(), "");
     anonymous.user.clear();
     anonymous.tls = FtpTls::Try;
-    DownloadResult r = DownloadHistoryFile(anonymous, local);
+    DownloadResult r = DownloadHistoryFile(kLoto1976, anonymous, local);
     EXPECT_TRUE(r.ok) << Describe(r);
     EXPECT_FALSE(r.usedTls);
     EXPECT_EQ(passes(server), 1);  // curl's anonymous PASS
-    r = DownloadHistoryFile(Settings(server.Host()), local);
+    r = DownloadHistoryFile(kLoto1976, Settings(server.Host()), local);
     EXPECT_TRUE(r.ok) << Describe(r);
     EXPECT_FALSE(r.usedTls);
     EXPECT_EQ(passes(server), 2);
@@ -287,7 +287,7 @@ TEST_F(Download, AFileThatDoesNotExtendTheHistoryReplacesItOnlyWhenAllowed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DownloadResult r = DownloadHistoryFile(anonymous(c.server), local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, anonymous(c.server), local);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(c.error)) << Describe(r);
         EXPECT_EQ(r.differing, c.differing);
@@ -305,7 +305,7 @@ TEST_F(Download, AFileThatDoesNotExtendTheHistoryReplacesItOnlyWhenAllowed) {
         EXPECT_TRUE(ReadFile(local) == real);
         EXPECT_EQ(Entries(target.path()), std::set<std::string>{"loto"});
         // Allowed, a rewrite goes through; what is no history never does.
-        r = DownloadHistoryFile(anonymous(c.server), local, true);
+        r = DownloadHistoryFile(kLoto1976, anonymous(c.server), local, true);
         EXPECT_EQ(r.ok, c.error == DownloadError::RewritesPast) << Describe(r);
         if (r.ok) {
             EXPECT_TRUE(ReadFile(target.File("loto.bak")) == real);
@@ -315,7 +315,7 @@ TEST_F(Download, AFileThatDoesNotExtendTheHistoryReplacesItOnlyWhenAllowed) {
         EXPECT_TRUE(ReadFile(local) == real);
     }
     // The known draws, then new ones: replaced at once.
-    DownloadResult r = DownloadHistoryFile(anonymous(good), local);
+    DownloadResult r = DownloadHistoryFile(kLoto1976, anonymous(good), local);
     ASSERT_TRUE(r.ok) << Describe(r);
     EXPECT_EQ(r.currentDraws, 4858);
     EXPECT_EQ(r.draws, 4859);
@@ -357,7 +357,7 @@ TEST_F(Download, OnlyARegularFileOrAnAbsentOneIsATarget) {
     if (device) cases.push_back({"device", FileFault::Device});  // mknod needs the right to make one
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DownloadResult r = DownloadHistoryFile(settings, odd.File(c.name));
+        const DownloadResult r = DownloadHistoryFile(kLoto1976, settings, odd.File(c.name));
         EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::LocalFile));
         EXPECT_EQ(r.file.fault, c.fault) << Describe(r);
         EXPECT_TRUE(server.Commands().empty()) << "the server was asked before the target was checked";
@@ -369,7 +369,7 @@ TEST_F(Download, OnlyARegularFileOrAnAbsentOneIsATarget) {
     // A link to a regular file: the file is replaced, the link stays, the mode stays.
     ASSERT_EQ(::chmod(local.c_str(), 0604), 0);
     fs::create_symlink(local, odd.File("link"));
-    DownloadResult r = DownloadHistoryFile(settings, odd.File("link"));
+    DownloadResult r = DownloadHistoryFile(kLoto1976, settings, odd.File("link"));
     ASSERT_TRUE(r.ok) << Describe(r);
     EXPECT_EQ(fs::symlink_status(odd.File("link")).type(), fs::file_type::symlink);
     EXPECT_TRUE(ReadFile(local) == remote);
@@ -384,7 +384,8 @@ TEST_F(Download, AStaleTemporaryFileOfOursIsRemovedBeforeADownload) {
     const std::string others[] = {target.Write(".loto.keep", "x"), target.Write(".loto.backup", "x"),
                                   target.Write(".other.tirelune-Ab3xYz", "x"),
                                   target.Write("loto.tirelune-Ab3xYz", "x")};
-    DownloadResult r = DownloadHistoryFile(Settings("127.0.0.1:" + std::to_string(ClosedPort())), local);
+    DownloadResult r =
+        DownloadHistoryFile(kLoto1976, Settings("127.0.0.1:" + std::to_string(ClosedPort())), local);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live->TempPath()));
@@ -402,7 +403,7 @@ TEST_F(Download, SettingsThatWouldChangeTheAddressOrCommandsAreRefused) {
     refused.back().user = "loto\r\nDELE LOTO";
     refused.push_back(Settings("example.org", "pw\r\nDELE LOTO"));
     for (const FtpSettings& s : refused) {
-        DownloadResult r = DownloadHistoryFile(s, local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, s, local);
         EXPECT_FALSE(r.ok) << s.host;
         EXPECT_EQ(r.curlCode, 0) << s.host << ": reached curl";
         EXPECT_EQ((r.host + r.detail).find("DELE"), std::string::npos) << Describe(r);
@@ -423,7 +424,7 @@ TEST_F(Download, DiskFullLeavesTheOldFileUntouched) {
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 100 * 1024;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
-        DownloadResult r = DownloadHistoryFile(Settings(server.Host()), local);
+        DownloadResult r = DownloadHistoryFile(kLoto1976, Settings(server.Host()), local);
         ::_exit(r.ok ? 1 : r.error == DownloadError::LocalFile ? 0 : 3);
     }
     int status = 0;
@@ -468,11 +469,11 @@ TEST(HistoryTarget, ResolvedAgainstTheWorkingDirectory) {
     TestServices env;
     ScopedCwd cwd(env.dir.path());
     const std::string here = fs::current_path().string();
-    EXPECT_EQ(HistoryTargetPath(), here + "/loto");
+    EXPECT_EQ(HistoryTargetPath(*App().profile, kLoto1976), here + "/loto");
     env.profile.WriteProfileString("GENERAL", "SOURCE", "data/mine");
-    EXPECT_EQ(HistoryTargetPath(), here + "/data/mine");
+    EXPECT_EQ(HistoryTargetPath(*App().profile, kLoto1976), here + "/data/mine");
     env.profile.WriteProfileString("GENERAL", "SOURCE", "/srv/loto");
-    EXPECT_EQ(HistoryTargetPath(), "/srv/loto");
+    EXPECT_EQ(HistoryTargetPath(*App().profile, kLoto1976), "/srv/loto");
 }
 
 TEST_F(Download, CommandLine) {
@@ -681,7 +682,7 @@ TEST(FtpHostCheck, NamesAndAddressesOnly) {
     // The companion says why (the window's words: ui/res/error_words_test.cpp).
     FtpSettings s;
     s.host = "2130";
-    const DownloadResult r = DownloadHistoryFile(s, "/nonexistent/loto");
+    const DownloadResult r = DownloadHistoryFile(kLoto1976, s, "/nonexistent/loto");
     EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::BadSettings));
     EXPECT_EQ(static_cast<int>(r.hostProblem), static_cast<int>(HostProblem::NotAnAddress));
 }

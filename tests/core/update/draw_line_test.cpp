@@ -34,7 +34,7 @@ int InChild(const std::function<int()>& body) {
 // 0 when AppendDrawLine threw CFileException, 1 when it did not throw.
 int AppendFails(const std::string& file, const std::string& line) {
     try {
-        AppendDrawLine(file, line);
+        AppendDrawLine(kLoto1976, file, line);
         return 1;
     } catch (const CFileException&) {
         return 0;
@@ -48,20 +48,21 @@ const std::string kHistory = "TIRAGES\r\n2000XXX;20000701;1;1;2;3;4;5;6;7\r\n";
 }  // namespace
 
 TEST(DrawLine, IsValidComplementary) {
-    for (const char* text : {"1", "9", "10", "49"}) EXPECT_TRUE(IsValidComplementary(text)) << text;
+    for (const char* text : {"1", "9", "10", "49"})
+        EXPECT_TRUE(IsValidComplementary(kLoto1976, text)) << text;
     for (const char* text : {"0", "50", "07", "+7", "-7", "x", "7a", " 7", "7 ", "", "4294967303"})
-        EXPECT_FALSE(IsValidComplementary(text)) << '"' << text << '"';
+        EXPECT_FALSE(IsValidComplementary(kLoto1976, text)) << '"' << text << '"';
 }
 
 TEST(DrawLine, CanSaveDraw) {
     const auto six = Flags({3, 8, 17, 22, 30, 41});
-    EXPECT_TRUE(CanSaveDraw(DrawOfDay::First, six, "9"));
-    EXPECT_TRUE(CanSaveDraw(DrawOfDay::Second, six, "49"));
-    EXPECT_FALSE(CanSaveDraw(DrawOfDay::None, six, "9"));
-    EXPECT_FALSE(CanSaveDraw(DrawOfDay::First, Flags({3, 8, 17, 22, 30}), "9"));
-    EXPECT_FALSE(CanSaveDraw(DrawOfDay::First, Flags({3, 8, 17, 22, 30, 41, 42}), "9"));
-    EXPECT_FALSE(CanSaveDraw(DrawOfDay::First, six, "09"));
-    EXPECT_FALSE(CanSaveDraw(DrawOfDay::First, six, ""));
+    EXPECT_TRUE(CanSaveDraw(kLoto1976, DrawOfDay::First, six, "9"));
+    EXPECT_TRUE(CanSaveDraw(kLoto1976, DrawOfDay::Second, six, "49"));
+    EXPECT_FALSE(CanSaveDraw(kLoto1976, DrawOfDay::None, six, "9"));
+    EXPECT_FALSE(CanSaveDraw(kLoto1976, DrawOfDay::First, Flags({3, 8, 17, 22, 30}), "9"));
+    EXPECT_FALSE(CanSaveDraw(kLoto1976, DrawOfDay::First, Flags({3, 8, 17, 22, 30, 41, 42}), "9"));
+    EXPECT_FALSE(CanSaveDraw(kLoto1976, DrawOfDay::First, six, "09"));
+    EXPECT_FALSE(CanSaveDraw(kLoto1976, DrawOfDay::First, six, ""));
 }
 
 TEST(DrawLine, ComplementaryAmongNumbers) {
@@ -116,7 +117,7 @@ TEST(AppendDrawLine, AddsOneCrLfLineAtTheEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string file = dir.Write("loto", c.before);
-        AppendDrawLine(file, kLine);
+        AppendDrawLine(kLoto1976, file, kLine);
         EXPECT_EQ(ReadFile(file), c.after);
     }
 }
@@ -125,7 +126,7 @@ TEST(AppendDrawLine, MissingFileIsAnErrorAndIsNotCreated) {
     TempDir dir;
     ScopedCwd cwd(dir.path());
     try {
-        AppendDrawLine("loto", kLine);
+        AppendDrawLine(kLoto1976, "loto", kLine);
         FAIL() << "no exception";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.FileName(), "loto");
@@ -155,14 +156,14 @@ TEST(AppendDrawLine, FileLockedByAnotherProcessIsAnError) {
     ::close(release[0]);
     char c = 0;
     ASSERT_EQ(::read(locked[0], &c, 1), 1) << "the child could not lock the file";
-    EXPECT_THROW(AppendDrawLine(file, kLine), CFileException);
+    EXPECT_THROW(AppendDrawLine(kLoto1976, file, kLine), CFileException);
     EXPECT_EQ(ReadFile(file), kHistory);
     ::close(release[1]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(locked[0]);
     // Once the other program has let go, the same append goes through.
-    AppendDrawLine(file, kLine);
+    AppendDrawLine(kLoto1976, file, kLine);
     EXPECT_EQ(ReadFile(file), kHistory + kWritten);
 }
 
@@ -225,7 +226,7 @@ TEST(ScanDrawFile, FindsTheDrawAndTheNewestDateInAnyFileItCanRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const DrawFileScan scan =
-            ScanDrawFile(dir.Write("loto", c.content), 20000705, DrawOfDay::First, 2001);
+            ScanDrawFile(kLoto1976, dir.Write("loto", c.content), 20000705, DrawOfDay::First, 2001);
         EXPECT_TRUE(scan.read);
         EXPECT_EQ(scan.duplicate, c.duplicate);
         EXPECT_EQ(scan.newestDate, c.newest);
@@ -234,5 +235,5 @@ TEST(ScanDrawFile, FindsTheDrawAndTheNewestDateInAnyFileItCanRead) {
     const std::string fifo = dir.File("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& name : {fifo, dir.path(), dir.File("missing"), std::string("/dev/zero")})
-        EXPECT_FALSE(ScanDrawFile(name, 20000705, DrawOfDay::First, 2001).read) << name;
+        EXPECT_FALSE(ScanDrawFile(kLoto1976, name, 20000705, DrawOfDay::First, 2001).read) << name;
 }

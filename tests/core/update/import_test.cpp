@@ -31,16 +31,16 @@ const std::string kHistory =
 TEST(Import, OldestFirstFirstDrawOfTheDayFirst) {
     TestServices env;
     std::string history;
-    ImportResult r = ConvertOperatorArchive(kHeader + kRows, history);
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.draws, 3);
+    ImportResult r = ConvertOperatorArchive(kLoto1976, kHeader + kRows, history);
+    ASSERT_TRUE(r.has_value()) << static_cast<int>(r.error().kind);
+    EXPECT_EQ(*r, 3);
     EXPECT_EQ(history, kHistory);
     // CR LF ends and a last line without its break read the same.
     std::string crlf = kHeader + kRows;
     for (std::size_t i = 0; (i = crlf.find('\n', i)) != std::string::npos; i += 2) crlf.insert(i, "\r");
     crlf.resize(crlf.size() - 2);
     history.clear();
-    ASSERT_TRUE(ConvertOperatorArchive(crlf, history).ok);
+    ASSERT_TRUE(ConvertOperatorArchive(kLoto1976, crlf, history).has_value());
     EXPECT_EQ(history, kHistory);
 }
 
@@ -51,36 +51,51 @@ TEST(Import, RowThatIsNotADrawStopsWithItsLineNumberAndWritesNothing) {
     struct Case {
         const char* name;
         std::string row;  // line 3
+        ImportFailure kind;
+        const char* field;  // the column at fault, "" when none
+        const char* value;
     };
     const Case cases[] = {
-        {"number 50", "2000054;41;20000712;1;1;2;3;4;5;50;eur\n"},
-        {"number 0", "2000054;41;20000712;1;1;2;3;4;5;0;eur\n"},
-        {"number with a letter", "2000054;41;20000712;1;1;2;3;4;5;6a;eur\n"},
-        {"empty complementary", "2000054;;20000712;1;1;2;3;4;5;6;eur\n"},
-        {"a number twice", "2000054;6;20000712;1;1;2;3;4;5;6;eur\n"},
-        {"too few fields", "2000054;41;20000712;1;1;2;3\n"},
-        {"no such day", "2000054;41;20000230;1;1;2;3;4;5;6;eur\n"},
-        {"date not YYYYMMDD", "2000054;41;12/07/2000;1;1;2;3;4;5;6;eur\n"},
-        {"before the first draw year", "1975001;41;19751231;1;1;2;3;4;5;6;eur\n"},
-        {"after this year", "2009001;41;20090103;1;1;2;3;4;5;6;eur\n"},
-        {"draw of the day neither 1 nor 2", "2000054;41;20000712;3;1;2;3;4;5;6;eur\n"},
-        {"the same draw twice", "2000053;9;20000708;1;3;8;17;22;30;49;eur\n"},
+        {"number 50", "2000054;41;20000712;1;1;2;3;4;5;50;eur\n", ImportFailure::BadNumber, "boule_6", "50"},
+        {"number 0", "2000054;41;20000712;1;1;2;3;4;5;0;eur\n", ImportFailure::BadNumber, "boule_6", "0"},
+        {"number with a letter", "2000054;41;20000712;1;1;2;3;4;5;6a;eur\n", ImportFailure::BadNumber,
+         "boule_6", "6a"},
+        {"empty complementary", "2000054;;20000712;1;1;2;3;4;5;6;eur\n", ImportFailure::BadNumber,
+         "boule_complementaire", ""},
+        {"a number twice", "2000054;6;20000712;1;1;2;3;4;5;6;eur\n", ImportFailure::NumberTwice,
+         "boule_complementaire", "6"},
+        {"too few fields", "2000054;41;20000712;1;1;2;3\n", ImportFailure::TooFewFields, "", ""},
+        {"no such day", "2000054;41;20000230;1;1;2;3;4;5;6;eur\n", ImportFailure::BadDate, "date_de_tirage",
+         "20000230"},
+        {"date not YYYYMMDD", "2000054;41;12/07/2000;1;1;2;3;4;5;6;eur\n", ImportFailure::BadDate,
+         "date_de_tirage", "12/07/2000"},
+        {"before the first draw year", "1975001;41;19751231;1;1;2;3;4;5;6;eur\n", ImportFailure::BadDate,
+         "date_de_tirage", "19751231"},
+        {"after this year", "2009001;41;20090103;1;1;2;3;4;5;6;eur\n", ImportFailure::BadDate,
+         "date_de_tirage", "20090103"},
+        {"draw of the day neither 1 nor 2", "2000054;41;20000712;3;1;2;3;4;5;6;eur\n",
+         ImportFailure::BadDrawOfDay, "1er_ou_2eme_tirage", "3"},
+        {"the same draw twice", "2000053;9;20000708;1;3;8;17;22;30;49;eur\n", ImportFailure::DrawTwice, "",
+         "20000708"},
     };
     TempDir dir;
     const std::string output = dir.Write("loto", "old history\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string history = "untouched";
-        ImportResult r = ConvertOperatorArchive(kHeader + good + c.row, history);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.lineNumber, 3);
-        EXPECT_FALSE(r.message.empty());
+        ImportResult r = ConvertOperatorArchive(kLoto1976, kHeader + good + c.row, history);
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error().line, 3);
+        EXPECT_EQ(r.error().kind, c.kind);
+        EXPECT_EQ(r.error().field, c.field);
+        EXPECT_EQ(r.error().value, c.value);
         EXPECT_EQ(history, "untouched");
 
         std::string archive = dir.Write("archive.csv", kHeader + good + c.row + kRows);
-        r = ImportOperatorArchive(archive, output);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.lineNumber, 3);
+        r = ImportOperatorArchive(kLoto1976, archive, output);
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error().line, 3);
+        EXPECT_EQ(r.error().file, archive);
         EXPECT_EQ(ReadFile(output), "old history\r\n");
     }
     std::size_t files = 0;
@@ -88,19 +103,22 @@ TEST(Import, RowThatIsNotADrawStopsWithItsLineNumberAndWritesNothing) {
     EXPECT_EQ(files, 2u) << "a temporary file was left behind";
 
     std::string history;
-    ImportResult r = ConvertOperatorArchive("date_de_tirage;boule_1\n" + good, history);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.lineNumber, 1) << "a column is missing from the header";
-    EXPECT_FALSE(ConvertOperatorArchive(kHeader, history).ok) << "an archive without a draw";
+    ImportResult r = ConvertOperatorArchive(kLoto1976, "date_de_tirage;boule_1\n" + good, history);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().line, 1) << "a column is missing from the header";
+    EXPECT_EQ(r.error().kind, ImportFailure::NoColumn);
+    EXPECT_EQ(r.error().field, "1er_ou_2eme_tirage");
+    EXPECT_FALSE(ConvertOperatorArchive(kLoto1976, kHeader, history).has_value())
+        << "an archive without a draw";
 }
 
 TEST(Import, OperatorArchiveGivesTheRealHistory) {
     REQUIRE_SHARED_DATA("operator/loto_1976_2008.csv");
     TestServices env;
     const std::string output = env.dir.File("loto");
-    ImportResult r = ImportOperatorArchive(SharedDataPath("operator/loto_1976_2008.csv"), output);
-    ASSERT_TRUE(r.ok) << "line " << r.lineNumber << ": " << r.message;
-    EXPECT_EQ(r.draws, 4858);
+    ImportResult r = ImportOperatorArchive(kLoto1976, SharedDataPath("operator/loto_1976_2008.csv"), output);
+    ASSERT_TRUE(r.has_value()) << "line " << r.error().line << ": " << r.error().value;
+    EXPECT_EQ(*r, 4858);
     EXPECT_TRUE(ReadFile(output) == ReadFile(RealHistoryPath())) << "not the history file, byte for byte";
 }
 
@@ -154,13 +172,14 @@ TEST(Import, OnlyRegularBoundedFilesAreReadOrReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ImportResult r = ImportOperatorArchive(c.archive, c.output);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.file.fault, c.fault) << r.message;
+        const ImportResult r = ImportOperatorArchive(kLoto1976, c.archive, c.output);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind, ImportFailure::File);
+        EXPECT_EQ(r.error().fileError.fault, c.fault) << DescribeFileError(r.error().fileError);
         EXPECT_EQ(ReadFile(output), "TIRAGES\r\n");
     }
-    const ImportResult r = ImportOperatorArchive(archive, output);
-    ASSERT_TRUE(r.ok) << r.message;
+    const ImportResult r = ImportOperatorArchive(kLoto1976, archive, output);
+    ASSERT_TRUE(r) << static_cast<int>(r.error().kind);
     EXPECT_EQ(ReadFile(output), kHistory);
     EXPECT_EQ(ReadFile(dir.File("loto.bak")), "TIRAGES\r\n");
 

@@ -103,10 +103,10 @@ TEST(ZipArchive, RefusedWithTheirCauseAndNothingWritten) {
         SCOPED_TRACE(c.what);
         const std::string zip = env.dir.File("case.zip");
         ASSERT_TRUE(MakeZip(zip, c.zip));
-        ImportResult r = ImportOperatorArchive(zip, output);
-        EXPECT_FALSE(r.ok);
-        ASSERT_TRUE(r.archive.has_value()) << r.message;
-        EXPECT_EQ(r.archive->kind, c.kind) << r.message;
+        ImportResult r = ImportOperatorArchive(kLoto1976, zip, output);
+        ASSERT_FALSE(r);
+        ASSERT_EQ(r.error().kind, ImportFailure::Archive);
+        EXPECT_EQ(r.error().archive.kind, c.kind) << ArchiveFileErrorText(r.error().archive);
         EXPECT_EQ(ReadFile(output), "kept\r\n");
     }
 
@@ -116,9 +116,10 @@ TEST(ZipArchive, RefusedWithTheirCauseAndNothingWritten) {
     std::string flipped = bytes;
     for (std::size_t i = 40; i < 60; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
     for (const std::string& damaged : {flipped, bytes.substr(0, bytes.size() / 2)}) {
-        ImportResult r = ImportOperatorArchive(env.dir.Write("damaged.zip", damaged), output);
-        ASSERT_TRUE(r.archive.has_value()) << r.message;
-        EXPECT_EQ(r.archive->kind, Kind::Corrupt) << r.message;
+        ImportResult r = ImportOperatorArchive(kLoto1976, env.dir.Write("damaged.zip", damaged), output);
+        ASSERT_FALSE(r);
+        ASSERT_EQ(r.error().kind, ImportFailure::Archive);
+        EXPECT_EQ(r.error().archive.kind, Kind::Corrupt);
         EXPECT_EQ(ReadFile(output), "kept\r\n");
     }
 }
@@ -128,8 +129,8 @@ TEST(ZipArchive, ImportsAsItsCsvThroughTheWindowsImportAndTheCompanion) {
     TestServices env;
     const std::string csv = env.dir.Write("archive.csv", kHeader + kRows);
     ASSERT_TRUE(MakeZip(env.dir.File("archive.zip"), {"lisez-moi.txt=bonjour", "archive.csv=@" + csv}));
-    ImportResult r = ImportOperatorArchive(env.dir.File("archive.zip"), env.dir.File("loto"));
-    ASSERT_TRUE(r.ok) << r.message;
+    ImportResult r = ImportOperatorArchive(kLoto1976, env.dir.File("archive.zip"), env.dir.File("loto"));
+    ASSERT_TRUE(r);
     EXPECT_EQ(env.dir.Read("loto"), kHistory);
 
     const std::string profile = env.dir.Write("tirelune.ini", "[GENERAL]\r\nSOURCE=mine\r\n");
@@ -150,9 +151,9 @@ TEST(ZipArchive, TheOperatorsZippedArchiveGivesTheRealHistory) {
     TestServices env;
     ASSERT_TRUE(MakeZip(env.dir.File("loto.zip"),
                         {"loto_1976_2008.csv=@" + SharedDataPath("operator/loto_1976_2008.csv")}));
-    ImportResult r = ImportOperatorArchive(env.dir.File("loto.zip"), env.dir.File("loto"));
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.draws, 4858);
+    ImportResult r = ImportOperatorArchive(kLoto1976, env.dir.File("loto.zip"), env.dir.File("loto"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, 4858);
     EXPECT_TRUE(env.dir.Read("loto") == ReadFile(RealHistoryPath())) << "not the history file, byte for byte";
 }
 

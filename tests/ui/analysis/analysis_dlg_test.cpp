@@ -317,12 +317,12 @@ TEST_F(AnalysisDlg, ChartViewsAndTheirPictures) {
 TEST(AnalysisChart, SvgAndPngShowTheSameChart) {
     TempDir dir;
     TestServices env;
-    CHistory history;
+    CHistory history{kLoto1976};
     env.profile.WriteProfileString("GENERAL", "SOURCE", RealHistoryPath());
-    ASSERT_TRUE(history.LoadHistory(false));
+    ASSERT_TRUE(LoadProfileHistory(history, *App().profile, false));
     std::vector<CDraw*> draws;
     ASSERT_TRUE(SelectPeriodDraws(history, {}, draws));
-    const Analysis figures = Analyse(CopyDrawNumbers(draws));
+    const Analysis figures = Analyse(kLoto1976, CopyDrawNumbers(draws));
     for (ChartKind kind : {ChartKind::Counts, ChartKind::Gaps}) {
         SCOPED_TRACE(kind == ChartKind::Counts ? "counts" : "gaps");
         const std::string png = dir.File("chart.png"), svg = dir.File("chart.svg");

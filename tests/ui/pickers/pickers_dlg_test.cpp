@@ -91,7 +91,7 @@ protected:
     QLineEdit* Result() { return dlg->template control<QLineEdit>(Case::kResultId); }
 
     TestServices env;
-    CHistory history;  // no draws: every number has the same weight
+    CHistory history{kLoto1976};  // no draws: every number has the same weight
     std::unique_ptr<typename Case::Dialog> dlg;
     QLineEdit* field = nullptr;
     CUpDown* arrows = nullptr;
@@ -226,7 +226,7 @@ TEST_F(FlashDlg, SeedIsTheTimePlusTheClickCount) {
         EXPECT_EQ(dlg.clickCount, static_cast<int>(click));
         CSharedRandom expected;
         expected.Seed(1'000'000'000u + click);
-        EXPECT_EQ(dlg.pickText, FormatPickedNumbers(FlashPick(expected, 8)));
+        EXPECT_EQ(dlg.pickText, FormatPickedNumbers(FlashPick(kLoto1976.numbers, expected, 8)));
         EXPECT_EQ(SharedRandom().State(), expected.State());
         picks.push_back(dlg.pickText);
     }
@@ -284,7 +284,7 @@ TEST_F(PronosticDlg, DrawsFromTheGoingSequenceAndTheHistoryPool) {
     EXPECT_EQ(dlg.pool, pool);
     for (int i = 0; i < 3; ++i) {
         dlg.OnCalculate();
-        EXPECT_EQ(dlg.pickText, FormatPickedNumbers(PrognosticPick(expected, pool, 6)));
+        EXPECT_EQ(dlg.pickText, FormatPickedNumbers(PrognosticPick(kLoto1976.numbers, expected, pool, 6)));
     }
     EXPECT_EQ(SharedRandom().State(), expected.State());
 }
@@ -303,7 +303,7 @@ TEST_F(PronosticDlg, FirstOpeningOfARunSeedsFromTheClockUnlessSomethingSeededBef
     auto seededWith = [&](std::uint32_t seed) {
         CSharedRandom expected;
         expected.Seed(seed);
-        return FormatPickedNumbers(PrognosticPick(expected, pool, 6));
+        return FormatPickedNumbers(PrognosticPick(kLoto1976.numbers, expected, pool, 6));
     };
     // A fresh run at two different times: two different first prognostics, each from its clock.
     std::vector<std::string> firsts;
@@ -319,12 +319,12 @@ TEST_F(PronosticDlg, FirstOpeningOfARunSeedsFromTheClockUnlessSomethingSeededBef
     SharedRandom() = CSharedRandom();
     SharedRandom().Seed(99);
     CSharedRandom expected = SharedRandom();
-    EXPECT_EQ(firstPick(), FormatPickedNumbers(PrognosticPick(expected, pool, 6)));
-    EXPECT_EQ(firstPick(), FormatPickedNumbers(PrognosticPick(expected, pool, 6)));
+    EXPECT_EQ(firstPick(), FormatPickedNumbers(PrognosticPick(kLoto1976.numbers, expected, pool, 6)));
+    EXPECT_EQ(firstPick(), FormatPickedNumbers(PrognosticPick(kLoto1976.numbers, expected, pool, 6)));
 }
 
 TEST_F(PronosticDlg, CloseBoxEmptiesTheResultEscapeDoesNot) {
-    CHistory history;
+    CHistory history{kLoto1976};
     CPronosticDlg dlg(history);
     dlg.Create();
     dlg.control<QLineEdit>(IDC_PICK_COUNT)->setText("7");

@@ -2,6 +2,10 @@
 // periods and limits, the download's causes. The core's tests check the values themselves.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include <filesystem>
 
 #include "support/test_support.h"
@@ -101,10 +105,11 @@ TEST(ErrorWords, DownloadCauses) {
     tooSlow.lowSpeedBytes = 1024;
     tooSlow.lowSpeedSeconds = 30;
     DownloadResult broken = result(DownloadError::Broken);
-    broken.detail = "Transferred a partial file";
+    broken.detail = "Transferred a partial file";  // libcurl's words, the companion's only
     broken.curlCode = 18;
     DownloadResult local = result(DownloadError::LocalFile);
-    local.detail = "loto: No space left on device";
+    local.detail = "loto: No space left on device";  // the same
+    local.file = {FileFault::CannotWrite, "loto", ENOSPC, 0};
     DownloadResult rewrite = result(DownloadError::RewritesPast);
     rewrite.differing = 4857;
     rewrite.currentDraws = 4858;
@@ -165,10 +170,13 @@ TEST(ErrorWords, DownloadCauses) {
          "a "
          "été abandonné."},
         {broken,
-         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: Transferred a partial file "
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: le fichier n'a été reçu qu'en "
+         "partie "
          "(libcurl 18)."},
         {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
-        {local, "Le fichier de données n'a pas pu être écrit\u00a0: loto: No space left on device"},
+        {local,
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0loto\u00a0» ne peut être écrit\u00a0: " +
+             std::string(std::strerror(ENOSPC)) + "."},
         {result(DownloadError::Empty), "Le fichier reçu est vide."},
         {result(DownloadError::NotHistory),
          "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un tirage."},
@@ -205,6 +213,89 @@ TEST(ErrorWords, DownloadCauses) {
         EXPECT_EQ(words, c.words);
         EXPECT_EQ(words.find('\n'), std::string::npos);
     }
+}
+
+namespace {
+
+ImportError Import(ImportFailure kind, long line, std::string field, std::string value, long count = 0,
+                   long bound = 0) {
+    ImportError e;
+    e.kind = kind;
+    e.line = line;
+    e.field = std::move(field);
+    e.value = std::move(value);
+    e.count = count;
+    e.bound = bound;
+    return e;
+}
+
+DownloadResult Download(DownloadError error, int curlCode = 0, long reply = 0) {
+    DownloadResult r;
+    r.error = error;
+    r.host = "ftp.example.org";
+    r.curlCode = curlCode;
+    r.responseCode = reply;
+    return r;
+}
+
+}  // namespace
+
+TEST(ErrorWords, ImportFailuresAreFrench) {
+    ImportError busy = Import(ImportFailure::File, 0, "", "");
+    busy.fileError = {FileFault::Busy, "/d/loto", 0, 60};
+    const struct {
+        const char* what;
+        ImportError error;
+        std::string text;
+    } rows[] = {
+        {"a number out of range", Import(ImportFailure::BadNumber, 2, "boule_6", "60", 1, 49),
+         "boule_6 «\u00a060\u00a0» n'est pas un numéro de 1 à 49."},
+        {"a column missing", Import(ImportFailure::NoColumn, 1, "1er_ou_2eme_tirage", ""),
+         "L'en-tête n'a pas de colonne 1er_ou_2eme_tirage."},
+        {"too few fields", Import(ImportFailure::TooFewFields, 3, "", "", 7, 11),
+         "La ligne n'a que 7 champs, il en faut 11."},
+        {"a bad date", Import(ImportFailure::BadDate, 3, "date_de_tirage", "20000230", 1976, 2026),
+         "date_de_tirage «\u00a020000230\u00a0» n'est pas une date de tirage AAAAMMJJ de 1976 à 2026."},
+        {"the draw of the day", Import(ImportFailure::BadDrawOfDay, 3, "1er_ou_2eme_tirage", "3"),
+         "1er_ou_2eme_tirage «\u00a03\u00a0» ne vaut ni 1 ni 2."},
+        {"a number twice", Import(ImportFailure::NumberTwice, 3, "boule_complementaire", "6", 6),
+         "Le numéro 6 sort deux fois."},
+        {"a draw twice", Import(ImportFailure::DrawTwice, 3, "", "20000708", 1),
+         "Le premier tirage du 08/07/2000 figure deux fois."},
+        {"no draw", Import(ImportFailure::NoDraw, 0, "", ""), "L'archive ne contient aucun tirage."},
+        {"the history file held by another writer", busy,
+         "Un autre programme écrit en ce moment «\u00a0/d/loto\u00a0»."},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ImportFailureCause(row.error), row.text) << row.what;
+    // The line goes into message 212, the cause after it.
+    EXPECT_EQ(ImportFailureText("a.csv", rows[0].error),
+              "L'archive «\u00a0a.csv\u00a0» n'a pas pu être importée.\nLigne 2\u00a0: boule_6 "
+              "«\u00a060\u00a0» n'est pas un numéro de 1 "
+              "à 49.\n\nVotre fichier de données n'a pas été modifié.");
+}
+
+TEST(ErrorWords, TransferFailuresAreFrenchWhateverLibcurlSays) {
+    DownloadResult local = Download(DownloadError::LocalFile);
+    local.detail = "/d/loto: cannot replace: Permission denied";  // the companion's words, not shown
+    local.file = {FileFault::CannotReplace, "/d/loto", EACCES, 0};
+    const struct {
+        const char* what;
+        DownloadResult result;
+        std::string text;
+    } transfers[] = {
+        {"a PASV reply curl does not understand", Download(DownloadError::Broken, 13, 227),
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué (réponse 227 du serveur)\u00a0: réponse "
+         "incompréhensible "
+         "du serveur au mode passif (PASV) (libcurl 13)."},
+        {"a code without words of its own", Download(DownloadError::Broken, 99),
+         "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: erreur de transfert (libcurl "
+         "99)."},
+        {"the local file", local,
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0/d/loto\u00a0» ne peut être "
+         "remplacé\u00a0: " +
+             std::string(std::strerror(EACCES)) + "."},
+    };
+    for (const auto& row : transfers) EXPECT_EQ(DownloadFailureCause(row.result), row.text) << row.what;
 }
 
 // The window's words: the moved address says so in French, with the address tried and where

@@ -148,7 +148,12 @@ std::vector<Text> EveryText() {
         e.url = url;
         e.target = "/home/loto2008";
         e.archive = ArchiveFileError{ArchiveFileError::Kind::NoCsv, url, {}, {}, 0};
-        e.line = 12;
+        e.import.kind = ImportFailure::BadNumber;
+        e.import.line = 12;
+        e.import.field = "boule_1";
+        e.import.value = "50";
+        e.import.count = 1;
+        e.import.bound = 49;
         e.detail = "une raison";
         e.differing = 1234;
         e.firstDate = "05/07/2000";

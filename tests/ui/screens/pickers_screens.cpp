@@ -28,8 +28,9 @@ const ScreenRegistrar flash("flash", [](const ScreenContext& context) {
 });
 
 const ScreenRegistrar pronostic("pronostic", [](const ScreenContext& context) {
-    CHistory history;
-    if (!context.history.empty() && history.LoadHistory(false)) RefreshTotals(history.numberList);
+    CHistory history{kLoto1976};
+    if (!context.history.empty() && LoadProfileHistory(history, *App().profile, false))
+        RefreshTotals(history.numberList);
     SharedRandom().Seed(1);
     CPronosticDlg dlg(history);
     dlg.Create();

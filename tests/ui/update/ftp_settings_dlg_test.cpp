@@ -197,7 +197,7 @@ TEST_F(FtpSettingsDialog, ASaveThatFailsIsToldAndTheDialogStays) {
 TEST_F(FtpSettingsDialog, PasswordHintOnlyWhenAPasswordIsStored) {
     env.profile.WriteProfileString("FTP", "FtpHost", "ftp.example.org");
     env.profile.WriteProfileString("FTP", "FtpUser", "loto");
-    keyring.secrets[CFtpPasswordSource::KeyringKey("loto@ftp.example.org")] = kFtpPassword;
+    keyring.secrets["ftp:loto@ftp.example.org"] = kFtpPassword;
     CFtpSettingsDlg dlg;
     dlg.Create();
     auto hint = [&] { return dlg.control<QLineEdit>(IDC_PASSWORD)->placeholderText().toStdString(); };
