@@ -1,5 +1,6 @@
 #include "ui/res/messages.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -105,6 +106,49 @@ std::string CurlCause(int curlCode) {
     }
 }
 
+std::string SystemErrorText(int error) {
+    // strerror speaks the session's language, English in most; the window's causes are French.
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "accès refusé";
+        case ENOENT:
+            return "fichier ou dossier introuvable";
+        case ENOTDIR:
+            return "un élément du chemin n'est pas un dossier";
+        case EISDIR:
+            return "c'est un dossier";
+        case ENOSPC:
+            return "plus de place sur le disque";
+        case EDQUOT:
+            return "quota de disque dépassé";
+        case EROFS:
+            return "système de fichiers en lecture seule";
+        case EBUSY:
+        case ETXTBSY:
+            return "fichier occupé";
+        case ENAMETOOLONG:
+            return "nom trop long";
+        case ELOOP:
+            return "trop de liens symboliques";
+        case EMFILE:
+        case ENFILE:
+            return "trop de fichiers ouverts";
+        case EIO:
+            return "erreur d'entrée-sortie";
+        case EXDEV:
+            return "le fichier est sur un autre système de fichiers";
+        case EFBIG:
+            return "fichier trop grand";
+        case ENOMEM:
+            return "mémoire insuffisante";
+        case EEXIST:
+            return "le fichier existe déjà";
+        default:
+            return "erreur système n°\u00a0" + std::to_string(error);
+    }
+}
+
 std::string FileErrorText(const FileError& e) {
     const std::string name = "«\u00a0" + e.fileName + "\u00a0»";
     std::string text;
@@ -147,9 +191,9 @@ std::string FileErrorText(const FileError& e) {
         case FileFault::Cancelled:
             return "L'attente de " + name + " a été annulée.";
         case FileFault::NoPrevious:
-            return "Aucun historique précédent n'est gardé (\u00a0" + name + " est absent).";
+            return "Aucun historique précédent n'est gardé (" + name + " est absent).";
     }
-    if (e.osError) text += "\u00a0: " + std::string(std::strerror(e.osError));
+    if (e.osError) text += "\u00a0: " + SystemErrorText(e.osError);
     return text + ".";
 }
 

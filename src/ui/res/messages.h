@@ -41,6 +41,8 @@ std::string GroupThousands(long long n);
 // libcurl's result code in French words.
 std::string CurlCause(int curlCode);
 // What is wrong with a file, in one sentence.
+// An errno value in French words, for the causes the window shows.
+std::string SystemErrorText(int error);
 std::string FileErrorText(const FileError& error);
 // A draw as "05/07/2000 (3 - 8 - 17 - 22 - 30 - 41, complémentaire 9)".
 std::string DrawKeyText(const DrawKey& draw);

@@ -175,8 +175,8 @@ TEST(ErrorWords, DownloadCauses) {
          "(libcurl 18)."},
         {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
         {local,
-         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0loto\u00a0» ne peut être écrit\u00a0: " +
-             std::string(std::strerror(ENOSPC)) + "."},
+         "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0loto\u00a0» ne peut être écrit\u00a0: "
+         "plus de place sur le disque."},
         {result(DownloadError::Empty), "Le fichier reçu est vide."},
         {result(DownloadError::NotHistory),
          "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un tirage."},
@@ -292,8 +292,7 @@ TEST(ErrorWords, TransferFailuresAreFrenchWhateverLibcurlSays) {
          "99)."},
         {"the local file", local,
          "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0/d/loto\u00a0» ne peut être "
-         "remplacé\u00a0: " +
-             std::string(std::strerror(EACCES)) + "."},
+         "remplacé\u00a0: accès refusé."},
     };
     for (const auto& row : transfers) EXPECT_EQ(DownloadFailureCause(row.result), row.text) << row.what;
 }
