@@ -128,7 +128,12 @@ Result<std::string, ArchiveFileError> CsvOfArchiveFile(const std::string& path, 
     using Kind = ArchiveFileError::Kind;
     // O_NONBLOCK: a FIFO must not hold the open; it is refused just below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return Fail(Error(Kind::Unreadable, path, {}, std::strerror(errno)));
+    if (fd < 0) {
+        const int saved = errno;
+        ArchiveFileError error = Error(Kind::Unreadable, path, {}, std::strerror(saved));
+        error.osError = saved;
+        return Fail(error);
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -146,7 +151,9 @@ Result<std::string, ArchiveFileError> CsvOfArchiveFile(const std::string& path, 
         if (n < 0) {
             const int saved = errno;
             ::close(fd);
-            return Fail(Error(Kind::Unreadable, path, {}, std::strerror(saved)));
+            ArchiveFileError error = Error(Kind::Unreadable, path, {}, std::strerror(saved));
+            error.osError = saved;
+            return Fail(error);
         }
         if (n == 0) break;
         if (static_cast<long long>(bytes.size()) + n > maxBytes) {  // it grew while read

@@ -29,6 +29,7 @@ struct ArchiveFileError {
     std::string member;  // the member at fault, when one is
     std::string detail;
     long long limit = 0;  // the cap, for the sizes
+    int osError = 0;      // errno, for Unreadable
 };
 
 // Whether bytes start as a zip archive does.

@@ -45,29 +45,17 @@ std::vector<Draw> Draws(const std::vector<std::string_view>& lines, const Archiv
     return draws;
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes, bool& exists, std::string& error) {
+// The history's bytes, or none and exists false when there is no file yet. A history of a
+// million draws takes 40 MB: the bound is far past that.
+Result<void, FileError> ReadHistory(const std::string& path, std::string& bytes, bool& exists) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        exists = false;
-        if (errno == ENOENT) return true;
-        error = path + " : " + std::strerror(errno);
-        return false;
-    }
-    exists = true;
-    if (!S_ISREG(st.st_mode)) {
-        error = path + " : not a regular file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (!in || !(content << in.rdbuf()) || in.bad()) {
-        // An empty file makes operator<< fail without any fault.
-        if (in && st.st_size == 0) return true;
-        error = path + " : " + std::strerror(errno ? errno : EIO);
-        return false;
-    }
-    bytes = content.str();
-    return true;
+    bytes.clear();
+    exists = ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+    if (!exists) return {};
+    Result<std::string, FileError> read = ReadRegularFile(path, std::size_t{1} << 30);
+    if (!read) return Fail(read.error());
+    bytes = std::move(*read);
+    return {};
 }
 
 }  // namespace
@@ -136,11 +124,9 @@ Result<UpdateSummary, UpdateError> CWebUpdate::PrepareFromZip(const std::string&
         return Fail(error);
     }
 
-    std::string readError;
-    current_.clear();
-    if (!ReadWhole(target_, current_, currentExists_, readError)) {
+    if (Result<void, FileError> read = ReadHistory(target_, current_, currentExists_); !read) {
         UpdateError error = Error(Kind::HistoryUnreadable);
-        error.detail = readError;
+        error.file = read.error();
         return Fail(error);
     }
     const std::vector<std::string_view> receivedLines = Lines(received);
@@ -231,9 +217,9 @@ Result<UpdateSummary, UpdateError> CWebUpdate::Commit(bool allowRewrite, const L
     CHistoryLock lock(target_);
     if (Result<void, FileError> locked = TakeLock(lock, wait); !locked) return fileError(locked.error());
     // A draw saved by hand since the comparison must not be lost.
-    std::string now, readError;
+    std::string now;
     bool exists = false;
-    if (!ReadWhole(target_, now, exists, readError) || exists != currentExists_ || now != current_)
+    if (!ReadHistory(target_, now, exists) || exists != currentExists_ || now != current_)
         return Fail(Error(Kind::ChangedMeanwhile));
     const std::string& text = summary_.differing ? rewritten_ : extended_;
     try {
@@ -286,7 +272,7 @@ std::string UpdateErrorText(const UpdateError& e) {
                    e.detail + "\")";
             break;
         case Kind::HistoryUnreadable:
-            text = "the history file cannot be read: " + e.detail;
+            text = "the history file cannot be read: " + DescribeFileError(e.file);
             break;
         case Kind::PastChanged:
             text = std::to_string(e.differing) +

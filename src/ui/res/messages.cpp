@@ -407,13 +407,13 @@ std::string ArchiveRefusalText(const ArchiveFileError& e) {
     const std::string cap = GroupThousands(e.limit / (1024 * 1024)) + "\u00a0Mio";
     switch (e.kind) {
         case Kind::Unreadable:
-            return "Le fichier ne peut être lu" + std::string(kColon) + e.detail + ".";
+            return "Le fichier ne peut être lu" + std::string(kColon) + SystemErrorText(e.osError) + ".";
         case Kind::NotRegular:
             return "Ce nom n'est pas celui d'un fichier ordinaire (répertoire, tube, périphérique ...).";
         case Kind::FileTooLarge:
             return "Le fichier dépasse la taille permise de " + cap + ".";
         case Kind::Corrupt:
-            return "L'archive zip est endommagée ou illisible" + std::string(kColon) + e.detail + ".";
+            return "L'archive zip est endommagée ou illisible.";
         case Kind::MemberTooLarge:
             return "Le fichier " + Quoted(e.member) + " de l'archive zip dépasserait " + cap +
                    " une fois décompressé.";
@@ -482,8 +482,8 @@ std::string WebFetchFailureCause(const FetchError& e) {
         case Kind::Cancelled:
             return "Le téléchargement a été annulé.";
         case Kind::Broken:
-            return "Le téléchargement depuis " + Quoted(e.url) + " a échoué" + kColon + e.detail +
-                   " (libcurl " + std::to_string(e.curlCode) + ").";
+            return "Le téléchargement depuis " + Quoted(e.url) + " a échoué" + kColon +
+                   CurlCause(e.curlCode) + ".";
     }
     return {};
 }
@@ -508,7 +508,7 @@ std::string WebUpdateFailureCause(const UpdateError& e) {
             return "Votre fichier de données " + Quoted(e.target) + " n'est pas un historique de ce jeu" +
                    kColon + "il n'a pas été modifié.";
         case Kind::HistoryUnreadable:
-            return "Votre fichier de données ne peut être lu" + std::string(kColon) + e.detail + ".";
+            return "Votre fichier de données ne peut être lu" + std::string(kColon) + FileErrorText(e.file);
         case Kind::PastChanged:
             return "L'archive de la Française des Jeux donne autrement " + GroupThousands(e.differing) +
                    " tirage(s) déjà connu(s), le premier du " + e.firstDate + kColon +
