@@ -20,7 +20,8 @@ namespace {
 // In the order --help lists them.
 const CliCommand* const kCommands[] = {&kCheckCommand,  &kDownloadCommand, &kDrawsCommand, &kFairnessCommand,
                                        &kImportCommand, &kNumbersCommand,  &kOddsCommand,  &kPairsCommand,
-                                       &kPickCommand,   &kRestoreCommand,  &kStatsCommand, &kSummaryCommand};
+                                       &kPickCommand,   &kRestoreCommand,  &kStatsCommand, &kSummaryCommand,
+                                       &kUpdateCommand};
 
 const CliCommand* FindCommand(const std::string& name) {
     for (const CliCommand* command : kCommands)

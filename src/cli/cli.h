@@ -113,6 +113,11 @@ extern const CliCommand kPickCommand;      // pick_command.cpp
 extern const CliCommand kRestoreCommand;   // restore_command.cpp
 extern const CliCommand kStatsCommand;     // stats_command.cpp
 extern const CliCommand kSummaryCommand;   // summary_command.cpp
+extern const CliCommand kUpdateCommand;    // update_command.cpp
+
+struct ImportError;
+// The companion's words for a failed import, without its line (import_command.cpp).
+std::string ImportFailureReason(const ImportError& error);
 
 // text as it may be printed: control characters (C0, DEL, C1, raw or in UTF-8) written as
 // \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.

@@ -201,6 +201,16 @@ ImportResult ImportOperatorArchive(const Game& game, const std::string& archiveP
         return refused(target.error());
     Result<std::string, FileError> archive = ReadRegularFile(archivePath, kMaxArchiveBytes);
     if (!archive) return refused(archive.error());
+    if (LooksLikeZip(*archive)) {
+        Result<std::string, ArchiveFileError> csv = CsvFromZip(*archive, archivePath);
+        if (!csv) {
+            ImportError error = Error(ImportFailure::Archive);
+            error.file = archivePath;
+            error.archive = csv.error();
+            return Fail(std::move(error));
+        }
+        *archive = std::move(*csv);
+    }
     std::string history;
     ImportResult result = ConvertOperatorArchive(game, *archive, history);
     if (!result) {

@@ -10,6 +10,7 @@
 #include "base/game.h"
 #include "base/history_lock.h"
 #include "base/result.h"
+#include "core/update/operator_archive.h"
 
 // The largest archive read: the operator's whole archive is under 1 MiB.
 inline constexpr std::size_t kMaxArchiveBytes = 64u << 20;
@@ -28,9 +29,11 @@ enum class ImportFailure {
     NumberTwice,   // count: the number
     NoDraw,        // a header and no row
     DrawTwice,     // value: the date YYYYMMDD, count: the draw of the day (1 or 2)
+    Archive,       // archive: the archive's zip refused before any line was read
 };
 struct ImportError : CoreError<ImportFailure> {
-    FileError fileError;  // for File
+    FileError fileError;       // for File
+    ArchiveFileError archive;  // for Archive
 };
 // The draws written.
 using ImportResult = Result<int, ImportError>;
@@ -40,7 +43,8 @@ using ImportResult = Result<int, ImportError>;
 // that is not a valid draw; historyText is then left as it was.
 ImportResult ConvertOperatorArchive(const Game& game, std::string_view archive, std::string& historyText);
 
-// Converts the archive file (a regular file of at most kMaxArchiveBytes) and puts the history
+// Converts the archive file (a regular file of at most kMaxArchiveBytes: the CSV, or a zip
+// holding it) and puts the history
 // in place of outputPath under the history's lock, the replaced file kept as "<name>.bak".
 // outputPath is replaced only when the whole archive converted and the new file is complete.
 ImportResult ImportOperatorArchive(const Game& game, const std::string& archivePath,

@@ -340,6 +340,8 @@ std::string ImportFailureCause(const ImportError& e) {
     switch (e.kind) {
         case ImportFailure::File:
             return FileErrorText(e.fileError);
+        case ImportFailure::Archive:
+            return ArchiveRefusalText(e.archive);
         case ImportFailure::Empty:
             return "L'archive est vide.";
         case ImportFailure::NoColumn:
@@ -383,4 +385,169 @@ bool AskToStorePassword() {
 
 void SayPasswordNotStored() {
     App().messages->MessageBox(LoadString(IDS_KEYRING_WRITE_FAILED), MB_OK | MB_ICONEXCLAMATION);
+}
+
+namespace {
+
+// The no-break space before a colon.
+const char* const kColon = "\u00a0: ";
+
+std::string WhereToSetTheAddress() {
+    return "L'adresse de l'archive se règle dans la fenêtre de mise à jour, ou par la clé LotoArchiveUrl de "
+           "la "
+           "section [WEB] du fichier de réglages.";
+}
+
+std::string AddressMayHaveChanged(const std::string& url, const std::string& what) {
+    return "La Française des Jeux a peut-être changé l'adresse de son archive" + std::string(kColon) + what +
+           "\nAdresse essayée" + kColon + url + "\n" + WhereToSetTheAddress();
+}
+
+}  // namespace
+
+std::string ArchiveRefusalText(const ArchiveFileError& e) {
+    using Kind = ArchiveFileError::Kind;
+    const std::string cap = GroupThousands(e.limit / (1024 * 1024)) + "\u00a0Mio";
+    switch (e.kind) {
+        case Kind::Unreadable:
+            return "Le fichier ne peut être lu" + std::string(kColon) + SystemErrorText(e.osError) + ".";
+        case Kind::NotRegular:
+            return "Ce nom n'est pas celui d'un fichier ordinaire (répertoire, tube, périphérique ...).";
+        case Kind::FileTooLarge:
+            return "Le fichier dépasse la taille permise de " + cap + ".";
+        case Kind::Corrupt:
+            return "L'archive zip est endommagée ou illisible.";
+        case Kind::MemberTooLarge:
+            return "Le fichier " + Quoted(e.member) + " de l'archive zip dépasserait " + cap +
+                   " une fois décompressé.";
+        case Kind::PathInName:
+            return "Le fichier " + Quoted(e.member) +
+                   " de l'archive zip porte un chemin de répertoire, ce qu'une archive de la Française des "
+                   "Jeux "
+                   "ne fait pas.";
+        case Kind::SeveralCsv:
+            return "L'archive zip contient plusieurs fichiers CSV (" + Quoted(e.detail) + ", " +
+                   Quoted(e.member) + ")" + kColon + "elle doit n'en contenir qu'un.";
+        case Kind::NoCsv:
+            return "L'archive zip ne contient aucun fichier CSV.";
+        case Kind::Encrypted:
+            return "Le fichier " + Quoted(e.member) + " de l'archive zip est chiffré.";
+    }
+    return {};
+}
+
+std::string WebFetchFailureCause(const FetchError& e) {
+    using Kind = FetchError::Kind;
+    const std::string site = "Le serveur de " + Quoted(e.url);
+    switch (e.kind) {
+        case Kind::BadAddress:
+            return "L'adresse " + Quoted(e.url) + " n'est pas une adresse https://.\n" +
+                   WhereToSetTheAddress();
+        case Kind::HostNotFound:
+            return site + " est introuvable" + kColon + "ce nom est inconnu.";
+        case Kind::ConnectionRefused:
+            return site + " refuse la connexion ou ne peut être joint.";
+        case Kind::ServerSilent:
+            return site + " ne répond pas (rien en " + std::to_string(e.connectTimeout) + "\u00a0s).";
+        case Kind::TlsFailed:
+            return "La connexion chiffrée avec " + Quoted(e.url) + " a échoué" + kColon +
+                   "son certificat n'a pas pu être vérifié (autorité de certification "
+                   "privée" +
+                   kColon + "réglage CaFile de la section [WEB]).";
+        case Kind::CaFileUnreadable:
+            return "Le fichier de l'autorité de certification (réglage CaFile de la section [WEB]) ne peut "
+                   "être lu.";
+        case Kind::HttpStatus:
+            if (AddressMayHaveMoved(e))
+                return AddressMayHaveChanged(
+                    e.url, "le serveur n'y a plus de fichier (réponse " + std::to_string(e.status) + ").");
+            return site + " a répondu par une erreur (réponse " + std::to_string(e.status) + ").";
+        case Kind::InsecureRedirect:
+            return site + " renvoie vers " + Quoted(e.detail) + ", qui n'est pas une adresse https://" +
+                   kColon + "Tirelune ne la suit pas.";
+        case Kind::NotZip:
+            return AddressMayHaveChanged(
+                e.url, std::string("on y trouve ") +
+                           (e.contentType.rfind("text/html", 0) == 0 ? "une page web" : "un fichier") +
+                           " au lieu d'une archive zip" +
+                           (e.finalUrl.empty() ? "" : ", après un renvoi vers " + e.finalUrl) + ".");
+        case Kind::TooLarge:
+            return "Le fichier du serveur dépasse la taille permise de " + GroupThousands(e.maxBytes) +
+                   " octets (réglage MaxBytes de la section [WEB])" + kColon +
+                   "le téléchargement a été arrêté.";
+        case Kind::TooSlow:
+            return "Le transfert était trop lent (moins de " + GroupThousands(e.lowSpeedBytes) +
+                   " octets par seconde pendant " + std::to_string(e.lowSpeedSeconds) + "\u00a0s)" + kColon +
+                   "il a été abandonné.";
+        case Kind::TooLong:
+            return "Le transfert a duré plus de " + std::to_string(e.maxSeconds) +
+                   "\u00a0s (réglage MaxSeconds de la section [WEB])" + kColon + "il a été abandonné.";
+        case Kind::Cancelled:
+            return "Le téléchargement a été annulé.";
+        case Kind::Broken:
+            return "Le téléchargement depuis " + Quoted(e.url) + " a échoué" + kColon +
+                   CurlCause(e.curlCode) + ".";
+    }
+    return {};
+}
+
+std::string WebUpdateFailureCause(const UpdateError& e) {
+    using Kind = UpdateError::Kind;
+    switch (e.kind) {
+        case Kind::Fetch:
+            return WebFetchFailureCause(e.fetch);
+        case Kind::Archive:
+            if (AddressMayHaveMoved(e)) return AddressMayHaveChanged(e.url, ArchiveRefusalText(e.archive));
+            return "L'archive reçue de " + Quoted(e.url) + " est refusée" + kColon +
+                   ArchiveRefusalText(e.archive);
+        case Kind::NotThisGame:
+            return AddressMayHaveChanged(
+                e.url, "l'archive zip qu'on y trouve n'est pas celle des tirages de ce jeu.");
+        case Kind::BadRow:
+            return "L'archive reçue de " + Quoted(e.url) + " est refusée" + kColon +
+                   (e.import.line > 0 ? "ligne " + GroupThousands(e.import.line) + ", " : std::string()) +
+                   ImportFailureCause(e.import);
+        case Kind::OtherHistory:
+            return "Votre fichier de données " + Quoted(e.target) + " n'est pas un historique de ce jeu" +
+                   kColon + "il n'a pas été modifié.";
+        case Kind::HistoryUnreadable:
+            return "Votre fichier de données ne peut être lu" + std::string(kColon) + FileErrorText(e.file);
+        case Kind::PastChanged:
+            return "L'archive de la Française des Jeux donne autrement " + GroupThousands(e.differing) +
+                   " tirage(s) déjà connu(s), le premier du " + e.firstDate + kColon +
+                   "votre fichier de données n'a pas été modifié.";
+        case Kind::ChangedMeanwhile:
+            return "Votre fichier de données a changé pendant la mise à jour" + std::string(kColon) +
+                   "recommencez-la.";
+        case Kind::LocalFile:
+            return "Le fichier de données n'a pas pu être écrit" + std::string(kColon) +
+                   FileErrorText(e.file);
+    }
+    return {};
+}
+
+std::string WebUpdateDoneText(const UpdateSummary& s) {
+    if (s.UpToDate())
+        return "Votre fichier de données est déjà à jour" + std::string(kColon) +
+               "son dernier tirage est celui du " + s.newestDate + ".";
+    std::string text =
+        s.added == 1 ? "1 tirage a été ajouté" : GroupThousands(s.added) + " tirages ont été ajoutés";
+    text += ", le plus récent du " + s.newestDate + ".";
+    if (s.differing)
+        text += "\n" + GroupThousands(s.differing) +
+                " tirage(s) déjà connu(s) ont été remplacés par ceux de "
+                "l'archive.";
+    return text;
+}
+
+std::string WebUpdatePastChangedQuestion(const UpdateSummary& s) {
+    std::string text = "L'archive de la Française des Jeux donne autrement " + GroupThousands(s.differing) +
+                       " tirage(s) de votre fichier de données, le premier du " + s.firstDate + "\u00a0:\n";
+    text += "votre fichier" + std::string(kColon) + (s.firstKnown.empty() ? "(absent)" : s.firstKnown) + "\n";
+    text +=
+        "l'archive" + std::string(kColon) + (s.firstReceived.empty() ? "(absent)" : s.firstReceived) + "\n\n";
+    text +=
+        "Voulez-vous remplacer ces tirages par ceux de l'archive\u00a0? Votre fichier actuel sera gardé "
+        "en .bak.";
+    return text;
 }

@@ -10,6 +10,9 @@
 #include "core/stats/statistics.h"
 #include "core/update/download.h"
 #include "core/update/import.h"
+#include "core/update/operator_archive.h"
+#include "core/update/web_fetch.h"
+#include "core/update/web_update.h"
 
 // Message 102, with the reason when the name is no regular file, or message 195.
 std::string LoadFailureText(const LoadError& error);
@@ -50,6 +53,18 @@ std::string HostProblemText(HostProblem problem);
 // The cause of a failed download in one line.
 std::string DownloadFailureCause(const DownloadResult& result);
 
+// Why the operator's archive (a CSV, or a zip holding it) was refused, in one sentence.
+std::string ArchiveRefusalText(const ArchiveFileError& error);
+// Why the fetch of the operator's archive failed; a moved address says so, with the address
+// tried and where to set another.
+std::string WebFetchFailureCause(const FetchError& error);
+// Why the update from the operator's site failed, as WebFetchFailureCause for a fetch.
+std::string WebUpdateFailureCause(const UpdateError& error);
+// What an update did: the draws added and the newest one's date, or that the history was
+// up to date already.
+std::string WebUpdateDoneText(const UpdateSummary& summary);
+// The question before the past is rewritten as the archive tells it (default: No).
+std::string WebUpdatePastChangedQuestion(const UpdateSummary& summary);
 // What failed with a file, in one sentence.
 std::string FileFailureCause(const FileError& error);
 

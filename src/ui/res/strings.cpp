@@ -200,7 +200,7 @@ const std::vector<std::pair<int, std::string>>& Entries() {
         {208, "À &propos de Tirelune ..."},
         // The other ways to a history file.
         {209, "Importer l'archive officielle du Loto"},
-        {210, "Archives du Loto (*.csv);;Tous les fichiers (*)"},
+        {210, "Archives du Loto (*.csv *.zip);;Tous les fichiers (*)"},
         {211,
          "L'archive «\u00a0%s\u00a0» est importée\u00a0: %s tirages.\nElle est maintenant votre fichier de "
          "données «\u00a0%s\u00a0»."},
@@ -223,7 +223,8 @@ const std::vector<std::pair<int, std::string>>& Entries() {
          "Le guide de l'utilisateur est introuvable.\nIl est installé avec le programme, dans "
          "%s."},
         {218,
-         "Importe l'archive officielle (fichier CSV) des tirages du Loto publiée par la Française des Jeux."},
+         "Importe l'archive officielle (fichier CSV, ou zip qui le contient) des tirages du Loto publiée par "
+         "la Française des Jeux."},
         {219,
          "Remplace votre fichier de données par l'historique complet du Loto 6/49 fourni avec Tirelune "
          "(4\u00a0858 tirages, du 19/05/1976 au 04/10/2008)."},

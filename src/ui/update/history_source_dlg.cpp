@@ -15,12 +15,12 @@
 
 namespace {
 
-// The archive's history text, or empty when it cannot be read or converted (the import then
-// reports why).
+// The archive's history text (the CSV, or the one in its zip), or empty when it cannot be read
+// or converted (the import then reports why).
 std::string ConvertedArchive(const std::string& archivePath) {
-    const Result<std::string, FileError> archive = ReadRegularFile(archivePath, kMaxArchiveBytes);
+    Result<std::string, ArchiveFileError> csv = CsvOfArchiveFile(archivePath, kMaxArchiveBytes);
     std::string history;
-    return !archive || !ConvertOperatorArchive(kLoto1976, *archive, history) ? std::string() : history;
+    return !csv || !ConvertOperatorArchive(kLoto1976, *csv, history) ? std::string() : history;
 }
 
 }  // namespace

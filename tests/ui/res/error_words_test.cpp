@@ -304,3 +304,35 @@ TEST(ErrorWords, TransferFailuresAreFrenchWhateverLibcurlSays) {
     };
     for (const auto& row : transfers) EXPECT_EQ(DownloadFailureCause(row.result), row.text) << row.what;
 }
+
+// The window's words: the moved address says so in French, with the address tried and where
+// to set another.
+TEST(WebUpdate, WindowWordsTheCauses) {
+    UpdateError moved;
+    moved.kind = UpdateError::Kind::Fetch;
+    moved.url = moved.fetch.url = "https://media.example/loto.zip";
+    moved.fetch.kind = FetchError::Kind::HttpStatus;
+    moved.fetch.status = 404;
+    const std::string text = WebUpdateFailureCause(moved);
+    for (const char* word :
+         {"https://media.example/loto.zip", "404", "l'adresse", "changé", "LotoArchiveUrl"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+
+    UpdateError changed;
+    changed.kind = UpdateError::Kind::PastChanged;
+    changed.differing = 2;
+    changed.firstDate = "05/07/2000";
+    EXPECT_NE(WebUpdateFailureCause(changed).find("05/07/2000"), std::string::npos);
+
+    UpdateSummary none;
+    none.newestDate = "24/07/2024";
+    EXPECT_NE(WebUpdateDoneText(none).find("déjà à jour"), std::string::npos) << WebUpdateDoneText(none);
+    UpdateSummary added;
+    added.added = 3;
+    added.newestDate = "29/07/2024";
+    EXPECT_NE(WebUpdateDoneText(added).find("29/07/2024"), std::string::npos) << WebUpdateDoneText(added);
+
+    ArchiveFileError encrypted{ArchiveFileError::Kind::Encrypted, "loto.zip", "loto.csv", {}, 0};
+    EXPECT_NE(ArchiveRefusalText(encrypted).find("chiffré"), std::string::npos)
+        << ArchiveRefusalText(encrypted);
+}

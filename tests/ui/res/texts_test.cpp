@@ -121,6 +121,53 @@ std::vector<Text> EveryText() {
     for (LoadError::Kind kind : {LoadError::Kind::CannotOpen, LoadError::Kind::Directory,
                                  LoadError::Kind::NotRegular, LoadError::Kind::OutOfMemory})
         texts.push_back({"load failure", LoadFailureText(LoadError{kind, "/home/loto", 0})});
+    // The refusals of an archive, and the update's causes and outcomes.
+    for (int k = 0; k <= static_cast<int>(ArchiveFileError::Kind::Encrypted); ++k) {
+        const ArchiveFileError e{static_cast<ArchiveFileError::Kind>(k), "loto.zip", "loto.csv", "autre.csv",
+                                 67108864};
+        texts.push_back({"archive refusal " + std::to_string(k), ArchiveRefusalText(e)});
+    }
+    const std::string url = "https://media.example/loto.zip";
+    for (int k = 0; k <= static_cast<int>(FetchError::Kind::Broken); ++k)
+        for (long status : {404L, 500L}) {
+            FetchError e;
+            e.kind = static_cast<FetchError::Kind>(k);
+            e.url = url;
+            e.status = status;
+            e.contentType = "text/html";
+            e.detail = "http://media.example/loto.zip";
+            e.maxBytes = 67108864;
+            e.lowSpeedBytes = 1024;
+            e.lowSpeedSeconds = e.connectTimeout = 30;
+            e.maxSeconds = 600;
+            texts.push_back({"fetch cause " + std::to_string(k), WebFetchFailureCause(e)});
+        }
+    for (int k = 1; k <= static_cast<int>(UpdateError::Kind::LocalFile); ++k) {
+        UpdateError e;
+        e.kind = static_cast<UpdateError::Kind>(k);
+        e.url = url;
+        e.target = "/home/loto2008";
+        e.archive = ArchiveFileError{ArchiveFileError::Kind::NoCsv, url, {}, {}, 0};
+        e.import.kind = ImportFailure::BadNumber;
+        e.import.line = 12;
+        e.import.field = "boule_1";
+        e.import.value = "50";
+        e.import.count = 1;
+        e.import.bound = 49;
+        e.detail = "une raison";
+        e.differing = 1234;
+        e.firstDate = "05/07/2000";
+        texts.push_back({"update cause " + std::to_string(k), WebUpdateFailureCause(e)});
+    }
+    UpdateSummary summary;
+    summary.newestDate = "24/07/2024";
+    texts.push_back({"update done, none", WebUpdateDoneText(summary)});
+    summary.added = 1234;
+    summary.differing = 2;
+    summary.firstDate = "05/07/2000";
+    texts.push_back({"update done", WebUpdateDoneText(summary)});
+    // The lines of the draw that differs are shown as the files hold them; here without them.
+    texts.push_back({"update question", WebUpdatePastChangedQuestion(summary)});
     texts.push_back({"message 147", CannotWriteHistoryText("/home/loto")});
     texts.push_back({"message 107", DrawsRangeText(OutOfRange{1, 4858})});
     return texts;

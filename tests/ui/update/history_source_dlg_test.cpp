@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "support/https_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "ui/main/main_dlg.h"
@@ -93,7 +94,7 @@ TEST_F(Sources, ImportReplacesTheHistoryAndEndsWithOk) {
     Press(IDC_IMPORT);
     ASSERT_EQ(env.files.asked.size(), 1u);
     EXPECT_EQ(env.files.asked[0].caption, LoadString(IDS_IMPORT_CAPTION));
-    EXPECT_NE(env.files.asked[0].filters.at(0).find("(*.csv)"), std::string::npos);
+    EXPECT_NE(env.files.asked[0].filters.at(0).find("(*.csv *.zip)"), std::string::npos);
     EXPECT_EQ(ReadFile(local), kImported);
     EXPECT_EQ(OnlyMessage().text, FormatString(IDS_IMPORT_DONE, "archive.csv", "2", local.c_str()));
     EXPECT_EQ(OnlyMessage().type, MB_OK | MB_ICONINFORMATION);
@@ -153,6 +154,35 @@ TEST_F(Sources, ImportGivenUpOrFailedLeavesTheFileAndTheChooser) {
     EXPECT_EQ(env.messages.shown[1].text.find("Ligne"), std::string::npos);
     EXPECT_EQ(ReadFile(local), old);
     EXPECT_EQ(dlg.result(), 0);
+}
+
+// The zip as the operator's site gives it imports as its CSV; one that is refused says why in
+// French and changes nothing.
+TEST_F(Sources, ImportTakesTheZipAsDownloaded) {
+    REQUIRE_HTTPS_SERVER();
+    const std::string old = HistoryText({"1976XXX;19760519;1;31;15;33;27;36;48;34"});
+    WriteFile(local, old);
+    const std::string csv = env.dir.Write("loto.csv", kArchive);
+    ASSERT_TRUE(MakeZip(env.dir.File("escape.zip"), {"../loto.csv=@" + csv}));
+    env.files.script.push_back(env.dir.File("escape.zip"));
+    Press(IDC_IMPORT);
+    EXPECT_TRUE(
+        ShownOnce(env.messages,
+                  FormatString(IDS_IMPORT_FAILED, "escape.zip",
+                               "Le fichier «\u00a0../loto.csv\u00a0» de l'archive zip porte un chemin de "
+                               "répertoire, ce qu'une archive de la Française des Jeux ne fait pas."),
+                  MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(ReadFile(local), old);
+    EXPECT_EQ(dlg.result(), 0);
+
+    ASSERT_TRUE(MakeZip(env.dir.File("loto.zip"), {"loto.csv=@" + csv}));
+    env.files.script.push_back(env.dir.File("loto.zip"));
+    Press(IDC_IMPORT);
+    // The draw of 1976 that the zip's archive lacks is asked about, as for a CSV.
+    ASSERT_EQ(env.messages.shown.size(), 3u);
+    EXPECT_EQ(env.messages.shown[1].text, FormatString(IDS_IMPORT_ASK, local.c_str(), "1", "loto.zip"));
+    EXPECT_EQ(ReadFile(local), kImported);
+    EXPECT_EQ(dlg.result(), IDOK);
 }
 
 TEST_F(Sources, ImportOfTheOperatorArchiveGivesTheShippedHistory) {
