@@ -4,10 +4,13 @@
 #include <ostream>
 
 #include "base/game2008.h"
+#include "base/replace_file.h"
 #include "base/services.h"
 #include "cli/cli.h"
 #include "core/update/archive_import.h"
 #include "core/update/download.h"
+#include "core/update/import.h"
+#include "core/update/operator_archive.h"
 
 namespace {
 
@@ -27,7 +30,59 @@ std::string Quoted(const std::string& value) {
     return "\"" + PrintableText(value) + "\"";
 }
 
+// An operand read: the CSV as it is, or the one CSV member of the operator's zip. A zip
+// refused gives its cause in text.
+Result<OperatorArchive, std::string> ReadArchiveOperand(const std::string& path, LotoGame given) {
+    Result<std::string, FileError> bytes = ReadRegularFile(path, kLargestArchive);
+    if (!bytes) {
+        ArchiveError e;
+        e.kind = ArchiveError::Kind::File;
+        e.file = path;
+        e.fileError = bytes.error();
+        return Fail(ArchiveErrorText(e, given));
+    }
+    if (LooksLikeZip(*bytes)) {
+        Result<std::string, ArchiveFileError> csv = CsvFromZip(*bytes, path);
+        if (!csv) return Fail(PrintableText(path) + ": " + PrintableText(ArchiveFileErrorText(csv.error())));
+        *bytes = std::move(*csv);
+    }
+    auto read = ReadOperatorArchive(*bytes, path);
+    if (!read) return Fail(ArchiveErrorText(read.error(), given));
+    return std::move(*read);
+}
+
 }  // namespace
+
+std::string ImportFailureReason(const ImportError& e) {
+    const std::string quoted = "\"" + e.value + "\"";
+    switch (e.kind) {
+        case ImportFailure::File:
+            return DescribeFileError(e.fileError);
+        case ImportFailure::Empty:
+            return "the archive is empty";
+        case ImportFailure::NoColumn:
+            return "no column " + e.field + " in the header";
+        case ImportFailure::TooFewFields:
+            return "only " + std::to_string(e.count) + " fields, " + std::to_string(e.bound) + " needed";
+        case ImportFailure::BadDate:
+            return e.field + " " + quoted + " is not a draw date YYYYMMDD from " + std::to_string(e.count) +
+                   " to this year";
+        case ImportFailure::BadDrawOfDay:
+            return e.field + " " + quoted + " is neither 1 nor 2";
+        case ImportFailure::BadNumber:
+            return e.field + " " + quoted + " is not a number from " + std::to_string(e.count) + " to " +
+                   std::to_string(e.bound);
+        case ImportFailure::NumberTwice:
+            return "the number " + std::to_string(e.count) + " comes out twice";
+        case ImportFailure::NoDraw:
+            return "the archive holds no draw";
+        case ImportFailure::DrawTwice:
+            return "a second row for draw " + std::to_string(e.count) + " of " + e.value;
+        case ImportFailure::Archive:
+            return ArchiveFileErrorText(e.archive);
+    }
+    return {};
+}
 
 std::string ArchiveErrorText(const ArchiveError& e, LotoGame wanted) {
     using Kind = ArchiveError::Kind;
@@ -76,8 +131,8 @@ int RunImport(CliContext& context, const CliArgs& args) {
     std::vector<OperatorArchive> archives;
     const LotoGame given = context.game == &kLoto2008 ? LotoGame::Game2008 : LotoGame::Game1976;
     for (const std::string& path : args.operands) {
-        auto read = ReadOperatorArchiveFile(path);
-        if (!read) return context.Fail(ArchiveErrorText(read.error(), given) + "; nothing written");
+        auto read = ReadArchiveOperand(path, given);
+        if (!read) return context.Fail(read.error() + "; nothing written");
         archives.push_back(std::move(*read));
     }
     auto merged = MergeArchives(archives, context.gameGiven ? &given : nullptr);

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/https_server.h"
 #include "support/test_support.h"
 
 namespace {
@@ -372,4 +373,38 @@ TEST_F(Game2008Cli, ImportOfSeveralArchivesAndItsRefusals) {
         r.err,
         "tirelune-cli import: " + bad +
             ", line 2, column 7 (boule_3): the number 41 comes out twice in the draw; nothing written\n");
+}
+
+TEST_F(Game2008Cli, ImportTakesTheOperatorsZipsOfEitherGame) {
+    TempDir dir;
+    const std::string a = FixturePath("operator2008/");
+    const std::string old = FixturePath("operator1976/loto_1976_2008.csv");
+    ASSERT_TRUE(MakeZip(dir.File("loto_201911.zip"), {"loto_201911.csv=@" + a + "loto_201911.csv"}));
+    ASSERT_TRUE(MakeZip(dir.File("loto2017.zip"), {"loto2017.csv=@" + a + "loto2017.csv"}));
+    ASSERT_TRUE(MakeZip(dir.File("loto.zip"), {"loto.csv=@" + old}));
+    ASSERT_TRUE(MakeZip(dir.File("escape.zip"), {"../loto.csv=@" + old}));
+    // A zip and its CSV make the same file, and zips mix with CSV files.
+    for (const auto& [zips, csvs] : {std::pair<std::vector<std::string>, std::vector<std::string>>{
+                                         {dir.File("loto_201911.zip"), dir.File("loto2017.zip")},
+                                         {a + "loto_201911.csv", a + "loto2017.csv"}},
+                                     {{dir.File("loto.zip")}, {old}}}) {
+        std::vector<std::string> fromZip{"import"}, fromCsv{"import"};
+        fromZip.insert(fromZip.end(), zips.begin(), zips.end());
+        fromCsv.insert(fromCsv.end(), csvs.begin(), csvs.end());
+        fromZip.insert(fromZip.end(), {"--output", dir.File("from_zip")});
+        fromCsv.insert(fromCsv.end(), {"--output", dir.File("from_csv")});
+        ProcessResult z = RunCli(fromZip, {}, dir.path());
+        ProcessResult c = RunCli(fromCsv, {}, dir.path());
+        ASSERT_EQ(z.exitCode, 0) << z.err;
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        EXPECT_EQ(z.out.substr(0, z.out.find(" written")), c.out.substr(0, c.out.find(" written")));
+        EXPECT_EQ(dir.Read("from_zip"), dir.Read("from_csv"));
+    }
+    ProcessResult r =
+        RunCli({"import", dir.File("loto2017.zip"), dir.File("escape.zip"), "--output", dir.File("escaped")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("tirelune-cli import: " + dir.File("escape.zip") + ": "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("; nothing written\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::ifstream(dir.File("escaped")).good());
 }
