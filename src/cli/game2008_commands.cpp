@@ -298,6 +298,7 @@ void TakeGrid2008(const CliArgs& args, bool chanceToo, NumberSet& grid, NumberSe
 
 const CliCommand* FindCommand2008(const std::string& name) {
     if (name == kImportCommand.name) return &kImportCommand;
+    if (name == kUpdateCommand.name) return &kUpdateCommand;
     for (const CliCommand& command : kCommands)
         if (name == command.name) return &command;
     return nullptr;
@@ -306,4 +307,5 @@ const CliCommand* FindCommand2008(const std::string& name) {
 void PrintCommands2008(std::ostream& out) {
     for (const CliCommand& command : kCommands)
         out << "  " << command.synopsis << "\n      " << command.summary << "\n";
+    out << "  " << kUpdateCommand.synopsis << "\n      " << kUpdateCommand.summary << "\n";
 }

@@ -2,9 +2,11 @@
 #include <ostream>
 
 #include "base/dates.h"
+#include "base/game2008.h"
 #include "base/services.h"
 #include "cli/arguments.h"
 #include "cli/cli.h"
+#include "core/update/archive_import.h"
 #include "core/update/download.h"
 #include "core/update/web_update.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 // The cause in the companion's words: the import's own for an archive that does not import.
 std::string UpdateFailure(const UpdateError& e) {
+    if (e.kind == UpdateError::Kind::BadRow && e.archiveRow)
+        return "the archive of \"" + e.url + "\": " + ArchiveErrorText(*e.archiveRow, LotoGame::Game2008);
     if (e.kind == UpdateError::Kind::BadRow)
         return "the archive of \"" + e.url + "\"" +
                (e.import.line > 0 ? ", line " + std::to_string(e.import.line) : std::string()) + ": " +
@@ -20,9 +24,16 @@ std::string UpdateFailure(const UpdateError& e) {
 }
 
 int RunUpdate(CliContext& context, const CliArgs& args) {
+    // The operator publishes the archive of the game since 2008 only: the 6/49 game's draws
+    // ended in 2008 and are all in its history already.
+    if (context.game != &kLoto2008)
+        return context.Fail(
+            "the 6/49 game ended in 2008 and its history is complete; the operator's archive on its web "
+            "site is the game since 2008's: tirelune-cli --game 2008 update");
     const WebSettings settings = ReadWebSettings(*App().profile);
-    const std::string target = AbsolutePath(context.HistoryName());
-    const ArchiveGame game = Loto1976Archive(LocalYear(App().clock->Now()));
+    const std::string target = AbsolutePath(
+        context.historyPath.empty() ? std::string(kLoto2008.defaultHistoryName) : context.historyPath);
+    const ArchiveGame game = Loto2008Archive(LocalYear(App().clock->Now()));
     Result<UpdateSummary, UpdateError> result = UpdateFromWeb(
         game, settings, target, args.Has("--allow-rewrite"), nullptr, context.LockWaitFor(target));
     if (!result) return context.Fail(PrintableText(UpdateFailure(result.error())));
@@ -50,7 +61,8 @@ const CliOption kUpdateOptions[] = {{"--allow-rewrite", CliOption::Value::None}}
 extern const CliCommand kUpdateCommand{
     "update",
     "update [--allow-rewrite]",
-    "adds to the history file the new draws of the operator's archive at LotoArchiveUrl of section [WEB] "
+    "with --game 2008 only: adds to the history file the new draws of the operator's archive at "
+    "LotoArchiveUrl of section [WEB] "
     "(HTTPS); a past told otherwise by the archive is taken only with --allow-rewrite; the previous "
     "file is kept as NAME.bak",
     {.options = kUpdateOptions},

@@ -62,13 +62,54 @@ Result<void, FileError> ReadHistory(const std::string& path, std::string& bytes,
 
 ArchiveGame Loto1976Archive(int currentYear) {
     ArchiveGame game;
-    game.convert = [](std::string_view csv, std::string& history) {
-        return ConvertOperatorArchive(kLoto1976, csv, history);
+    game.convert = [](std::string_view csv, const std::string&, std::string& history, UpdateError& error) {
+        const ImportResult imported = ConvertOperatorArchive(kLoto1976, csv, history);
+        if (imported) return true;
+        const ImportFailure why = imported.error().kind;
+        error.kind = why == ImportFailure::NoColumn || why == ImportFailure::Empty
+                         ? UpdateError::Kind::NotThisGame
+                         : UpdateError::Kind::BadRow;
+        error.import = imported.error();
+        return false;
     };
     game.drawKey = [currentYear](std::string_view line) -> std::string {
         if (!IsValidDrawLine(kLoto1976, line, currentYear)) return {};
         const std::vector<std::string_view> fields = Split(line, ';');
         return std::string(fields[1]) + ";" + std::string(fields[2]);
+    };
+    game.keyDate = [](const std::string& key) {
+        return key.size() < 8 ? key : key.substr(6, 2) + "/" + key.substr(4, 2) + "/" + key.substr(0, 4);
+    };
+    return game;
+}
+
+ArchiveGame Loto2008Archive(int currentYear) {
+    ArchiveGame game;
+    game.convert = [](std::string_view csv, const std::string& name, std::string& history,
+                      UpdateError& error) {
+        using AK = ArchiveError::Kind;
+        const LotoGame wanted = LotoGame::Game2008;
+        Result<MergedHistory, ArchiveError> merged = [&]() -> Result<MergedHistory, ArchiveError> {
+            Result<OperatorArchive, ArchiveError> read = ReadOperatorArchive(csv, name);
+            if (!read) return Fail(read.error());
+            return MergeArchives({std::move(*read)}, &wanted);
+        }();
+        if (merged) {
+            history = std::move(merged->text);
+            return true;
+        }
+        const AK why = merged.error().kind;
+        error.kind = why == AK::UnknownHeader || why == AK::Empty || why == AK::OtherGame
+                         ? UpdateError::Kind::NotThisGame
+                         : UpdateError::Kind::BadRow;
+        error.archiveRow = merged.error();
+        return false;
+    };
+    // One draw a day: the date orders and names it.
+    game.drawKey = [currentYear](std::string_view line) -> std::string {
+        const std::optional<FullDraw2008> draw = ParseDraw2008Line(line, currentYear);
+        if (!draw) return {};
+        return std::to_string(draw->draw.day);
     };
     game.keyDate = [](const std::string& key) {
         return key.size() < 8 ? key : key.substr(6, 2) + "/" + key.substr(4, 2) + "/" + key.substr(0, 4);
@@ -115,14 +156,8 @@ Result<UpdateSummary, UpdateError> CWebUpdate::PrepareFromZip(const std::string&
         return Fail(error);
     }
     std::string received;
-    const ImportResult imported = game_.convert(*csv, received);
-    if (!imported) {
-        const ImportFailure why = imported.error().kind;
-        UpdateError error = Error(
-            why == ImportFailure::NoColumn || why == ImportFailure::Empty ? Kind::NotThisGame : Kind::BadRow);
-        error.import = imported.error();
+    if (UpdateError error = Error(Kind::BadRow); !game_.convert(*csv, settings_.archiveUrl, received, error))
         return Fail(error);
-    }
 
     if (Result<void, FileError> read = ReadHistory(target_, current_, currentExists_); !read) {
         UpdateError error = Error(Kind::HistoryUnreadable);
@@ -264,8 +299,8 @@ std::string UpdateErrorText(const UpdateError& e) {
             text = "the zip archive of \"" + e.url + "\" holds no archive of this game";
             break;
         case Kind::BadRow:
-            text = "the archive of \"" + e.url + "\", line " + std::to_string(e.import.line) +
-                   ", does not import";
+            text = "the archive of \"" + e.url + "\", line " +
+                   std::to_string(e.archiveRow ? e.archiveRow->line : e.import.line) + ", does not import";
             break;
         case Kind::OtherHistory:
             text = "the history file " + e.target + " is not one of this game (its first line: \"" +

@@ -11,24 +11,11 @@
 
 #include "base/history_lock.h"
 #include "base/result.h"
+#include "core/update/archive_import.h"
 #include "core/update/download.h"
 #include "core/update/import.h"
 #include "core/update/operator_archive.h"
 #include "core/update/web_fetch.h"
-
-// What the update needs of a game: its import, and how to read its history's draw lines.
-struct ArchiveGame {
-    // The history text (header line, draws oldest first, CR LF) of the operator's CSV text.
-    std::function<ImportResult(std::string_view csv, std::string& history)> convert;
-    // The key that orders a draw line and names its draw, such as "19760519;1"; empty for a
-    // line that is no draw of the game.
-    std::function<std::string(std::string_view line)> drawKey;
-    // The date of a key, DD/MM/YYYY.
-    std::function<std::string(const std::string& key)> keyDate;
-};
-
-// The 6/49 game's import and history lines.
-ArchiveGame Loto1976Archive(int currentYear);
 
 struct UpdateError {
     enum class Kind {
@@ -48,13 +35,33 @@ struct UpdateError {
     FetchError fetch;
     ArchiveFileError archive;
     FileError file;
-    ImportError import;
+    ImportError import;                      // the 6/49 game's import
+    std::optional<ArchiveError> archiveRow;  // the game since 2008's, for NotThisGame and BadRow
     std::string detail;
     long differing = 0;
     std::string firstDate;      // the first draw that differs, DD/MM/YYYY
     std::string firstKnown;     // its line in the history file, empty when it lacks it
     std::string firstReceived;  // its line from the archive, empty when the archive lacks it
 };
+
+// What the update needs of a game: its import, and how to read its history's draw lines.
+struct ArchiveGame {
+    // The history text (header line, draws oldest first, CR LF) of the operator's CSV text;
+    // false with error's kind (NotThisGame or BadRow) and cause set when it does not import.
+    std::function<bool(std::string_view csv, const std::string& name, std::string& history,
+                       UpdateError& error)>
+        convert;
+    // The key that orders a draw line and names its draw, such as "19760519;1"; empty for a
+    // line that is no draw of the game.
+    std::function<std::string(std::string_view line)> drawKey;
+    // The date of a key, DD/MM/YYYY.
+    std::function<std::string(const std::string& key)> keyDate;
+};
+
+// The 6/49 game's import and history lines.
+ArchiveGame Loto1976Archive(int currentYear);
+// The game since 2008's: the merging import of its archives, its history's draw lines.
+ArchiveGame Loto2008Archive(int currentYear);
 
 // A 404, a page or a zip without this game's archive where the archive should be: the
 // operator may have moved its files, and another address may be set.

@@ -1,5 +1,6 @@
 // The operator's zip archives, their fetch over HTTPS from a real server on 127.0.0.1 and the
 // update of the history from them, through the core and through the companion.
+#include <algorithm>
 #include <filesystem>
 
 #include "core/update/import.h"
@@ -33,7 +34,7 @@ const std::string kChangedRows =
     "2000051;20000701;1;7;11;12;13;44;45;2;eur\n";
 
 std::string CurrentArchive() {
-    return FixturePath("operator/loto_201911.csv");
+    return FixturePath("operator2008/loto_201911.csv");
 }
 
 // The archives the server offers, made once per test in its folder.
@@ -364,53 +365,111 @@ TEST(WebUpdate, RefusalsLeaveTheHistoryAsItWas) {
     EXPECT_EQ(ReadFile(target), kHistory);
 }
 
-TEST(UpdateCommand, AddsTheNewDrawsOrSaysWhy) {
+// The companion's update of the game since 2008 on the shipped history, from the operator's real
+// archive: up to date, then one new draw, a changed past, and the addresses that hold no archive.
+TEST(UpdateCommand, TheGameSince2008FromTheRealArchive) {
     REQUIRE_HTTPS_SERVER();
     Site site;
     TempDir dir;
-    dir.Write("loto", kHistory);
+    const std::string shipped = ReadFile(std::string(TIRELUNE_SOURCE_DIR) + "/data/loto2008");
+    const long draws = std::count(shipped.begin(), shipped.end(), '\n') - 1;
+    std::string archive = ReadFile(CurrentArchive());
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    // A draw of 27/07/2024 before the newest one, as the operator would add it.
+    const std::size_t first = archive.find('\n') + 1;
+    const std::string newest = archive.substr(first, archive.find('\n', first) + 1 - first);
+    site.root.Write("loto_new.csv", archive.substr(0, first) +
+                                        replaced(newest, "20244089;MERCREDI;24/07/2024;23/09/2024;",
+                                                 "20244090;SAMEDI  ;27/07/2024;26/09/2024;") +
+                                        archive.substr(first));
+    // The draw of 22/07/2024 with two winners at rank 2 instead of one.
+    site.root.Write("loto_changed.csv",
+                    replaced(archive, "22/07/2024;21/09/2024;49;35;25;27;42;9;25-27-35-42-49+9;0;21000000;1;",
+                             "22/07/2024;21/09/2024;49;35;25;27;42;9;25-27-35-42-49+9;0;21000000;2;"));
+    ASSERT_TRUE(
+        MakeZip(site.root.File("loto_new.zip"), {"loto_201911.csv=@" + site.root.File("loto_new.csv")}));
+    ASSERT_TRUE(MakeZip(site.root.File("loto_changed.zip"),
+                        {"loto_201911.csv=@" + site.root.File("loto_changed.csv")}));
+    ASSERT_TRUE(MakeZip(site.root.File("loto_1976.zip"),
+                        {"loto_1976_2008.csv=@" + FixturePath("operator1976/loto_1976_2008.csv")}));
+    dir.Write("loto2008", shipped);
     auto settings = [&](const std::string& path, bool trusted = true) {
         dir.Write("tirelune.ini", "[WEB]\r\nLotoArchiveUrl=" + site.Url(path) + "\r\n" +
                                       (trusted ? "CaFile=" + TlsCertificate().caFile + "\r\n" : "") +
                                       "LowSpeedSeconds=2\r\nConnectTimeout=5\r\n");
     };
-    settings("rows.zip");
-    ProcessResult r = RunCliIn(dir, "loto", {"update"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "already up to date: 3 draws, the newest on 08/07/2000\n");
+    const auto update = [&](std::vector<std::string> more = {}) {
+        std::vector<std::string> args{"--game", "2008", "update"};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunCliIn(dir, "loto2008", args);
+    };
 
-    settings("new.zip", false);
-    r = RunCliIn(dir, "loto", {"update"});
+    settings("loto_201911.zip");
+    ProcessResult r = update();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "already up to date: " + std::to_string(draws) + " draws, the newest on 24/07/2024\n");
+    EXPECT_FALSE(fs::exists(dir.File("loto2008.bak")));
+
+    // The 6/49 game's draws ended in 2008: no update for it.
+    r = RunCliIn(dir, "loto2008", {"update"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("the 6/49 game ended in 2008"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--game 2008 update"), std::string::npos) << r.err;
+
+    settings("loto_new.zip", false);
+    r = update();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("certificate could not be verified"), std::string::npos) << r.err;
-    EXPECT_EQ(dir.Read("loto"), kHistory);
+    EXPECT_EQ(dir.Read("loto2008"), shipped);
 
-    settings("new.zip");
-    r = RunCliIn(dir, "loto", {"update"});
+    settings("loto_new.zip");
+    r = update();
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "1 draw added, the newest on 08/07/2000; 4 draws in " + dir.File("loto") +
-                         " (the previous file kept as " + dir.File("loto") + ".bak)\n");
-    EXPECT_EQ(dir.Read("loto"), kHistory + kNewLine);
+    EXPECT_EQ(r.out, "1 draw added, the newest on 27/07/2024; " + std::to_string(draws + 1) + " draws in " +
+                         dir.File("loto2008") + " (the previous file kept as " + dir.File("loto2008") +
+                         ".bak)\n");
+    const std::string added = dir.Read("loto2008");
+    ASSERT_EQ(added.substr(0, shipped.size()), shipped);
+    EXPECT_EQ(added.substr(shipped.size(), 18), "20244090;20240727;");
+    EXPECT_EQ(std::count(added.begin() + shipped.size(), added.end(), '\n'), 1);
+    EXPECT_EQ(dir.Read("loto2008.bak"), shipped);
+    r = update();
+    EXPECT_EQ(r.out,
+              "already up to date: " + std::to_string(draws + 1) + " draws, the newest on 27/07/2024\n");
 
-    dir.Write("loto", kHistory);
-    settings("changed.zip");
-    r = RunCliIn(dir, "loto", {"update"});
+    dir.Write("loto2008", shipped);
+    settings("loto_changed.zip");
+    r = update();
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("1 known draw(s) differ"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("--allow-rewrite"), std::string::npos) << r.err;
-    EXPECT_EQ(dir.Read("loto"), kHistory);
-    r = RunCliIn(dir, "loto", {"update", "--allow-rewrite"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(dir.Read("loto.bak"), kHistory);
-
-    settings("loto_202501.zip");
-    r = RunCliIn(dir, "loto", {"update"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("answered 404 for \"" + site.Url("loto_202501.zip") + "\""), std::string::npos)
+    EXPECT_NE(r.err.find("1 known draw(s) differ in the operator's archive, the first on 22/07/2024"),
+              std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("the operator's address may have changed"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("LotoArchiveUrl in section [WEB]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--allow-rewrite"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.Read("loto2008"), shipped);
+    r = update({"--allow-rewrite"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 76),
+              "1 known draws rewritten as the archive gives them, the first on 22/07/2024; ");
+    EXPECT_EQ(dir.Read("loto2008.bak"), shipped);
+    EXPECT_EQ(dir.Read("loto2008"), replaced(shipped, ";0/,1/19296530,53/", ";0/,2/19296530,53/"));
 
-    r = RunCliIn(dir, "loto", {"update", "--now"});
+    dir.Write("loto2008", shipped);
+    for (const std::string path : {"loto_202501.zip", "page", "loto_1976.zip"}) {
+        SCOPED_TRACE(path);
+        settings(path);
+        r = update();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("\"" + site.Url(path) + "\""), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the operator's address may have changed"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("LotoArchiveUrl in section [WEB]"), std::string::npos) << r.err;
+        EXPECT_EQ(dir.Read("loto2008"), shipped);
+    }
+
+    r = update({"--now"});
     EXPECT_EQ(r.exitCode, 2);
 }
