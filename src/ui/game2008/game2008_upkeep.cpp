@@ -6,11 +6,14 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 
@@ -18,11 +21,13 @@
 #include "base/text.h"
 #include "core/update/archive_import.h"
 #include "core/update/shipped_history.h"
+#include "core/update/web_update.h"
 #include "ui/common/table_export.h"
 #include "ui/game2008/game2008_dlg.h"
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
+#include "ui/update/download_progress_dlg.h"
 #include "ui/update/history_lock_dlg.h"
 #include "ui/update/history_source_dlg.h"
 #include "ui/update/update_dlg.h"
@@ -136,16 +141,16 @@ void CUpdate2008Dlg::BuildMessageMap(MessageMap& map) {
     map.OnClicked(IDC_U8_MANUAL, [this] { changed = OnManualEntry() || changed; });
     map.OnClicked(IDC_U8_LIST, [this] { OnDrawList(); });
     map.OnClicked(IDC_U8_DOWNLOAD, [this] { changed = OnDownload() || changed; });
+    map.OnClicked(IDC_U8_WEB, [this] { changed = OnWebUpdate() || changed; });
 }
 
 bool CUpdate2008Dlg::OnInitDialog() {
     CDialog::OnInitDialog();
     for (int id : {IDC_U8_STATUS}) control<QLabel>(id)->setWordWrap(true);
-    const std::pair<int, int> tips[] = {{IDC_U8_IMPORT, IDS_G8_TIP_IMPORT},
-                                        {IDC_U8_SHIPPED, IDS_G8_TIP_SHIPPED},
-                                        {IDC_U8_MANUAL, IDS_G8_TIP_MANUAL},
-                                        {IDC_U8_LIST, IDS_G8_TIP_DRAW_LIST},
-                                        {IDC_U8_DOWNLOAD, IDS_G8_TIP_DOWNLOAD}};
+    const std::pair<int, int> tips[] = {
+        {IDC_U8_IMPORT, IDS_G8_TIP_IMPORT},     {IDC_U8_SHIPPED, IDS_G8_TIP_SHIPPED},
+        {IDC_U8_MANUAL, IDS_G8_TIP_MANUAL},     {IDC_U8_LIST, IDS_G8_TIP_DRAW_LIST},
+        {IDC_U8_DOWNLOAD, IDS_G8_TIP_DOWNLOAD}, {IDC_U8_WEB, IDS_G8_TIP_WEB_UPDATE}};
     for (auto [id, tip] : tips) GetDlgItem(id)->setToolTip(Q(LoadString(tip)));
     control<QLabel>(IDC_U8_STATUS)
         ->setText(Q(FormatString(IDS_G8_FILE_STATUS, CGame2008Dlg::HistoryPath().c_str(),
@@ -224,6 +229,62 @@ void CUpdate2008Dlg::OnDrawList() {
 
 bool CUpdate2008Dlg::OnDownload() {
     return DownloadHistoryCommand(kLoto2008, CGame2008Dlg::HistoryPath(), this);
+}
+
+bool CUpdate2008Dlg::OnWebUpdate() {
+    const WebSettings settings = ReadWebSettings(*App().profile);
+    const std::string target = CGame2008Dlg::HistoryPath();
+    CWebUpdate update(Loto2008Archive(LocalYear(App().clock->Now())), settings, target);
+    // The fetch runs on its own thread; a quick one ends before any progress window shows.
+    DownloadProgress progress;
+    std::future<Result<UpdateSummary, UpdateError>> fetch =
+        std::async(std::launch::async, [&update, &progress] { return update.Prepare(&progress); });
+    {
+        CWaitCursor wait;
+        fetch.wait_for(std::chrono::milliseconds(300));
+    }
+    auto done = [&fetch] { return fetch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    if (!done()) {
+        CDownloadProgressDlg progressDlg(progress, done, QUrl(Q(settings.archiveUrl)).host().toStdString(),
+                                         this);
+        progressDlg.DoModal();
+    }
+    Result<UpdateSummary, UpdateError> result = [&fetch] {
+        CWaitCursor wait;  // after "Annuler", curl stops within a second
+        return fetch.get();
+    }();
+    auto fail = [](const UpdateError& error) {
+        App().messages->MessageBox(WebUpdateFailureCause(error), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
+    if (!result) {
+        if (result.error().kind == UpdateError::Kind::Fetch &&
+            result.error().fetch.kind == FetchError::Kind::Cancelled)
+            return false;
+        return fail(result.error());
+    }
+    bool rewrite = false;
+    if (result->differing) {
+        if (App().messages->MessageBox(WebUpdatePastChangedQuestion(*result),
+                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return false;
+        rewrite = true;
+    }
+    if (!result->UpToDate()) {
+        // Another writer (a download, an entry) is waited for in its window.
+        CHistoryLock lock(target);
+        if (Result<void, FileError> locked = LockHistoryForWriting(lock, this); !locked) {
+            SayLockFailure(locked.error());
+            return false;
+        }
+        LockWait held;
+        held.take = [](CHistoryLock&) -> Result<void, FileError> { return {}; };  // ours, taken above
+        CWaitCursor wait;
+        result = update.Commit(rewrite, held);
+        if (!result) return fail(result.error());
+    }
+    App().messages->MessageBox(WebUpdateDoneText(*result), MB_OK | MB_ICONINFORMATION);
+    return result->written;
 }
 
 CManualEntry2008Dlg::CManualEntry2008Dlg(QWidget* parent) : CDialog(kManualEntry2008Template, parent) {}

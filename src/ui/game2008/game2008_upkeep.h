@@ -22,6 +22,9 @@ public:
     bool OnManualEntry();
     void OnDrawList();
     bool OnDownload();
+    // The operator's archive fetched (progress and "Annuler" in their window), a changed past
+    // asked about, what was added said.
+    bool OnWebUpdate();
 
     bool changed = false;  // the history file on disk changed
 

@@ -195,7 +195,7 @@ const DialogTemplate kPick2008Template{
     }};
 
 const DialogTemplate kUpdate2008Template{
-    402, "Mise à jour de vos données (Loto depuis 2008)", 260, 178,
+    402, "Mise à jour de vos données (Loto depuis 2008)", 260, 222,
     {
         {kNoId, Ctl::Static,
          "Importez les archives officielles des tirages publiées par la Française des Jeux (fichiers CSV, "
@@ -213,8 +213,14 @@ const DialogTemplate kUpdate2008Template{
          "réglé dans «\u00a0Serveur FTP ...\u00a0».",
          {7, 98, 246, 18}},
         {IDC_U8_DOWNLOAD, Ctl::PushButton, "&Télécharger ...", {7, 118, 118, 14}, TabStop},
-        {IDC_U8_STATUS, Ctl::Static, "", {7, 138, 246, 18}},
-        {2, Ctl::PushButton, "Fermer", {203, 158, 50, 14}, TabStop},
+        {kNoId, Ctl::Static,
+         "Ou ajoutez à votre fichier les nouveaux tirages de l'archive publiée sur le site de la "
+         "Française des Jeux.",
+         {7, 140, 246, 18}},
+        {IDC_U8_WEB, Ctl::PushButton, "&Mettre à jour depuis le site de la Française des Jeux",
+         {7, 160, 246, 14}, TabStop},
+        {IDC_U8_STATUS, Ctl::Static, "", {7, 182, 246, 18}},
+        {2, Ctl::PushButton, "Fermer", {203, 202, 50, 14}, TabStop},
     }};
 
 const DialogTemplate kManualEntry2008Template{

@@ -213,6 +213,7 @@ enum : int {
     IDC_U8_LIST = 4043,
     IDC_U8_DOWNLOAD = 4044,
     IDC_U8_STATUS = 4045,
+    IDC_U8_WEB = 4046,
 };
 
 // Manual entry of the game since 2008, 403 (1 "Enregistrer", 2 "Fermer").

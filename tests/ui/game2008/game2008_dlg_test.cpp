@@ -20,12 +20,14 @@
 
 #include "core/history/history2008.h"
 #include "support/ftp_server.h"
+#include "support/https_server.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "ui/game2008/game2008_analysis.h"
 #include "ui/game2008/game2008_dlg.h"
 #include "ui/game2008/game2008_upkeep.h"
 #include "ui/game2008/pick2008_dlg.h"
+#include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
 
@@ -633,3 +635,84 @@ TEST_F(Game2008Window, GeometryNothingCut) {
 }
 
 }  // namespace
+
+// The update from the operator's site: what was added said, a changed past asked about with
+// "Non" by default, a source that moved named, and "Annuler" in the progress window.
+TEST_F(Game2008Window, WebUpdateAddsSaysAsksAndCancels) {
+    REQUIRE_HTTPS_SERVER();
+    const std::string shipped = ReadFile(kShipped);
+    const std::string target = env.dir.Write("loto2008", shipped);
+    UseHistory(target);
+    TempDir served;
+    HttpsServer server(served.path());
+    const std::string archive = ReadFile(kArchives + "loto_201911.csv");
+    const std::size_t first = archive.find('\n') + 1;
+    std::string newest = archive.substr(first, archive.find('\n', first) + 1 - first);
+    newest.replace(0, 40, "20244090;SAMEDI  ;27/07/2024;26/09/2024;");
+    std::string changed = archive;
+    const std::string rank2 = "25-27-35-42-49+9;0;21000000;1;";
+    ASSERT_NE(changed.find(rank2), std::string::npos);
+    changed.replace(changed.find(rank2), rank2.size(), "25-27-35-42-49+9;0;21000000;2;");
+    served.Write("new.csv", archive.substr(0, first) + newest + archive.substr(first));
+    served.Write("changed.csv", changed);
+    ASSERT_TRUE(MakeZip(served.File("real.zip"), {"loto_201911.csv=@" + kArchives + "loto_201911.csv"}));
+    ASSERT_TRUE(MakeZip(served.File("new.zip"), {"loto_201911.csv=@" + served.File("new.csv")}));
+    ASSERT_TRUE(MakeZip(served.File("changed.zip"), {"loto_201911.csv=@" + served.File("changed.csv")}));
+    env.profile.WriteProfileString("WEB", "CaFile", TlsCertificate().caFile);
+    env.profile.WriteProfileString("WEB", "LowSpeedSeconds", "30");
+    auto from = [&](const std::string& path) {
+        env.profile.WriteProfileString("WEB", "LotoArchiveUrl", server.Url(path));
+        env.messages.shown.clear();
+    };
+    History2008 history;
+    CUpdate2008Dlg dlg(history);
+    dlg.Create();
+    auto press = [&] { QTest::mouseClick(dlg.control<QPushButton>(IDC_U8_WEB), Qt::LeftButton); };
+
+    from("real.zip");
+    press();
+    EXPECT_TRUE(ShownOnce(env.messages,
+                          "Votre fichier de données est déjà à jour\u00a0: son dernier tirage est celui du "
+                          "24/07/2024.",
+                          MB_OK | MB_ICONINFORMATION));
+    EXPECT_FALSE(dlg.changed);
+
+    from("changed.zip");
+    env.messages.Answer(IDNO);
+    press();
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_TRUE(ShownWith(env.messages, {"le premier du 22/07/2024"}));
+    EXPECT_EQ(ReadFile(target), shipped);
+    EXPECT_FALSE(dlg.changed);
+
+    from("loto_202501.zip");
+    press();
+    EXPECT_TRUE(ShownWith(env.messages, {server.Url("loto_202501.zip")}));
+    EXPECT_EQ(ReadFile(target), shipped);
+
+    from("new.zip");
+    press();
+    EXPECT_TRUE(ShownOnce(env.messages, "1 tirage a été ajouté, le plus récent du 27/07/2024.",
+                          MB_OK | MB_ICONINFORMATION));
+    EXPECT_TRUE(dlg.changed);
+    EXPECT_EQ(ReadFile(target).substr(0, shipped.size()), shipped);
+    EXPECT_EQ(ReadFile(target + ".bak"), shipped);
+
+    // A transfer that trickles: its progress shown, then "Annuler" ends it and keeps the file.
+    const std::string before = ReadFile(target);
+    from("slow");
+    std::string shown;
+    ScriptedModal modal([&](CDialog& progress) {
+        auto* label = progress.control<QLabel>(IDC_PROGRESS_RECEIVED);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("sur"); }, 10000));
+        shown = label->text().toStdString();
+        QTest::mouseClick(progress.control<QPushButton>(IDCANCEL), Qt::LeftButton);
+        return 0;
+    });
+    press();
+    EXPECT_EQ(modal.opened.size(), 1u);
+    EXPECT_NE(shown.find("sur " + GroupThousands(1000000)), std::string::npos) << shown;
+    EXPECT_TRUE(NoneShown(env.messages));
+    EXPECT_EQ(ReadFile(target), before);
+}
