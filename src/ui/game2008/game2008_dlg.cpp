@@ -130,6 +130,10 @@ void CGame2008Dlg::BuildMenuBar(MenuBarBuilder& menus) {
         CFtpSettingsDlg dlg(this);
         dlg.DoModal();
     });
+    menus.Item(LoadString(IDS_G8_MENU_ARCHIVE_URL), [this] {
+        CArchiveUrl2008Dlg dlg(this);
+        dlg.DoModal();
+    });
 }
 
 bool CGame2008Dlg::OnInitDialog() {

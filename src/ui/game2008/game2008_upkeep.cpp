@@ -287,6 +287,38 @@ bool CUpdate2008Dlg::OnWebUpdate() {
     return result->written;
 }
 
+CArchiveUrl2008Dlg::CArchiveUrl2008Dlg(QWidget* parent) : CDialog(kArchiveUrl2008Template, parent) {}
+
+void CArchiveUrl2008Dlg::BuildMessageMap(MessageMap& map) {
+    map.OnClicked(IDC_W8_TEST, [this] { OnTest(); });
+}
+
+bool CArchiveUrl2008Dlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    control<QLabel>(IDC_W8_RESULT)->setWordWrap(true);
+    SetBuddy(*this, IDC_W8_URL_LABEL, IDC_W8_URL);
+    control<QLineEdit>(IDC_W8_URL)->setText(Q(ReadWebSettings(*App().profile).archiveUrl));
+    return true;
+}
+
+// Fetched and compared with the history as the update would, nothing written.
+void CArchiveUrl2008Dlg::OnTest() {
+    WebSettings settings = ReadWebSettings(*App().profile);
+    settings.archiveUrl = control<QLineEdit>(IDC_W8_URL)->text().trimmed().toStdString();
+    CWebUpdate update(Loto2008Archive(LocalYear(App().clock->Now())), settings, CGame2008Dlg::HistoryPath());
+    std::optional<Result<UpdateSummary, UpdateError>> tried;
+    RunOffThread([&] { tried.emplace(update.Prepare()); });
+    control<QLabel>(IDC_W8_RESULT)
+        ->setText(Q(tried->has_value() ? FormatString(IDS_G8_URL_GOOD, (*tried)->newestDate.c_str())
+                                       : WebUpdateFailureCause(tried->error())));
+}
+
+void CArchiveUrl2008Dlg::OnOK() {
+    App().profile->WriteProfileString("WEB", "LotoArchiveUrl",
+                                      control<QLineEdit>(IDC_W8_URL)->text().trimmed().toStdString());
+    CDialog::OnOK();
+}
+
 CManualEntry2008Dlg::CManualEntry2008Dlg(QWidget* parent) : CDialog(kManualEntry2008Template, parent) {}
 
 void CManualEntry2008Dlg::BuildMessageMap(MessageMap& map) {

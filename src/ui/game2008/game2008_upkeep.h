@@ -71,6 +71,20 @@ private:
     const History2008& history_;
 };
 
+// The address of the operator's archive (WEB/LotoArchiveUrl), with "Tester" to fetch it and
+// check that it is this game's archive.
+class CArchiveUrl2008Dlg : public CDialog {
+    Q_OBJECT
+public:
+    explicit CArchiveUrl2008Dlg(QWidget* parent = nullptr);
+    void OnTest();
+
+protected:
+    void BuildMessageMap(MessageMap& map) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
 // A label's "&" names the key that takes the focus to its field.
 void SetBuddy(CDialog& dialog, int labelId, int fieldId);
 

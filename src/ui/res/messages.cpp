@@ -397,9 +397,9 @@ namespace {
 const char* const kColon = "\u00a0: ";
 
 std::string WhereToSetTheAddress() {
-    return "L'adresse de l'archive se règle dans la fenêtre de mise à jour, ou par la clé LotoArchiveUrl de "
-           "la "
-           "section [WEB] du fichier de réglages.";
+    return "L'adresse de l'archive se règle dans «\u00a0Outils > Adresse de l'archive ...\u00a0» de la "
+           "fenêtre "
+           "du Loto depuis 2008, ou par la clé LotoArchiveUrl de la section [WEB] du fichier de réglages.";
 }
 
 std::string AddressMayHaveChanged(const std::string& url, const std::string& what) {

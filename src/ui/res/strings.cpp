@@ -392,6 +392,9 @@ const std::vector<std::pair<int, std::string>>& Entries() {
         {491,
          "Télécharge l'archive des tirages publiée par la Française des Jeux (réglage LotoArchiveUrl de la "
          "section [WEB]) et ajoute à votre fichier les tirages plus récents que le dernier connu."},
+        {492, "&Adresse de l'archive ..."},
+        {493,
+         "Cette adresse donne bien l'archive des tirages de ce jeu ; son dernier tirage est celui du %s."},
         {438, "Cinq numéros différents de 1 à 49, séparés par des blancs ou des virgules."},
         {439, "Les cinq numéros du second tirage, à partir du 04/11/2019\u00a0; vide s'il n'y en a pas."},
         {440, "Depuis le 04/11/2019, un second tirage de 5 numéros suit chaque tirage."},

@@ -214,8 +214,8 @@ const DialogTemplate kUpdate2008Template{
          {7, 98, 246, 18}},
         {IDC_U8_DOWNLOAD, Ctl::PushButton, "&Télécharger ...", {7, 118, 118, 14}, TabStop},
         {kNoId, Ctl::Static,
-         "Ou ajoutez à votre fichier les nouveaux tirages de l'archive publiée sur le site de la "
-         "Française des Jeux.",
+         "Ou ajoutez les nouveaux tirages de l'archive publiée sur le site de la Française des Jeux (son "
+         "adresse se règle dans «\u00a0Outils > Adresse de l'archive ...\u00a0»).",
          {7, 140, 246, 18}},
         {IDC_U8_WEB, Ctl::PushButton, "&Mettre à jour depuis le site de la Française des Jeux",
          {7, 160, 246, 14}, TabStop},
@@ -246,6 +246,17 @@ const DialogTemplate kDrawList2008Template{
     404, "Liste des tirages depuis 2008", 300, 310,
     {
         {IDC_L8_LIST, Ctl::ListView, "", {5, 5, 290, 300}, NoSortHeader | Border | TabStop},
+    }};
+
+const DialogTemplate kArchiveUrl2008Template{
+    406, "Adresse de l'archive de la Française des Jeux", 280, 110,
+    {
+        {IDC_W8_URL_LABEL, Ctl::Static, "&Adresse de l'archive (https://) :", {7, 7, 266, 10}},
+        {IDC_W8_URL, Ctl::Edit, "", {7, 19, 210, 12}, TabStop | Border | AutoHScroll},
+        {IDC_W8_TEST, Ctl::PushButton, "&Tester", {223, 18, 50, 14}, TabStop},
+        {IDC_W8_RESULT, Ctl::Static, "", {7, 38, 266, 44}},
+        {1, Ctl::DefPushButton, "&Enregistrer", {163, 89, 55, 14}, TabStop},
+        {2, Ctl::PushButton, "Annuler", {223, 89, 50, 14}, TabStop},
     }};
 
 const DialogTemplate kAnalysis2008Template{
@@ -457,6 +468,7 @@ const std::vector<const DialogTemplate*>& AllTemplates() {
         &kLockWaitTemplate,        &kAnalysisTemplate,     &kAnalysisNumbersPage,
         &kAnalysisPairsPage,       &kAnalysisGridPage,     &kAnalysisChartPage,
         &kGame2008Template,        &kPick2008Template,     &kUpdate2008Template,
-        &kManualEntry2008Template, &kDrawList2008Template, &kAnalysis2008Template};
+        &kManualEntry2008Template, &kDrawList2008Template, &kAnalysis2008Template,
+        &kArchiveUrl2008Template};
     return all;
 }

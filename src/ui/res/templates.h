@@ -25,6 +25,7 @@ extern const DialogTemplate kUpdate2008Template;       // 402
 extern const DialogTemplate kManualEntry2008Template;  // 403
 extern const DialogTemplate kDrawList2008Template;     // 404
 extern const DialogTemplate kAnalysis2008Template;     // 405
+extern const DialogTemplate kArchiveUrl2008Template;   // 406
 
 // Every template above, for the checks that go over all of them.
 const std::vector<const DialogTemplate*>& AllTemplates();
@@ -236,6 +237,14 @@ enum : int {
 
 // Draw list of the game since 2008, 404.
 enum : int { IDC_L8_LIST = 4060 };
+
+// Address of the operator's archive, 406.
+enum : int {
+    IDC_W8_URL_LABEL = 4080,
+    IDC_W8_URL = 4081,
+    IDC_W8_TEST = 4082,
+    IDC_W8_RESULT = 4083,
+};
 
 // Boxes of the grid of the game since 2008: number k (1..49), chance number c (1..10).
 constexpr int Grid2008BoxId(int k) {

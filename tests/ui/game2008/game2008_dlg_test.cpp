@@ -716,3 +716,42 @@ TEST_F(Game2008Window, WebUpdateAddsSaysAsksAndCancels) {
     EXPECT_TRUE(NoneShown(env.messages));
     EXPECT_EQ(ReadFile(target), before);
 }
+
+// The archive's address: "Tester" fetches it and says whether it is this game's archive; it is
+// kept only by "Enregistrer".
+TEST_F(Game2008Window, ArchiveAddressIsTestedThenKept) {
+    REQUIRE_HTTPS_SERVER();
+    TempDir served;
+    HttpsServer server(served.path());
+    ASSERT_TRUE(MakeZip(served.File("real.zip"), {"loto_201911.csv=@" + kArchives + "loto_201911.csv"}));
+    ASSERT_TRUE(MakeZip(served.File("old.zip"),
+                        {"loto_1976_2008.csv=@" + FixturePath("operator1976/loto_1976_2008.csv")}));
+    env.profile.WriteProfileString("WEB", "CaFile", TlsCertificate().caFile);
+    const struct {
+        std::string path;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"real.zip", {"donne bien l'archive des tirages de ce jeu", "24/07/2024"}},
+        {"old.zip", {"a peut-être changé l'adresse", server.Url("old.zip"), "Outils > Adresse de l'archive"}},
+        {"page", {"a peut-être changé l'adresse", server.Url("page")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CArchiveUrl2008Dlg dlg;
+        dlg.Create();
+        dlg.control<QLineEdit>(IDC_W8_URL)->setText(QString::fromStdString(server.Url(c.path)));
+        QTest::mouseClick(dlg.control<QPushButton>(IDC_W8_TEST), Qt::LeftButton);
+        const std::string said = dlg.control<QLabel>(IDC_W8_RESULT)->text().toStdString();
+        for (const std::string& word : c.words) EXPECT_NE(said.find(word), std::string::npos) << said;
+        dlg.done(IDCANCEL);
+    }
+    EXPECT_EQ(env.profile.GetProfileString("WEB", "LotoArchiveUrl"), "");
+    CArchiveUrl2008Dlg dlg;
+    dlg.Create();
+    dlg.control<QLineEdit>(IDC_W8_URL)->setText(QString::fromStdString(" " + server.Url("real.zip")));
+    QTest::mouseClick(dlg.control<QPushButton>(IDOK), Qt::LeftButton);
+    EXPECT_EQ(env.profile.GetProfileString("WEB", "LotoArchiveUrl"), server.Url("real.zip"));
+    CArchiveUrl2008Dlg again;
+    again.Create();
+    EXPECT_EQ(again.control<QLineEdit>(IDC_W8_URL)->text().toStdString(), server.Url("real.zip"));
+}

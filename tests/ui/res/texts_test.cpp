@@ -247,7 +247,8 @@ TEST(ResourceIds, NoneGivenTwice) {
         {&kUpdate2008Template},
         {&kManualEntry2008Template},
         {&kDrawList2008Template},
-        {&kAnalysis2008Template}};
+        {&kAnalysis2008Template},
+        {&kArchiveUrl2008Template}};
     std::set<const DialogTemplate*> covered;
     for (const auto& window : windows) {
         std::vector<int> controlIds;
