@@ -51,6 +51,9 @@ const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
             case 402:
                 SaveScreenshot(dialog, context.File("game2008-update"));
                 break;
+            case 406:
+                SaveScreenshot(dialog, context.File("game2008-archive-url"));
+                break;
             case 403: {
                 auto& entry = static_cast<CManualEntry2008Dlg&>(dialog);
                 entry.SetDate(2024, 7, 27);
@@ -79,6 +82,8 @@ const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
     dlg.OnPrognostic();
     CUpdate2008Dlg update(dlg.History(), &dlg);
     update.DoModal();
+    CArchiveUrl2008Dlg address(&dlg);
+    address.DoModal();
     CManualEntry2008Dlg entry(&dlg);
     entry.DoModal();
     dlg.OnDrawList();
