@@ -155,6 +155,11 @@ std::string CliDrawText(const DrawKey& draw) {
     std::string text = date;
     for (std::size_t k = 0; k < draw.numbers.size(); ++k)
         text += (k + 1 == draw.numbers.size() ? " + " : " ") + std::to_string(draw.numbers[k]);
+    if (draw.second[0] != 0) {
+        text += ", second draw";
+        for (std::int8_t n : draw.second)
+            if (n != 0) text += " " + std::to_string(n);
+    }
     return text;
 }
 

@@ -240,6 +240,14 @@ bool CDrawReader::Next(DrawKey& draw) {
                 draw.numbers[k] = static_cast<std::int8_t>(parsed->draw.numbers[k]);
             draw.numbers.back() = static_cast<std::int8_t>(parsed->draw.chance);
             draw.chance = true;
+            for (std::size_t k = 0; k < game2008::kDrawnNumbers; ++k)
+                draw.second[k] = static_cast<std::int8_t>(parsed->draw.second[k]);
+            if (!parsed->prizes.ranks.empty() || !parsed->prizes.secondRanks.empty()) {
+                // FNV-1a over the draw's own writing: any figure that changes changes it.
+                std::uint64_t digest = 14695981039346656037ull;
+                for (unsigned char c : FormatDraw2008Line(*parsed)) digest = (digest ^ c) * 1099511628211ull;
+                draw.figures = digest | 1;
+            }
             return true;
         }
         return false;

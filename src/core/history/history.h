@@ -97,8 +97,20 @@ struct DrawKey {
     std::array<std::int8_t, kMostNumbersInADraw> numbers{};
     // The game since 2008: its five numbers, then its chance number in the last place.
     bool chance = false;
+    // The game since 2008: its second draw's numbers (0 when none), and a digest of its line when
+    // it carries the operator's prize figures (0 for a draw typed in, which has none).
+    std::array<std::int8_t, kMostNumbersInADraw> second{};
+    std::uint64_t figures = 0;
     bool operator==(const DrawKey&) const = default;
 };
+
+// Whether a received file keeps a known draw: the same numbers, and the same figures when the
+// known draw had any (figures added to a draw typed in change nothing of what was known).
+inline bool KeepsKnownDraw(const DrawKey& known, const DrawKey& received) {
+    return known.date == received.date && known.numbers == received.numbers &&
+           known.chance == received.chance && known.second == received.second &&
+           (known.figures == 0 || known.figures == received.figures);
+}
 
 // The draws of a history file one at a time, by the loader's own rules: the header skipped,
 // CR LF, LF or a lone CR ending a line, lines that are no draw passed over, and no line held

@@ -433,7 +433,7 @@ DownloadResult CHistoryDownload::CompareWithCurrent() {
         ++place;
         more = more && received.Next(got);
         result_.newestKnown = std::max(result_.newestKnown, known.date);
-        if (more && got == known) continue;
+        if (more && KeepsKnownDraw(known, got)) continue;
         if (result_.differing++ == 0) {
             result_.firstDiffering = place;
             result_.knownDraw = known;

@@ -23,6 +23,7 @@
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/res/templates.h"
+#include "ui/update/history_lock_dlg.h"
 #include "ui/update/history_source_dlg.h"
 #include "ui/update/update_dlg.h"
 
@@ -301,6 +302,13 @@ bool CManualEntry2008Dlg::SaveDraw() {
         return false;
 
     const std::string path = CGame2008Dlg::HistoryPath();
+    // Read, checked, asked about and written under the one lock, as the 6/49 entry does: a
+    // download or an import that ends meanwhile waits, then reads this draw.
+    CHistoryLock lock(path);
+    if (Result<void, FileError> locked = LockHistoryForWriting(lock, this); !locked) {
+        SayLockFailure(locked.error());
+        return false;
+    }
     auto loaded = LoadHistory2008(path);
     if (!loaded) {
         ShowLoadFailure(loaded.error());
@@ -336,7 +344,9 @@ bool CManualEntry2008Dlg::SaveDraw() {
     auto at = std::upper_bound(all.begin(), all.end(), day,
                                [](DayNumber d, const FullDraw2008& other) { return d < other.draw.day; });
     all.insert(at, entry);
-    if (auto written = WriteHistoryText(FormatHistory2008(all), path); !written) {
+    LockWait held;
+    held.take = [](CHistoryLock&) -> Result<void, FileError> { return {}; };  // ours, taken above
+    if (auto written = WriteHistoryText(FormatHistory2008(all), path, held); !written) {
         App().messages->MessageBox(FormatString(IDS_CANNOT_WRITE, path.c_str()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -222,9 +222,13 @@ std::string DrawKeyText(const DrawKey& draw) {
     std::string numbers;
     for (std::size_t k = 0; k + 1 < draw.numbers.size(); ++k)
         if (!draw.chance || draw.numbers[k] != 0) AppendJoined(numbers, std::to_string(draw.numbers[k]));
+    std::string second;
+    for (std::int8_t n : draw.second)
+        if (n != 0) AppendJoined(second, std::to_string(n));
+    if (!second.empty()) second = ", second tirage " + second;
     return FormatText(
-        draw.chance ? "%02d/%02d/%04d (%s, chance %d)" : "%02d/%02d/%04d (%s, complémentaire %d)", d, m, y,
-        numbers.c_str(), static_cast<int>(draw.numbers.back()));
+        draw.chance ? "%02d/%02d/%04d (%s, chance %d%s)" : "%02d/%02d/%04d (%s, complémentaire %d%s)", d, m,
+        y, numbers.c_str(), static_cast<int>(draw.numbers.back()), second.c_str());
 }
 
 std::string RewriteQuestion(const DownloadResult& r) {

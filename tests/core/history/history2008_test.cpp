@@ -136,3 +136,39 @@ TEST(History2008, ShippedHistoryLoadsWhole) {
     for (const Draw2008& d : loaded->draws) seconds += d.hasSecond;
     EXPECT_EQ(seconds, 740);
 }
+
+// A received file keeps a known draw only with the same numbers, chance, second draw and, when the
+// known draw had them, the same prize figures; figures added to a draw typed in change nothing.
+TEST(History2008, AReceivedDrawKeepsAKnownOneOnlyWhenNothingKnownChanged) {
+    const std::string otherSecond =
+        "20244089;20240724;40;11;18;8;47;2;13;15;19;43;46;1/2200000000,3/7396940,34/159300,418/46730,1879/"
+        "6210,"
+        "19007/2210,29001/1120,288483/440,376238/220;0/,288/49400,12379/2950,184289/300";
+    const std::string otherFigure =
+        "20244089;20240724;40;11;18;8;47;2;13;15;19;43;45;1/2200000000,3/7396941,34/159300,418/46730,1879/"
+        "6210,"
+        "19007/2210,29001/1120,288483/440,376238/220;0/,288/49400,12379/2950,184289/300";
+    const std::string typed = "0;20240724;40;11;18;8;47;2;13;15;19;43;45;;";
+    TempDir dir;
+    auto key = [&](const std::string& line) {
+        const std::string path = dir.Write("one", File2008({line}));
+        CDrawReader reader(kLoto2008, path, 2026);
+        DrawKey draw;
+        EXPECT_TRUE(reader.Next(draw)) << line;
+        return draw;
+    };
+    const DrawKey known = key(kSecond);
+    struct Case {
+        const char* what;
+        std::string known, received;
+        bool kept;
+    } cases[] = {
+        {"the same draw", kSecond, kSecond, true},
+        {"another second draw", kSecond, otherSecond, false},
+        {"another prize figure", kSecond, otherFigure, false},
+        {"the figures dropped", kSecond, typed, false},
+        {"figures added to a draw typed in", typed, kSecond, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeepsKnownDraw(key(c.known), key(c.received)), c.kept) << c.what;
+    EXPECT_EQ(known.second[4], 45);
+}

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -541,6 +542,50 @@ TEST_F(Game2008Window, ShippedHistoryIsPutBack) {
 }
 
 // Manual entry: a draw with its second draw, one before 04/11/2019 without, and the refusals.
+// Another program writes the file while a draw is typed in: the save waits for it (cancellable),
+// then reads the file again, so the other program's draw and this one both stay.
+TEST_F(Game2008Window, ManualEntryWaitsForAnotherWriterAndKeepsItsDraw) {
+    std::string text = ReadFile(kShipped);
+    text = text.substr(0, text.find("2019131;20191102"));
+    const std::string other = "2019131;20191102;41;1;18;16;13;3;;;;;;;\r\n";
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Annuler" : "the other program lets go");
+        const std::string target = env.dir.Write("loto2008", text);
+        UseHistory(target);
+        LockHolder writer(target, other);
+        ASSERT_TRUE(writer.Holding());
+        bool saved = false;
+        std::vector<int> waited;
+        ScriptedModal modal([&](CDialog& dialog) -> int {
+            if (auto* entry = dynamic_cast<CManualEntry2008Dlg*>(&dialog)) {
+                entry->SetDate(2019, 11, 4);
+                entry->control<QLineEdit>(IDC_M8_NUMBERS)->setText("16 9 42 1 39");
+                entry->control<QLineEdit>(IDC_M8_CHANCE)->setText("7");
+                saved = entry->SaveDraw();
+                return IDCANCEL;
+            }
+            waited.push_back(1);
+            if (cancel) {
+                dialog.control<QPushButton>(IDCANCEL)->click();
+                return 0;
+            }
+            writer.Release();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.result() == IDOK; }, 10000));
+            return 0;
+        });
+        CManualEntry2008Dlg dlg;
+        dlg.DoModal();
+        writer.Release();
+        EXPECT_EQ(waited.size(), 1u);
+        EXPECT_EQ(saved, !cancel);
+        auto loaded = LoadHistory2008(target);
+        ASSERT_TRUE(loaded);
+        const std::string kept = ReadFile(target);
+        EXPECT_NE(kept.find("20191102"), std::string::npos);  // the other program's draw
+        EXPECT_EQ(kept.find("20191104") != std::string::npos, !cancel);
+    }
+}
+
 TEST_F(Game2008Window, ManualEntryWithAndWithoutTheSecondDraw) {
     // The shipped history up to 30/10/2019.
     std::string text = ReadFile(kShipped);
