@@ -282,11 +282,22 @@ Result<void, FileError> CIniProfile::Check() const {
 
 bool CIniProfile::WriteProfileString(const std::string& section, const std::string& key,
                                      const std::string& value) {
+    return Write(section, key, value).has_value();
+}
+
+Result<void, ProfileError> CIniProfile::Write(const std::string& section, const std::string& key,
+                                              const std::string& value) {
     namespace fs = std::filesystem;
+    auto error = [&](ProfileFault fault, int osError = 0) {
+        return Fail(
+            ProfileError{.kind = fault, .file = path_, .field = key, .value = value, .osError = osError});
+    };
     // A file that is refused for reading is not written either.
-    if (!Check()) return false;
+    if (Result<void, FileError> checked = Check(); !checked)
+        return error(ProfileFault::Refused, checked.error().osError);
     // A line break in a value would start a new key or section; a NUL could not be read back.
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        return error(ProfileFault::BadValue);
     const std::string target = FollowLinks(path_);
     std::error_code ec;
     const fs::path targetPath(target);
@@ -295,26 +306,27 @@ bool CIniProfile::WriteProfileString(const std::string& section, const std::stri
     // Read, change and replace under the lock, so that two programs writing at once both
     // keep their change.
     LockedProfile file(target);
-    if (!file.Writable()) return false;
+    if (!file.Writable()) return error(ProfileFault::NotWritable, errno);
     std::string content;
-    auto fail = [&] {
+    auto fail = [&](ProfileFault fault) {
+        const int osError = errno;
         // A file made only to be locked goes again.
         struct stat now {};
         if (file.Created() && ::stat(target.c_str(), &now) == 0 && now.st_size == 0 &&
             now.st_ino == file.Status().st_ino)
             std::remove(target.c_str());
-        return false;
+        return error(fault, osError);
     };
-    if (!ReadAll(file.Fd(), content)) return fail();
+    if (!ReadAll(file.Fd(), content)) return fail(ProfileFault::ReadFailed);
     const std::string updated = ini::Update(content, section, key, value);
     // The loader stores the history's name at every start; an unchanged file is not rewritten.
-    if (!file.Created() && updated == content) return true;
+    if (!file.Created() && updated == content) return {};
 
     // Write beside the file and rename, so a failed write never leaves half a profile. The
     // new file gets the old one's permissions (and owner, where that is allowed).
     const std::string temp = target + ".tmp" + std::to_string(::getpid());
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0) return fail();
+    if (out < 0) return fail(ProfileFault::WriteFailed);
     bool written = ::fchmod(out, file.Status().st_mode & 07777) == 0;
     if (::fchown(out, file.Status().st_uid, file.Status().st_gid) != 0) {
         // Only root may give a file to another owner: the writer's own is fine.
@@ -322,10 +334,12 @@ bool CIniProfile::WriteProfileString(const std::string& section, const std::stri
     written = WriteAll(out, updated) && written;
     written = ::close(out) == 0 && written;
     if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int osError = errno;
         std::remove(temp.c_str());
-        return fail();
+        errno = osError;
+        return fail(ProfileFault::WriteFailed);
     }
-    return true;
+    return {};
 }
 
 std::string CIniProfile::DefaultPath() {

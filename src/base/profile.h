@@ -14,6 +14,16 @@
 // The largest settings file read: a few hundred bytes in use.
 inline constexpr std::size_t kMaxProfileBytes = 1u << 20;
 
+// Why a setting could not be written; file, field (the key) and value say where.
+enum class ProfileFault {
+    Refused,      // the file may not be read (too large, not a regular file): never written either
+    BadValue,     // a line break or a NUL in the value
+    NotWritable,  // the file (or its folder) cannot be opened for writing
+    ReadFailed,
+    WriteFailed,  // the new file could not be written or put in place
+};
+using ProfileError = CoreError<ProfileFault>;
+
 class CIniProfile : public IProfile {
 public:
     explicit CIniProfile(std::string path) : path_(std::move(path)) {}
@@ -23,6 +33,9 @@ public:
     int GetProfileInt(const std::string& section, const std::string& key, int fallback) override;
     bool WriteProfileString(const std::string& section, const std::string& key,
                             const std::string& value) override;
+    // The same, saying what failed.
+    Result<void, ProfileError> Write(const std::string& section, const std::string& key,
+                                     const std::string& value);
 
     const std::string& Path() const { return path_; }
     // Whether the file may be read: absent, or a regular file of at most kMaxProfileBytes. A

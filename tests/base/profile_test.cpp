@@ -66,6 +66,33 @@ TEST(Profile, UnwritableLocationReportsFailure) {
     EXPECT_FALSE(profile.WriteProfileString("GENERAL", "SOURCE", "loto"));
 }
 
+// A failed write says what failed, with the file, the key and the value.
+TEST(Profile, AFailedWriteIsATypedError) {
+    TempDir dir;
+    dir.Write("file", "x");
+    std::filesystem::create_directory(dir.File("folder.ini"));
+    struct Case {
+        const char* what;
+        std::string path, value;
+        ProfileFault fault;
+    } cases[] = {
+        {"a line break in the value", dir.File("p.ini"), "1\n[GENERAL]", ProfileFault::BadValue},
+        {"a folder where the file goes", dir.File("folder.ini"), "loto", ProfileFault::Refused},
+        {"a path through a file", dir.File("file/tirelune.ini"), "loto", ProfileFault::Refused},
+    };
+    for (const Case& c : cases) {
+        CIniProfile profile(c.path);
+        Result<void, ProfileError> written = profile.Write("GENERAL", "SOURCE", c.value);
+        ASSERT_FALSE(written) << c.what;
+        EXPECT_EQ(written.error().kind, c.fault) << c.what;
+        EXPECT_EQ(written.error().file, c.path) << c.what;
+        EXPECT_EQ(written.error().field, "SOURCE") << c.what;
+        EXPECT_EQ(written.error().value, c.value) << c.what;
+    }
+    CIniProfile good(dir.File("p.ini"));
+    EXPECT_TRUE(good.Write("GENERAL", "SOURCE", "loto"));
+}
+
 TEST(Profile, DefaultPathFollowsXdg) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     std::string keep = saved ? saved : "";

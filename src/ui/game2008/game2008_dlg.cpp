@@ -106,6 +106,9 @@ void CGame2008Dlg::BuildMessageMap(MessageMap& map) {
     map.OnClicked(IDC_G8_APPLY, [this] { ApplyPeriod(); });
     map.OnClicked(IDC_G8_CHECK, [this] { CheckGrid(); });
     map.OnClicked(IDC_G8_CLEAR, [this] { ClearGrid(); });
+    map.OnClicked(IDC_G8_SECOND_DRAW, [this] {
+        if (combinationTable->GetItemCount() > 0) CheckGrid();
+    });
     map.OnClicked(IDC_G8_FLASH, [this] { OnFlash(); });
     map.OnClicked(IDC_G8_PROGNOSTIC, [this] { OnPrognostic(); });
     map.OnClicked(IDC_G8_UPDATE, [this] { OnUpdate(); });
@@ -145,7 +148,9 @@ bool CGame2008Dlg::OnInitDialog() {
     periodLabel = control<QLabel>(IDC_G8_PERIOD_TEXT);
     gridLabel = control<QLabel>(IDC_G8_GRID_TEXT);
     secondLabel = control<QLabel>(IDC_G8_SECOND_TEXT);
-    for (QLabel* label : {periodLabel, gridLabel, secondLabel}) label->setWordWrap(true);
+    winsTable = control<CListCtrl>(IDC_G8_WINS);
+    gainsLabel = control<QLabel>(IDC_G8_GAINS_TEXT);
+    for (QLabel* label : {periodLabel, gridLabel, secondLabel, gainsLabel}) label->setWordWrap(true);
 
     auto columns = [](CListCtrl* table, std::initializer_list<std::pair<int, int>> titles) {
         int c = 0;
@@ -157,29 +162,45 @@ bool CGame2008Dlg::OnInitDialog() {
     };
     columns(numberTable, {{IDS_G8_COL_NUMBER, 34}, {IDS_G8_COL_COUNT, 30}, {IDS_G8_COL_LAST, 46}});
     columns(chanceTable, {{IDS_G8_COL_CHANCE, 30}, {IDS_G8_COL_COUNT, 28}, {IDS_G8_COL_LAST, 45}});
-    columns(
-        combinationTable,
-        {{IDS_G8_COL_COMBINATION, 58}, {IDS_G8_COL_DRAWS, 34}, {IDS_G8_COL_LAST, 48}, {IDS_G8_COL_RANK, 40}});
+    columns(combinationTable, {{IDS_G8_COL_COMBINATION, 54},
+                               {IDS_G8_COL_DRAWS, 32},
+                               {IDS_G8_COL_LAST, 46},
+                               {IDS_G8_COL_RANK, 36},
+                               {IDS_G8_COL_GAINS, 76}});
     columns(secondTable, {{IDS_G8_COL_GOOD, 46}, {IDS_G8_COL_DRAWS, 24}, {IDS_G8_COL_LAST, 38}});
+    columns(winsTable, {{IDS_G8_COL_DATE, 60}, {IDS_G8_COL_RANK, 80}, {IDS_G8_COL_AMOUNT, 80}});
     AttachTableExport(numberTable, "numeros-2008");
     AttachTableExport(chanceTable, "numeros-chance-2008");
     AttachTableExport(combinationTable, "verification-2008");
     AttachTableExport(secondTable, "second-tirage-2008");
+    AttachTableExport(winsTable, "gains-2008");
 
     const std::pair<int, int> tips[] = {
-        {IDC_G8_WHOLE, IDS_G8_TIP_WHOLE},           {IDC_G8_LAST_DRAWS, IDS_G8_TIP_LAST_DRAWS},
-        {IDC_G8_LAST_YEARS, IDS_G8_TIP_LAST_YEARS}, {IDC_G8_ONE_YEAR, IDS_G8_TIP_ONE_YEAR},
-        {IDC_G8_APPLY, IDS_G8_TIP_APPLY},           {IDC_G8_NUMBERS, IDS_G8_TIP_NUMBERS},
-        {IDC_G8_CHANCES, IDS_G8_TIP_CHANCES},       {IDC_G8_CHECK, IDS_G8_TIP_CHECK},
-        {IDC_G8_CLEAR, IDS_G8_TIP_CLEAR},           {IDC_G8_FLASH, IDS_G8_TIP_FLASH},
-        {IDC_G8_PROGNOSTIC, IDS_G8_TIP_PROGNOSTIC}, {IDC_G8_COMBINATIONS, IDS_G8_TIP_COMBINATIONS},
-        {IDC_G8_SECOND, IDS_G8_TIP_SECOND},         {IDC_G8_UPDATE, IDS_G8_TIP_UPDATE},
-        {IDC_G8_DRAW_LIST, IDS_G8_TIP_DRAW_LIST},   {IDC_G8_MOST, IDS_G8_TIP_MOST},
-        {IDC_G8_LEAST, IDS_G8_TIP_LEAST},           {IDC_G8_RECENT, IDS_G8_TIP_RECENT},
+        {IDC_G8_WHOLE, IDS_G8_TIP_WHOLE},
+        {IDC_G8_LAST_DRAWS, IDS_G8_TIP_LAST_DRAWS},
+        {IDC_G8_LAST_YEARS, IDS_G8_TIP_LAST_YEARS},
+        {IDC_G8_ONE_YEAR, IDS_G8_TIP_ONE_YEAR},
+        {IDC_G8_APPLY, IDS_G8_TIP_APPLY},
+        {IDC_G8_NUMBERS, IDS_G8_TIP_NUMBERS},
+        {IDC_G8_CHANCES, IDS_G8_TIP_CHANCES},
+        {IDC_G8_CHECK, IDS_G8_TIP_CHECK},
+        {IDC_G8_CLEAR, IDS_G8_TIP_CLEAR},
+        {IDC_G8_FLASH, IDS_G8_TIP_FLASH},
+        {IDC_G8_PROGNOSTIC, IDS_G8_TIP_PROGNOSTIC},
+        {IDC_G8_COMBINATIONS, IDS_G8_TIP_COMBINATIONS},
+        {IDC_G8_SECOND, IDS_G8_TIP_SECOND},
+        {IDC_G8_UPDATE, IDS_G8_TIP_UPDATE},
+        {IDC_G8_DRAW_LIST, IDS_G8_TIP_DRAW_LIST},
+        {IDC_G8_MOST, IDS_G8_TIP_MOST},
+        {IDC_G8_LEAST, IDS_G8_TIP_LEAST},
+        {IDC_G8_RECENT, IDS_G8_TIP_RECENT},
         {IDC_G8_OLDEST, IDS_G8_TIP_OLDEST},
+        {IDC_G8_SECOND_DRAW, IDS_G8_TIP_SECOND_DRAW},
+        {IDC_G8_WINS, IDS_G8_TIP_WINS},
     };
     for (auto [id, tip] : tips) GetDlgItem(id)->setToolTip(Q(LoadString(tip)));
     secondLabel->setText(Q(LoadString(IDS_G8_SECOND_NOTE)));
+    gainsLabel->setText(Q(LoadString(IDS_G8_GAINS_NONE)));
 
     ReadSettings();
     ReloadHistory();
@@ -198,6 +219,8 @@ void CGame2008Dlg::ReadSettings() {
     periodYear = p.GetProfileInt(kGame2008Section, "PeriodYear", 0);
     savedGrid_ = p.GetProfileString(kGame2008Section, "Grid");
     savedChances_ = p.GetProfileString(kGame2008Section, "Chances");
+    control<QAbstractButton>(IDC_G8_SECOND_DRAW)
+        ->setChecked(p.GetProfileInt(kGame2008Section, "SecondDraw", 0) != 0);
 }
 
 void CGame2008Dlg::SaveSettings() {
@@ -209,6 +232,7 @@ void CGame2008Dlg::SaveSettings() {
     ok = p.WriteProfileString(section, "PeriodYear", periodYear ? std::to_string(periodYear) : "") && ok;
     ok = p.WriteProfileString(section, "Grid", NumbersText(Grid())) && ok;
     ok = p.WriteProfileString(section, "Chances", NumbersText(Chances())) && ok;
+    ok = p.WriteProfileString(section, "SecondDraw", SecondDraw() ? "1" : "0") && ok;
     (void)ok;  // a profile that cannot be written costs only the choices, said by the main window
 }
 
@@ -340,6 +364,7 @@ void CGame2008Dlg::ShowFigures() {
         } else {
             combinationTable->DeleteAllItems();
             secondTable->DeleteAllItems();
+            ClearGains();
             gridLabel->setText(Q(LoadString(IDS_G8_GRID_RULE)));
         }
     }
@@ -440,6 +465,7 @@ void CGame2008Dlg::ClearGrid() {
     SetGrid({}, {});
     combinationTable->DeleteAllItems();
     secondTable->DeleteAllItems();
+    ClearGains();
     gridLabel->setText(Q(LoadString(IDS_G8_GRID_RULE)));
 }
 
@@ -487,7 +513,60 @@ bool CGame2008Dlg::CheckGrid() {
                                     Combinations(grid.Count(), chances.Count()) > 1 ? "s" : "");
     if (both) text += " " + LoadString(IDS_G8_RANKS_BOTH);
     gridLabel->setText(Q(text));
+    ShowGains(ComputeGains(history_, period_, GainsGrid{grid, chances, SecondDraw()}));
     return true;
+}
+
+bool CGame2008Dlg::SecondDraw() const {
+    return control<QAbstractButton>(IDC_G8_SECOND_DRAW)->isChecked();
+}
+
+void CGame2008Dlg::ClearGains() {
+    winsTable->DeleteAllItems();
+    gainsLabel->setText(Q(LoadString(IDS_G8_GAINS_NONE)));
+}
+
+void CGame2008Dlg::ShowGains(const GainsBalance& balance) {
+    // An unknown win is said as such, never as 0 €: nobody received that rank's figure.
+    auto amount = [](std::int64_t won, std::int64_t unknown) {
+        if (unknown == 0) return EurosText(won);
+        const std::string count = GroupThousands(unknown);
+        return won == 0 ? FormatString(IDS_G8_UNKNOWN_COUNT, count.c_str())
+                        : FormatString(IDS_G8_KNOWN_AND_UNKNOWN, EurosText(won).c_str(), count.c_str());
+    };
+    const GainsByCheckRow rows = SumByCheckRow(balance);
+    for (int r = 0; r < combinationTable->GetItemCount(); ++r) {
+        // The check's rows come in the order the sums keep: 5 + chance, 5, 4 + chance, ...
+        const CheckRowGains& row = rows.main[static_cast<std::size_t>(r)];
+        combinationTable->SetItemText(r, 4, amount(row.won, row.unknownWins));
+    }
+    winsTable->DeleteAllItems();
+    for (const GainsWin& win : balance.wins) {
+        const int r = winsTable->InsertItem(winsTable->GetItemCount(), FormatDate(win.draw->date), 0);
+        winsTable->SetItemText(
+            r, 1, win.secondDraw ? FormatString(IDS_G8_SECOND_RANK, win.rank) : std::to_string(win.rank));
+        winsTable->SetItemText(r, 2, win.amount ? EurosText(*win.amount) : LoadString(IDS_G8_UNKNOWN));
+    }
+    const auto plural = [](long long n) { return n > 1 ? "s" : ""; };
+    const std::optional<double> returned = balance.Returned();
+    std::string text = FormatString(IDS_G8_GAINS_LINE, GroupThousands(balance.draws).c_str(),
+                                    plural(balance.draws), GroupThousands(balance.combinations).c_str(),
+                                    plural(balance.combinations), EurosText(balance.staked).c_str(),
+                                    EurosText(balance.won).c_str(), EurosText(balance.Balance()).c_str(),
+                                    returned ? PercentText(*returned).c_str() : "\u2014");
+    if (SecondDraw()) {
+        // The check's column holds the main draw's wins; the second draw's are said here.
+        std::int64_t second = 0;
+        for (const CheckRowGains& row : rows.second) second += row.won;
+        text += "\n" + FormatString(IDS_G8_GAINS_SECOND, EurosText(second).c_str());
+    }
+    if (balance.unknownWins > 0)
+        text += "\n" + FormatString(IDS_G8_GAINS_UNKNOWN, GroupThousands(balance.unknownWins).c_str(),
+                                    plural(balance.unknownWins));
+    const AverageReturn average = ComputeAverageReturn(history_, period_);
+    if (average.Return())
+        text += "\n" + FormatString(IDS_G8_GAINS_AVERAGE, PercentText(*average.Return()).c_str());
+    gainsLabel->setText(Q(text));
 }
 
 void CGame2008Dlg::OnFlash() {

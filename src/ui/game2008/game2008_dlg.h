@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/number_set.h"
+#include "core/grid/gains.h"
 #include "core/history/history2008.h"
 #include "core/stats/stats2008.h"
 #include "ui/framework/controls.h"
@@ -56,8 +57,11 @@ public:
 
     // The window's tables (the template's list views).
     CListCtrl *numberTable = nullptr, *chanceTable = nullptr, *combinationTable = nullptr,
-              *secondTable = nullptr;
-    QLabel *periodLabel = nullptr, *gridLabel = nullptr, *secondLabel = nullptr;
+              *secondTable = nullptr, *winsTable = nullptr;
+    QLabel *periodLabel = nullptr, *gridLabel = nullptr, *secondLabel = nullptr, *gainsLabel = nullptr;
+
+    // "Second tirage": whether the check plays the second draw (stake and winnings).
+    bool SecondDraw() const;
 
     // Sorting as the main window's table: a second click on a column reverses it.
     void SortNumbers(int column);
@@ -80,6 +84,9 @@ private:
     void ShowFigures();
     void FillCountTable(CListCtrl* table, const Count2008* counts, int highest, int sortState);
     void ShowTopTens();
+    // The gains of the checked grid: the column of the check, the summary and the paying draws.
+    void ShowGains(const GainsBalance& balance);
+    void ClearGains();
     void FollowMode();
     void ReadSettings();
 

@@ -1,6 +1,7 @@
 #include "ui/res/messages.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -75,6 +76,23 @@ std::string GroupThousands(long long n) {
         out += digits[i];
     }
     return out;
+}
+
+std::string EurosText(long long cents) {
+    const long long whole = cents < 0 ? -cents : cents;
+    const long long decimals = whole % 100;
+    return (cents < 0 ? "-" : "") + GroupThousands(whole / 100) + (decimals < 10 ? ",0" : ",") +
+           std::to_string(decimals) + "\u00a0€";
+}
+
+std::string PercentText(double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", ratio * 100);
+    std::string out = text;
+    if (out == "-0.00") out = "0.00";
+    for (char& c : out)
+        if (c == '.') c = ',';
+    return out + "\u00a0%";
 }
 
 std::string CurlCause(int curlCode) {

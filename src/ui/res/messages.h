@@ -38,6 +38,10 @@ std::string PeriodRefusalText(PeriodMode mode, const OutOfRange& range);
 
 // 1234567 as "1 234 567" (with no-break spaces).
 std::string GroupThousands(long long n);
+// Cents as French euros: -123456 as "-1 234,56 €" (no-break spaces).
+std::string EurosText(long long cents);
+// A ratio as a French percentage with two decimals: 0.413 as "41,30 %" (no-break space).
+std::string PercentText(double ratio);
 // libcurl's result code in French words.
 std::string CurlCause(int curlCode);
 // What is wrong with a file, in one sentence.

@@ -470,6 +470,32 @@ const std::vector<std::pair<int, std::string>>& Entries() {
         {489,
          "Les %s\u00a0: les sorties s'écartent nettement de ce qu'un tirage équitable donnerait (p = "
          "%s\u00a0; khi-deux %s pour %i degrés de liberté)."},
+        // What the checked grid of the game since 2008 would have won.
+        {600, "Gains"},
+        {601, "Montant"},
+        {602, "inconnu"},
+        {603, "inconnu (%s)"},
+        {604, "%s + inconnu (%s)"},
+        {605, "%i (second tirage)"},
+        {606,
+         "%s tirage%s, %s combinaison%s à chaque tirage.\nMise\u00a0: %s\u00a0; gains\u00a0: %s\u00a0; "
+         "solde\u00a0: %s\u00a0; part de la mise rendue\u00a0: %s."},
+        {607,
+         "%s gain%s de montant inconnu (personne n'avait gagné ce rang à ce tirage)\u00a0: les gains "
+         "ci-dessus "
+         "ne les comptent pas."},
+        {608,
+         "Sur la même période, une grille au hasard a rendu en moyenne %s de sa mise (second tirage à "
+         "part)\u00a0: "
+         "aucun choix de numéros ne change cette moyenne."},
+        {612, "Dont gagné au second tirage (hors colonne «\u00a0Gains\u00a0»)\u00a0: %s."},
+        {609, "Vérifiez une grille pour voir ce qu'elle aurait coûté et rapporté sur la période."},
+        {610,
+         "Joue le second tirage de chaque combinaison (depuis le 04/11/2019, 0,80\u00a0€ de plus par "
+         "combinaison)"},
+        {611,
+         "Les tirages où la grille a gagné\u00a0: date, rang et montant («\u00a0inconnu\u00a0» quand "
+         "personne d'autre n'avait ce rang)"},
         {199, "Ce fichier n'est pas un historique du Loto (sa première ligne ne nomme aucun jeu)."},
     };
     return entries;

@@ -211,6 +211,20 @@ enum StringId : int {
     IDS_RESTORE_FAILED = 306,
     IDS_FTP_SAVE_FAILED = 307,
     IDS_SETTINGS_REFUSED = 308,
+    // What the checked grid of the game since 2008 would have won.
+    IDS_G8_COL_GAINS = 600,
+    IDS_G8_COL_AMOUNT = 601,
+    IDS_G8_UNKNOWN = 602,            // "inconnu"
+    IDS_G8_UNKNOWN_COUNT = 603,      // "inconnu (%s)"
+    IDS_G8_KNOWN_AND_UNKNOWN = 604,  // "%s + inconnu (%s)"
+    IDS_G8_SECOND_RANK = 605,        // "%i (second tirage)"
+    IDS_G8_GAINS_LINE = 606,
+    IDS_G8_GAINS_UNKNOWN = 607,
+    IDS_G8_GAINS_AVERAGE = 608,
+    IDS_G8_GAINS_NONE = 609,
+    IDS_G8_TIP_SECOND_DRAW = 610,
+    IDS_G8_TIP_WINS = 611,
+    IDS_G8_GAINS_SECOND = 612,
 };
 
 // The statistical analysis.

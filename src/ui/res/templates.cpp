@@ -132,15 +132,15 @@ std::vector<ControlTemplate> Game2008Controls() {
         {IDC_G8_YEAR_COMBO, Ctl::ComboBox, "", {168, 28, 50, 120}, TabStop | VScroll},
         {IDC_G8_APPLY, Ctl::PushButton, "&Appliquer", {168, 42, 80, 14}, TabStop},
         {IDC_G8_PERIOD_TEXT, Ctl::Static, "", {12, 58, 238, 16}},
-        {kNoId, Ctl::GroupBox, "Les dix numéros de la période", {260, 3, 335, 72}},
+        {kNoId, Ctl::GroupBox, "Les dix numéros de la période", {260, 3, 385, 72}},
         {kNoId, Ctl::Static, "Les plus sortis", {267, 17, 62, 8}},
-        {IDC_G8_MOST, Ctl::Edit, "", {332, 15, 256, 12}, Center | AutoHScroll | Border | NoTabStop},
+        {IDC_G8_MOST, Ctl::Edit, "", {332, 15, 306, 12}, Center | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Les moins sortis", {267, 31, 62, 8}},
-        {IDC_G8_LEAST, Ctl::Edit, "", {332, 29, 256, 12}, Center | AutoHScroll | Border | NoTabStop},
+        {IDC_G8_LEAST, Ctl::Edit, "", {332, 29, 306, 12}, Center | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Les plus récents", {267, 45, 62, 8}},
-        {IDC_G8_RECENT, Ctl::Edit, "", {332, 43, 256, 12}, Center | AutoHScroll | Border | NoTabStop},
+        {IDC_G8_RECENT, Ctl::Edit, "", {332, 43, 306, 12}, Center | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::Static, "Les plus anciens", {267, 59, 62, 8}},
-        {IDC_G8_OLDEST, Ctl::Edit, "", {332, 57, 256, 12}, Center | AutoHScroll | Border | NoTabStop},
+        {IDC_G8_OLDEST, Ctl::Edit, "", {332, 57, 306, 12}, Center | AutoHScroll | Border | NoTabStop},
         {kNoId, Ctl::GroupBox, "Les numéros", {5, 78, 135, 272}},
         {IDC_G8_NUMBERS, Ctl::ListView, "", {10, 90, 125, 255}, TabStop | ShowSelAlways | Border},
         {kNoId, Ctl::GroupBox, "Les numéros chance", {145, 78, 120, 147}},
@@ -148,7 +148,7 @@ std::vector<ControlTemplate> Game2008Controls() {
         {kNoId, Ctl::GroupBox, "Second tirage", {145, 228, 120, 122}},
         {IDC_G8_SECOND_TEXT, Ctl::Static, "", {150, 239, 110, 26}},
         {IDC_G8_SECOND, Ctl::ListView, "", {150, 266, 110, 79}, TabStop | NoSortHeader | ShowSelAlways | Border},
-        {kNoId, Ctl::GroupBox, "Votre grille", {270, 78, 325, 272}},
+        {kNoId, Ctl::GroupBox, "Votre grille", {270, 78, 375, 272}},
     };
     for (int k = 1; k <= 49; ++k)
         c.push_back({Grid2008BoxId(k), Ctl::AutoCheckBox, NumberText(k),
@@ -164,12 +164,17 @@ std::vector<ControlTemplate> Game2008Controls() {
          "Cochez de 5 à 9 numéros et de 1 à 10 numéros chance, puis «\u00a0Vérifier\u00a0».",
          {277, 236, 105, 60}},
         {IDC_G8_CHECK, Ctl::DefPushButton, "&Vérifier", {390, 90, 98, 14}, TabStop | Group},
-        {IDC_G8_CLEAR, Ctl::PushButton, "E&ffacer", {492, 90, 98, 14}, TabStop},
+        {IDC_G8_CLEAR, Ctl::PushButton, "E&ffacer", {492, 90, 148, 14}, TabStop},
         {IDC_G8_FLASH, Ctl::PushButton, "Système F&lash\u00a0!", {390, 107, 98, 14}, TabStop},
-        {IDC_G8_PROGNOSTIC, Ctl::PushButton, "Le &pronostic ...", {492, 107, 98, 14}, TabStop},
-        {IDC_G8_COMBINATIONS, Ctl::ListView, "", {390, 125, 200, 220}, TabStop | NoSortHeader | ShowSelAlways | Border},
+        {IDC_G8_PROGNOSTIC, Ctl::PushButton, "Le &pronostic ...", {492, 107, 148, 14}, TabStop},
+        {IDC_G8_COMBINATIONS, Ctl::ListView, "", {390, 125, 250, 220}, TabStop | NoSortHeader | ShowSelAlways | Border},
         {IDC_G8_UPDATE, Ctl::PushButton, "Mise à jour de vos d&onnées", {277, 314, 105, 14}, TabStop},
         {IDC_G8_DRAW_LIST, Ctl::PushButton, "Liste des ti&rages", {277, 331, 105, 14}, TabStop},
+        // Below: what the checked grid would have staked and won over the period.
+        {kNoId, Ctl::GroupBox, "Ce que la grille aurait rapporté", {5, 353, 640, 117}},
+        {IDC_G8_SECOND_DRAW, Ctl::AutoCheckBox, "Second tira&ge joué (+0,80\u00a0€ par combinaison)", {12, 365, 200, 10}, TabStop},
+        {IDC_G8_GAINS_TEXT, Ctl::Static, "", {12, 378, 300, 88}},
+        {IDC_G8_WINS, Ctl::ListView, "", {320, 365, 318, 100}, TabStop | NoSortHeader | ShowSelAlways | Border},
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return c;
@@ -177,7 +182,7 @@ std::vector<ControlTemplate> Game2008Controls() {
 
 }  // namespace
 
-const DialogTemplate kGame2008Template{400, "Loto depuis 2008", 600, 355, Game2008Controls(),
+const DialogTemplate kGame2008Template{400, "Loto depuis 2008", 650, 475, Game2008Controls(),
                                        DialogStyle::MinimizeBox};
 
 const DialogTemplate kPick2008Template{

@@ -193,6 +193,9 @@ enum : int {
     IDC_G8_UPDATE = 4023,
     IDC_G8_DRAW_LIST = 4024,
     IDC_G8_SECOND_TEXT = 4025,
+    IDC_G8_SECOND_DRAW = 4026,
+    IDC_G8_GAINS_TEXT = 4027,
+    IDC_G8_WINS = 4028,
 };
 
 // The pick of the game since 2008, 401 (IDC_CALCULATE as in both pickers).

@@ -15,9 +15,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
+#include "base/text.h"
 #include "core/history/history2008.h"
 #include "support/ftp_server.h"
 #include "support/https_server.h"
@@ -196,6 +198,181 @@ TEST_F(Game2008Window, CheckOfTheGridEqualsTheCompanionsOverEachPeriod) {
             EXPECT_EQ(Rows(dlg.secondTable, {0, 1, 2}), second);
         }
     }
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::string_view field : Split(line, ';')) fields.emplace_back(field);
+    return fields;
+}
+
+// A CLI amount, "-1234.50", as the window writes it: "-1 234,50 €".
+std::string WindowEuros(const std::string& cli) {
+    const bool negative = !cli.empty() && cli[0] == '-';
+    const std::string digits = cli.substr(negative ? 1 : 0);
+    const std::size_t point = digits.find('.');
+    const std::string whole = digits.substr(0, point);
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i && (whole.size() - i) % 3 == 0) grouped += "\u00a0";
+        grouped += whole[i];
+    }
+    return (negative ? "-" : "") + grouped + "," + digits.substr(point + 1) + "\u00a0€";
+}
+
+// A CLI ratio with four decimals, "0.4130", as the window's percentage: "41,30 %".
+std::string WindowPercent(const std::string& cli) {
+    const std::string digits = cli.substr(0, 1) + cli.substr(2);  // "04130"
+    std::string whole = digits.substr(0, 3);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    return whole + "," + digits.substr(3) + "\u00a0%";
+}
+
+// A window's amount, "1 234,50 €", back to cents.
+long long Cents(const std::string& text) {
+    std::string digits;
+    for (char c : Plain(text))
+        if (c >= '0' && c <= '9') digits += c;
+    return std::stoll(digits);
+}
+
+// The gains: the summary, the paying draws and the check's column against the companion's
+// "gains", "--by-draw" and "--average", for two grids (one with the first draw's jackpot that
+// nobody won) and two periods, with and without the second draw.
+TEST_F(Game2008Window, GainsEqualTheCompanionsWithAndWithoutTheSecondDraw) {
+    CGame2008Dlg dlg;
+    dlg.Create();
+    const GridCase grids[] = {{{4, 7, 16, 34, 36, 45}, {3, 8}}, {{19, 24, 27, 33, 41}, {9}}};
+    const std::vector<std::vector<std::string>> periods = {{}, {"--year", "2019"}};
+    bool sawUnknown = false, sawSecond = false;
+    for (const auto& period : periods) {
+        ChoosePeriod(dlg, period);
+        std::vector<std::string> averageArgs = {"gains", "--average"};
+        averageArgs.insert(averageArgs.end(), period.begin(), period.end());
+        const std::vector<std::string> average = Fields(Cli(averageArgs).at(0));
+        for (const GridCase& grid : grids) {
+            for (bool second : {false, true}) {
+                SCOPED_TRACE(Joined(grid.numbers) + (second ? " second" : "") +
+                             (period.empty() ? "" : " " + period[1]));
+                NumberSet numbers, chances;
+                for (int n : grid.numbers) numbers.Insert(n);
+                for (int c : grid.chances) chances.Insert(c);
+                dlg.SetGrid(numbers, chances);
+                dlg.control<QAbstractButton>(IDC_G8_SECOND_DRAW)->setChecked(second);
+                ASSERT_TRUE(dlg.CheckGrid());
+                std::vector<std::string> args = {"gains", "--grid", Joined(grid.numbers), "--chance",
+                                                 Joined(grid.chances)};
+                if (second) args.push_back("--second-draw");
+                args.insert(args.end(), period.begin(), period.end());
+                // draws;combinations;staked;won;balance;returned;unknown_wins
+                const std::vector<std::string> row = Fields(Cli(args).at(0));
+                const std::string summary = dlg.gainsLabel->text().toStdString();
+                EXPECT_NE(summary.find(GroupThousands(std::stoll(row[0])) + " tirages, "), std::string::npos)
+                    << summary;
+                EXPECT_NE(summary.find("Mise\u00a0: " + WindowEuros(row[2]) + "\u00a0;"), std::string::npos)
+                    << summary;
+                EXPECT_NE(summary.find("gains\u00a0: " + WindowEuros(row[3]) + "\u00a0;"), std::string::npos)
+                    << summary;
+                EXPECT_NE(summary.find("solde\u00a0: " + WindowEuros(row[4]) + "\u00a0;"), std::string::npos)
+                    << summary;
+                EXPECT_NE(summary.find("rendue\u00a0: " + WindowPercent(row[5]) + "."), std::string::npos)
+                    << summary;
+                EXPECT_NE(summary.find("en moyenne " + WindowPercent(average[2]) + " de sa mise"),
+                          std::string::npos)
+                    << summary;
+                const bool unknown = row[6] != "0";
+                EXPECT_EQ(summary.find(row[6] + " gain") != std::string::npos, unknown) << summary;
+                sawUnknown = sawUnknown || unknown;
+
+                // The paying draws, written back as the companion's "--by-draw".
+                args.push_back("--by-draw");
+                std::vector<std::string> shown;
+                long long secondWon = 0;
+                for (int r = 0; r < dlg.winsTable->GetItemCount(); ++r) {
+                    std::string rank = dlg.winsTable->GetItemText(r, 1);
+                    const std::string amount = dlg.winsTable->GetItemText(r, 2);
+                    const bool ofSecond = rank.find(" (second tirage)") != std::string::npos;
+                    if (ofSecond) rank = "S" + rank.substr(0, rank.find(' '));
+                    const bool known = amount != "inconnu";
+                    if (ofSecond && known) secondWon += Cents(amount);
+                    std::string cli = known ? Plain(amount) : "";
+                    if (known) {
+                        cli = cli.substr(0, cli.size() - std::string("€").size());
+                        std::replace(cli.begin(), cli.end(), ',', '.');
+                    }
+                    shown.push_back(dlg.winsTable->GetItemText(r, 0) + ";" + rank + ";" + cli);
+                }
+                EXPECT_EQ(shown, Cli(args));
+                sawSecond = sawSecond || secondWon > 0;
+
+                // The check's column: the main draw's wins by row, unknown ones said as such.
+                long long column = 0;
+                int unknownRows = 0;
+                for (int r = 0; r < dlg.combinationTable->GetItemCount(); ++r) {
+                    const std::string cell = dlg.combinationTable->GetItemText(r, 4);
+                    if (cell.rfind("inconnu (", 0) == 0) {
+                        ++unknownRows;
+                        continue;
+                    }
+                    EXPECT_NE(cell.find("\u00a0€"), std::string::npos) << cell;
+                    column += Cents(cell.substr(0, cell.find(" + inconnu")));
+                    if (cell.find(" + inconnu") != std::string::npos) ++unknownRows;
+                }
+                EXPECT_EQ(column + secondWon, Cents(WindowEuros(row[3])));
+                EXPECT_EQ(unknownRows > 0, unknown);
+            }
+        }
+    }
+    EXPECT_TRUE(sawUnknown);
+    EXPECT_TRUE(sawSecond);
+    // The first draw's jackpot: nobody won it, so the window says it is unknown.
+    ChoosePeriod(dlg, {});
+    NumberSet numbers, chances;
+    for (int n : {19, 24, 27, 33, 41}) numbers.Insert(n);
+    chances.Insert(9);
+    dlg.SetGrid(numbers, chances);
+    ASSERT_TRUE(dlg.CheckGrid());
+    EXPECT_EQ(dlg.combinationTable->GetItemText(0, 4), "inconnu (1)");
+    EXPECT_EQ(dlg.winsTable->GetItemText(0, 0), "06/10/2008");
+    EXPECT_EQ(dlg.winsTable->GetItemText(0, 2), "inconnu");
+}
+
+// The check follows the box: played, the stake grows by 0.80 € a combination from 04/11/2019.
+TEST_F(Game2008Window, SecondDrawBoxChecksAgainAndIsKept) {
+    {
+        CGame2008Dlg dlg;
+        dlg.Create();
+        ChoosePeriod(dlg, {"--year", "2020"});
+        NumberSet numbers, chances;
+        for (int n : {4, 7, 16, 34, 36}) numbers.Insert(n);
+        chances.Insert(3);
+        dlg.SetGrid(numbers, chances);
+        ASSERT_TRUE(dlg.CheckGrid());
+        const long long draws = static_cast<long long>(dlg.Period().size());
+        const std::string without = dlg.gainsLabel->text().toStdString();
+        EXPECT_NE(without.find("Mise\u00a0: " + EurosText(220 * draws) + "\u00a0;"), std::string::npos)
+            << without;
+        dlg.control<QAbstractButton>(IDC_G8_SECOND_DRAW)->click();
+        const std::string with = dlg.gainsLabel->text().toStdString();
+        EXPECT_NE(with.find("Mise\u00a0: " + EurosText(300 * draws) + "\u00a0;"), std::string::npos) << with;
+        dlg.SaveSettings();
+    }
+    EXPECT_EQ(env.profile.GetProfileString(kGame2008Section, "SecondDraw"), "1");
+    CGame2008Dlg again;
+    again.Create();
+    EXPECT_TRUE(again.SecondDraw());
+}
+
+// French amounts and percentages, no-break spaces for thousands and before the sign.
+TEST(Game2008Texts, EurosAndPercentages) {
+    EXPECT_EQ(EurosText(0), "0,00\u00a0€");
+    EXPECT_EQ(EurosText(5), "0,05\u00a0€");
+    EXPECT_EQ(EurosText(123456), "1\u00a0234,56\u00a0€");
+    EXPECT_EQ(EurosText(-4698980), "-46\u00a0989,80\u00a0€");
+    EXPECT_EQ(EurosText(100000000), "1\u00a0000\u00a0000,00\u00a0€");
+    EXPECT_EQ(PercentText(0.413), "41,30\u00a0%");
+    EXPECT_EQ(PercentText(0.0), "0,00\u00a0%");
+    EXPECT_EQ(PercentText(1.23456), "123,46\u00a0%");
 }
 
 // The rank each combination paid: both sets of rules over all draws, the later ones in 2019.
@@ -542,7 +719,8 @@ TEST_F(Game2008Window, DrawListShowsEveryDrawWithItsSecondDraw) {
 TEST_F(Game2008Window, EveryTableCopiesAndExports) {
     CGame2008Dlg dlg;
     dlg.Create();
-    for (CListCtrl* table : {dlg.numberTable, dlg.chanceTable, dlg.combinationTable, dlg.secondTable}) {
+    for (CListCtrl* table :
+         {dlg.numberTable, dlg.chanceTable, dlg.combinationTable, dlg.secondTable, dlg.winsTable}) {
         bool copy = false, exportCsv = false;
         for (QAction* a : table->actions()) {
             copy = copy || a->shortcut() == QKeySequence(QKeySequence::Copy);
@@ -566,7 +744,7 @@ TEST_F(Game2008Window, MnemonicsCollideWithNothing) {
             << text.toStdString() << " and " << keys[key].toStdString();
     };
     for (const ControlTemplate& c : kGame2008Template.controls)
-        if (c.text && c.kind != Ctl::AutoCheckBox) take(QString::fromUtf8(c.text));
+        if (c.text) take(QString::fromUtf8(c.text));  // the grid's boxes have none
     for (QAction* title : dlg.MenuBar()->actions()) take(title->text());
     EXPECT_GE(keys.size(), 12u);
     for (const DialogTemplate* templ :
@@ -611,6 +789,7 @@ TEST_F(Game2008Window, GeometryNothingCut) {
     for (int n : {4, 7, 16, 34, 36, 45}) numbers.Insert(n);
     chances.Insert(3);
     dlg.SetGrid(numbers, chances);
+    dlg.control<QAbstractButton>(IDC_G8_SECOND_DRAW)->setChecked(true);
     dlg.CheckGrid();
     QApplication::processEvents();
     const QRect area = dlg.ClientArea()->rect();
@@ -628,7 +807,8 @@ TEST_F(Game2008Window, GeometryNothingCut) {
         const int room = qobject_cast<QRadioButton*>(w) ? w->width() - 18 : w->width() - 4;
         EXPECT_LE(w->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
     }
-    for (CListCtrl* table : {dlg.numberTable, dlg.chanceTable, dlg.combinationTable, dlg.secondTable})
+    for (CListCtrl* table :
+         {dlg.numberTable, dlg.chanceTable, dlg.combinationTable, dlg.secondTable, dlg.winsTable})
         EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
     SaveScreenshot(dlg, env.dir.File("window.png"));
     dlg.hide();

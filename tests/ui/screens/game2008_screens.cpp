@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +16,7 @@
 namespace {
 
 // The window of the game since 2008 on the shipped history, a grid of six numbers and two
-// chance numbers checked over the last 300 draws; then its dialogs.
+// chance numbers checked over the last 300 draws with the second draw; then its dialogs.
 const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
     // The shipped file under its usual name, as the window shows it.
     ScopedCwd data(TIRELUNE_TEST_SOURCE_DIR "/../data");
@@ -31,6 +32,7 @@ const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
     chances.Insert(3);
     chances.Insert(8);
     dlg.SetGrid(grid, chances);
+    dlg.control<QAbstractButton>(IDC_G8_SECOND_DRAW)->setChecked(true);
     dlg.CheckGrid();
     QApplication::processEvents();
     SaveScreenshot(dlg, context.File("game2008"));
