@@ -73,6 +73,14 @@ std::string ArchiveFailureText(const ArchiveError& e) {
     return where.empty() ? why : where + "\u00a0: " + why;
 }
 
+// The window's words for an update that failed; a row of the archive that does not import is
+// said by this game's import, with its line.
+std::string WebFailureText(const UpdateError& e) {
+    if (e.kind == UpdateError::Kind::BadRow && e.archiveRow)
+        return "L'archive reçue est refusée\u00a0: " + ArchiveFailureText(*e.archiveRow);
+    return WebUpdateFailureCause(e);
+}
+
 // The draws of the history with their figures, as the writer takes them.
 std::vector<FullDraw2008> FullDraws(const History2008& history) {
     std::vector<FullDraw2008> all;
@@ -254,7 +262,7 @@ bool CUpdate2008Dlg::OnWebUpdate() {
         return fetch.get();
     }();
     auto fail = [](const UpdateError& error) {
-        App().messages->MessageBox(WebUpdateFailureCause(error), MB_OK | MB_ICONEXCLAMATION);
+        App().messages->MessageBox(WebFailureText(error), MB_OK | MB_ICONEXCLAMATION);
         return false;
     };
     if (!result) {
@@ -310,7 +318,7 @@ void CArchiveUrl2008Dlg::OnTest() {
     RunOffThread([&] { tried.emplace(update.Prepare()); });
     control<QLabel>(IDC_W8_RESULT)
         ->setText(Q(tried->has_value() ? FormatString(IDS_G8_URL_GOOD, (*tried)->newestDate.c_str())
-                                       : WebUpdateFailureCause(tried->error())));
+                                       : WebFailureText(tried->error())));
 }
 
 void CArchiveUrl2008Dlg::OnOK() {

@@ -866,6 +866,16 @@ TEST_F(Game2008Window, WebUpdateAddsSaysAsksAndCancels) {
     EXPECT_EQ(ReadFile(target), shipped);
     EXPECT_FALSE(dlg.changed);
 
+    // A row that does not import: this game's import says where.
+    std::string bad = archive;
+    bad.replace(bad.find(rank2) - 17, 2, "50");
+    served.Write("bad.csv", bad);
+    ASSERT_TRUE(MakeZip(served.File("bad.zip"), {"loto_201911.csv=@" + served.File("bad.csv")}));
+    from("bad.zip");
+    press();
+    EXPECT_TRUE(ShownWith(env.messages, {"L'archive reçue est refusée", server.Url("bad.zip"), "50"}));
+    EXPECT_EQ(ReadFile(target), shipped);
+
     from("loto_202501.zip");
     press();
     EXPECT_TRUE(ShownWith(env.messages, {server.Url("loto_202501.zip")}));
