@@ -120,6 +120,8 @@ std::string ArchiveErrorText(const ArchiveError& e, LotoGame wanted) {
                    PrintableText(e.otherFile) + ", line " + std::to_string(e.otherLine);
         case Kind::NoDraw:
             return "the archives hold no draw";
+        case Kind::Zip:
+            return PrintableText(e.file) + ": " + PrintableText(ArchiveFileErrorText(e.zip));
     }
     return where;
 }

@@ -160,11 +160,6 @@ std::string RealHistoryPath() {
     return std::string(TIRELUNE_REAL_HISTORY);
 }
 
-std::string SharedDataPath(const std::string& name) {
-    std::string path = std::string(TIRELUNE_SHARED_DATA) + "/" + name;
-    return fs::exists(path) ? path : std::string();
-}
-
 std::string FixturePath(const std::string& name) {
     return std::string(TIRELUNE_FIXTURES) + "/" + name;
 }

@@ -140,14 +140,7 @@ private:
 // The real history of 4,858 draws that ships with the program (data/loto).
 std::string RealHistoryPath();
 
-// A file of the operator's archives, when the shared data folder is beside the checkout.
-std::string SharedDataPath(const std::string& name);
-#define REQUIRE_SHARED_DATA(name)                                                                \
-    do {                                                                                         \
-        if (SharedDataPath(name).empty())                                                        \
-            GTEST_SKIP() << "the shared data file " << (name) << " is not beside this checkout"; \
-    } while (0)
-
+// A file of tests/fixtures (the operator's archives among them, copied byte for byte).
 std::string FixturePath(const std::string& name);
 
 struct ProcessResult {

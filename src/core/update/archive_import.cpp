@@ -315,6 +315,18 @@ Result<OperatorArchive, ArchiveError> ReadOperatorArchiveFile(const std::string&
     // A regular file of a bounded size only: a FIFO would block the import.
     Result<std::string, FileError> content = ReadRegularFile(path, kLargestArchive);
     if (!content) return Fail(FileFailure(content.error()));
+    // The operator's zip as downloaded: its one CSV member.
+    if (LooksLikeZip(*content)) {
+        Result<std::string, ArchiveFileError> csv = CsvFromZip(*content, path);
+        if (!csv) {
+            ArchiveError e;
+            e.kind = ArchiveError::Kind::Zip;
+            e.file = path;
+            e.zip = csv.error();
+            return Fail(e);
+        }
+        return ReadOperatorArchive(*csv, path);
+    }
     return ReadOperatorArchive(*content, path);
 }
 

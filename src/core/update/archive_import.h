@@ -16,6 +16,7 @@
 #include "base/history_lock.h"
 #include "base/result.h"
 #include "core/history/history2008.h"
+#include "core/update/operator_archive.h"
 
 // The two games, by the year their draws began.
 enum class LotoGame { Game1976 = 1976, Game2008 = 2008 };
@@ -37,6 +38,7 @@ struct ArchiveError {
         BadFigure,        // a winners count or a payout that is not a plain amount
         Conflict,         // the same draw given twice, differently (other*: the first place)
         NoDraw,           // no draw in any of the files
+        Zip,              // a zip refused (zip says why)
     };
     Kind kind = Kind::NoDraw;
     std::string file;  // the name shown for the archive (or the history file for File)
@@ -49,6 +51,7 @@ struct ArchiveError {
     std::string otherFile;  // Conflict: where the draw was first given
     int otherLine = 0;
     LotoGame game = LotoGame::Game1976;  // OtherGame: the game of the file at fault
+    ArchiveFileError zip;                // Zip: what the zip did
 };
 
 // One 6/49 draw of an archive.

@@ -66,6 +66,9 @@ std::string ArchiveFailureText(const ArchiveError& e) {
         case Kind::NoDraw:
             why = LoadString(IDS_G8_IMPORT_NO_DRAW);
             break;
+        case Kind::Zip:
+            why = ArchiveRefusalText(e.zip);
+            break;
         default:
             why = FormatString(IDS_G8_IMPORT_BAD_VALUE, e.value.c_str());
             break;

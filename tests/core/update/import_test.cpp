@@ -113,10 +113,9 @@ TEST(Import, RowThatIsNotADrawStopsWithItsLineNumberAndWritesNothing) {
 }
 
 TEST(Import, OperatorArchiveGivesTheRealHistory) {
-    REQUIRE_SHARED_DATA("operator/loto_1976_2008.csv");
     TestServices env;
     const std::string output = env.dir.File("loto");
-    ImportResult r = ImportOperatorArchive(kLoto1976, SharedDataPath("operator/loto_1976_2008.csv"), output);
+    ImportResult r = ImportOperatorArchive(kLoto1976, FixturePath("operator1976/loto_1976_2008.csv"), output);
     ASSERT_TRUE(r.has_value()) << "line " << r.error().line << ": " << r.error().value;
     EXPECT_EQ(*r, 4858);
     EXPECT_TRUE(ReadFile(output) == ReadFile(RealHistoryPath())) << "not the history file, byte for byte";

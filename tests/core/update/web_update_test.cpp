@@ -147,11 +147,10 @@ TEST(ZipArchive, ImportsAsItsCsvThroughTheWindowsImportAndTheCompanion) {
 }
 
 TEST(ZipArchive, TheOperatorsZippedArchiveGivesTheRealHistory) {
-    REQUIRE_SHARED_DATA("operator/loto_1976_2008.csv");
     REQUIRE_HTTPS_SERVER();
     TestServices env;
     ASSERT_TRUE(MakeZip(env.dir.File("loto.zip"),
-                        {"loto_1976_2008.csv=@" + SharedDataPath("operator/loto_1976_2008.csv")}));
+                        {"loto_1976_2008.csv=@" + FixturePath("operator1976/loto_1976_2008.csv")}));
     ImportResult r = ImportOperatorArchive(kLoto1976, env.dir.File("loto.zip"), env.dir.File("loto"));
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, 4858);

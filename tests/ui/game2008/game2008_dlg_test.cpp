@@ -525,6 +525,22 @@ TEST_F(Game2008Window, ImportOfSeveralArchivesMergesThem) {
     dlg.OnUpdate();
     EXPECT_TRUE(ShownWith(env.messages, {"loto_1976_2008.csv", "Loto 6/49", "n'a pas été modifié"}));
     EXPECT_EQ(ReadFile(target), ReadFile(kShipped));
+
+    // The operator's zips as downloaded, beside a CSV; a zip whose member has a path is refused.
+    WriteFile(target, "LOTO2008\r\n");
+    const std::string zip = env.dir.File("loto_201911.zip"), escape = env.dir.File("escape.zip");
+    ASSERT_TRUE(MakeZip(zip, {"loto_201911.csv=@" + kArchives + "loto_201911.csv"}));
+    ASSERT_TRUE(MakeZip(escape, {"../loto2017.csv=@" + kArchives + "loto2017.csv"}));
+    env.files.Answer(zip + "\n" + kArchives + "nouveau_loto.csv\n" + kArchives + "loto2017.csv\n" +
+                     kArchives + "loto_201902.csv");
+    dlg.OnUpdate();
+    EXPECT_EQ(ReadFile(target), ReadFile(kShipped));
+    WriteFile(target, "LOTO2008\r\n");
+    env.messages.shown.clear();
+    env.files.Answer(escape);
+    dlg.OnUpdate();
+    EXPECT_TRUE(ShownWith(env.messages, {"escape.zip", "n'a pas été modifié"}));
+    EXPECT_EQ(ReadFile(target), "LOTO2008\r\n");
 }
 
 // The shipped history put back over a file that lacks draws.

@@ -186,8 +186,7 @@ TEST_F(Sources, ImportTakesTheZipAsDownloaded) {
 }
 
 TEST_F(Sources, ImportOfTheOperatorArchiveGivesTheShippedHistory) {
-    REQUIRE_SHARED_DATA("operator/loto_1976_2008.csv");
-    env.files.script.push_back(SharedDataPath("operator/loto_1976_2008.csv"));
+    env.files.script.push_back(FixturePath("operator1976/loto_1976_2008.csv"));
     Press(IDC_IMPORT);
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_TRUE(ReadFile(local) == ReadFile(RealHistoryPath()));
