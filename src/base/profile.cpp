@@ -342,6 +342,15 @@ Result<void, ProfileError> CIniProfile::Write(const std::string& section, const 
     return {};
 }
 
+long long PositiveProfileValue(IProfile& profile, const std::string& section, const std::string& key,
+                               long long fallback) {
+    const std::string text = profile.GetProfileString(section, key);
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno == 0 && n > 0 ? n : fallback;
+}
+
 std::string CIniProfile::DefaultPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::string base;

@@ -64,6 +64,10 @@ private:
     std::map<std::string, std::string> values_;  // by "section\nkey"
 };
 
+// The setting as a positive whole number written plainly; fallback when it is anything else.
+long long PositiveProfileValue(IProfile& profile, const std::string& section, const std::string& key,
+                               long long fallback);
+
 // Text form of an INI file, exposed for the parser's tests and fuzzing.
 namespace ini {
 // The value of key in section, or false when absent.

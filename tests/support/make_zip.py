@@ -15,8 +15,8 @@ options = [a for a in sys.argv[2:] if a.startswith("--")]
 members = [a for a in sys.argv[2:] if not a.startswith("--")]
 method = zipfile.ZIP_STORED if "--stored" in options else zipfile.ZIP_DEFLATED
 with zipfile.ZipFile(out, "w", method) as z:
-    for spec in members:
-        name, _, value = spec.partition("=")
+    for member in members:
+        name, _, value = member.partition("=")
         if value.startswith("@"):
             with open(value[1:], "rb") as f:
                 data = f.read()

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/dates.h"
+#include "base/profile.h"
 #include "base/replace_file.h"
 #include "base/services.h"
 #include "core/history/history.h"
@@ -516,18 +517,12 @@ FtpSettings ReadFtpSettings(IProfile& profile) {
         settings.tls = FtpTls::Require;
     settings.caFile = profile.GetProfileString("FTP", "FtpCaFile");
     // A bound that is not a positive number keeps its default.
-    auto bound = [&](const char* key, auto& value) {
-        const std::string text = profile.GetProfileString("FTP", key);
-        char* end = nullptr;
-        errno = 0;
-        const long long n = std::strtoll(text.c_str(), &end, 10);
-        if (!text.empty() && *end == '\0' && errno == 0 && n > 0)
-            value = static_cast<std::remove_reference_t<decltype(value)>>(n);
-    };
-    bound("FtpMaxBytes", settings.maxBytes);
-    bound("FtpLowSpeedSeconds", settings.lowSpeedSeconds);
-    bound("FtpConnectTimeout", settings.connectTimeout);
-    bound("FtpMaxSeconds", settings.maxSeconds);
+    settings.maxBytes = PositiveProfileValue(profile, "FTP", "FtpMaxBytes", settings.maxBytes);
+    settings.lowSpeedSeconds =
+        PositiveProfileValue(profile, "FTP", "FtpLowSpeedSeconds", settings.lowSpeedSeconds);
+    settings.connectTimeout =
+        PositiveProfileValue(profile, "FTP", "FtpConnectTimeout", settings.connectTimeout);
+    settings.maxSeconds = PositiveProfileValue(profile, "FTP", "FtpMaxSeconds", settings.maxSeconds);
     return settings;
 }
 

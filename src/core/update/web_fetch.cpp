@@ -190,18 +190,11 @@ WebSettings ReadWebSettings(IProfile& profile) {
     const std::string url = profile.GetProfileString("WEB", "LotoArchiveUrl");
     if (!url.empty()) settings.archiveUrl = url;
     settings.caFile = profile.GetProfileString("WEB", "CaFile");
-    auto bound = [&](const char* key, auto& value) {
-        const std::string text = profile.GetProfileString("WEB", key);
-        char* end = nullptr;
-        errno = 0;
-        const long long n = std::strtoll(text.c_str(), &end, 10);
-        if (!text.empty() && *end == '\0' && errno == 0 && n > 0)
-            value = static_cast<std::remove_reference_t<decltype(value)>>(n);
-    };
-    bound("MaxBytes", settings.maxBytes);
-    bound("LowSpeedSeconds", settings.lowSpeedSeconds);
-    bound("ConnectTimeout", settings.connectTimeout);
-    bound("MaxSeconds", settings.maxSeconds);
+    settings.maxBytes = PositiveProfileValue(profile, "WEB", "MaxBytes", settings.maxBytes);
+    settings.lowSpeedSeconds =
+        PositiveProfileValue(profile, "WEB", "LowSpeedSeconds", settings.lowSpeedSeconds);
+    settings.connectTimeout = PositiveProfileValue(profile, "WEB", "ConnectTimeout", settings.connectTimeout);
+    settings.maxSeconds = PositiveProfileValue(profile, "WEB", "MaxSeconds", settings.maxSeconds);
     return settings;
 }
 
