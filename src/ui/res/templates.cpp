@@ -203,7 +203,7 @@ const DialogTemplate kUpdate2008Template{
     402, "Mise à jour de vos données (Loto depuis 2008)", 260, 222,
     {
         {kNoId, Ctl::Static,
-         "Importez les archives officielles des tirages publiées par la Française des Jeux (fichiers CSV, "
+         "Importez les archives officielles des tirages publiées par la Française des Jeux (fichiers CSV ou zip, "
          "vous pouvez en choisir plusieurs)\u00a0; elles sont fusionnées par date.",
          {7, 6, 246, 26}},
         {IDC_U8_IMPORT, Ctl::DefPushButton, "&Importer des archives ...", {7, 34, 118, 14}, TabStop},
