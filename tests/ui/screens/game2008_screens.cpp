@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "core/pickers/random.h"
 #include "support/screens.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
@@ -45,6 +46,8 @@ const ScreenRegistrar game2008("game2008", [](const ScreenContext& context) {
                 auto& pick = static_cast<CPick2008Dlg&>(dialog);
                 pick.control<QLineEdit>(IDC_P8_COUNT)->setText("7");
                 pick.control<QLineEdit>(IDC_P8_CHANCES)->setText("2");
+                // The same pick whatever ran before: the guide's picture must not change.
+                SharedRandom().Seed(1);
                 pick.OnCalculate();
                 QApplication::processEvents();
                 SaveScreenshot(dialog, context.File("game2008-pick"));
