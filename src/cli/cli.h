@@ -119,6 +119,15 @@ struct ImportError;
 // The companion's words for a failed import, without its line (import_command.cpp).
 std::string ImportFailureReason(const ImportError& error);
 
+struct ArchiveFileError;
+struct FetchError;
+struct UpdateError;
+// The companion's words (update_words.cpp): a refused archive file or zip, for a line that
+// names the file before it; a failed fetch, naming the address; a failed update.
+std::string ArchiveFileErrorText(const ArchiveFileError& error);
+std::string FetchErrorText(const FetchError& error);
+std::string UpdateErrorText(const UpdateError& error);
+
 // text as it may be printed: control characters (C0, DEL, C1, raw or in UTF-8) written as
 // \xHH and a backslash as \\, so that nothing read from a file can drive the terminal.
 // Other bytes, UTF-8 and Latin-1 letters included, are kept.

@@ -130,7 +130,7 @@ Result<std::string, ArchiveFileError> CsvOfArchiveFile(const std::string& path, 
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int saved = errno;
-        ArchiveFileError error = Error(Kind::Unreadable, path, {}, std::strerror(saved));
+        ArchiveFileError error = Error(Kind::Unreadable, path, {}, {});
         error.osError = saved;
         return Fail(error);
     }
@@ -151,7 +151,7 @@ Result<std::string, ArchiveFileError> CsvOfArchiveFile(const std::string& path, 
         if (n < 0) {
             const int saved = errno;
             ::close(fd);
-            ArchiveFileError error = Error(Kind::Unreadable, path, {}, std::strerror(saved));
+            ArchiveFileError error = Error(Kind::Unreadable, path, {}, {});
             error.osError = saved;
             return Fail(error);
         }
@@ -165,31 +165,4 @@ Result<std::string, ArchiveFileError> CsvOfArchiveFile(const std::string& path, 
     ::close(fd);
     if (!LooksLikeZip(bytes)) return bytes;
     return CsvFromZip(bytes, path, maxBytes);
-}
-
-std::string ArchiveFileErrorText(const ArchiveFileError& e) {
-    using Kind = ArchiveFileError::Kind;
-    const std::string cap = std::to_string(e.limit);
-    switch (e.kind) {
-        case Kind::Unreadable:
-            return "cannot read: " + e.detail;
-        case Kind::NotRegular:
-            return "not a regular file";
-        case Kind::FileTooLarge:
-            return "larger than " + cap + " bytes";
-        case Kind::Corrupt:
-            return std::string("not a readable zip archive") +
-                   (e.member.empty() ? "" : " (member " + e.member + ")") + ": " + e.detail;
-        case Kind::MemberTooLarge:
-            return "member " + e.member + " expands beyond " + cap + " bytes";
-        case Kind::PathInName:
-            return "member name \"" + e.member + "\" holds a path";
-        case Kind::SeveralCsv:
-            return "more than one CSV member (" + e.detail + ", " + e.member + ")";
-        case Kind::NoCsv:
-            return "the zip archive holds no CSV file";
-        case Kind::Encrypted:
-            return "member " + e.member + " is encrypted";
-    }
-    return {};
 }

@@ -14,7 +14,7 @@ inline constexpr long long kArchiveMaxBytes = 64LL * 1024 * 1024;
 
 struct ArchiveFileError {
     enum class Kind {
-        Unreadable,      // the file cannot be opened or read (detail: the system's words)
+        Unreadable,      // the file cannot be opened or read (osError)
         NotRegular,      // a folder, a FIFO, a device
         FileTooLarge,    // the file itself is over the cap
         Corrupt,         // not a zip that libzip can read whole (detail: libzip's words)
@@ -43,6 +43,3 @@ Result<std::string, ArchiveFileError> CsvFromZip(std::string_view bytes, const s
 // of at most maxBytes is read.
 Result<std::string, ArchiveFileError> CsvOfArchiveFile(const std::string& path,
                                                        long long maxBytes = kArchiveMaxBytes);
-
-// The cause in the companion's words (English), for a line that names the file before it.
-std::string ArchiveFileErrorText(const ArchiveFileError& error);

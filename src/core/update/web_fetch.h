@@ -64,6 +64,3 @@ Result<std::string, FetchError> FetchArchive(const std::string& url, const WebSe
 // LowSpeedSeconds, ConnectTimeout and MaxSeconds; a bound that is not a positive number keeps
 // its default.
 WebSettings ReadWebSettings(IProfile& profile);
-
-// The cause in the companion's words (English), naming the address.
-std::string FetchErrorText(const FetchError& error);

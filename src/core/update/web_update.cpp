@@ -236,7 +236,6 @@ Result<UpdateSummary, UpdateError> CWebUpdate::Commit(bool allowRewrite, const L
     auto fileError = [&](const FileError& file) {
         UpdateError error = Error(Kind::LocalFile);
         error.file = file;
-        error.detail = DescribeFileError(file);
         return Fail(error);
     };
     if (!prepared_) return fileError(FileError{FileFault::CannotWrite, target_, 0, 0});
@@ -283,48 +282,4 @@ Result<UpdateSummary, UpdateError> UpdateFromWeb(const ArchiveGame& game, const 
     Result<UpdateSummary, UpdateError> prepared = update.Prepare(progress);
     if (!prepared) return prepared;
     return update.Commit(allowRewrite, wait);
-}
-
-std::string UpdateErrorText(const UpdateError& e) {
-    using Kind = UpdateError::Kind;
-    std::string text;
-    switch (e.kind) {
-        case Kind::Fetch:
-            text = FetchErrorText(e.fetch);
-            break;
-        case Kind::Archive:
-            text = "the archive of \"" + e.url + "\": " + ArchiveFileErrorText(e.archive);
-            break;
-        case Kind::NotThisGame:
-            text = "the zip archive of \"" + e.url + "\" holds no archive of this game";
-            break;
-        case Kind::BadRow:
-            text = "the archive of \"" + e.url + "\", line " +
-                   std::to_string(e.archiveRow ? e.archiveRow->line : e.import.line) + ", does not import";
-            break;
-        case Kind::OtherHistory:
-            text = "the history file " + e.target + " is not one of this game (its first line: \"" +
-                   e.detail + "\")";
-            break;
-        case Kind::HistoryUnreadable:
-            text = "the history file cannot be read: " + DescribeFileError(e.file);
-            break;
-        case Kind::PastChanged:
-            text = std::to_string(e.differing) +
-                   " known draw(s) differ in the operator's archive, the first on " + e.firstDate +
-                   " (history: \"" + e.firstKnown + "\", archive: \"" + e.firstReceived +
-                   "\"); the history was kept (--allow-rewrite takes the archive's)";
-            break;
-        case Kind::ChangedMeanwhile:
-            text = "the history file " + e.target + " changed during the update; run it again";
-            break;
-        case Kind::LocalFile:
-            text = "the history file could not be written: " + DescribeFileError(e.file);
-            break;
-    }
-    if (AddressMayHaveMoved(e))
-        text +=
-            "; the operator's address may have changed: set another as LotoArchiveUrl in section [WEB] of "
-            "the settings file";
-    return text;
 }

@@ -24,7 +24,7 @@ struct UpdateError {
         NotThisGame,        // the zip's CSV is no archive of this game (import: why)
         BadRow,             // the archive does not import (import: where and why)
         OtherHistory,       // the history file is not one of this game (detail: its first line)
-        HistoryUnreadable,  // detail: the file and the system's words
+        HistoryUnreadable,  // the history file cannot be read (file)
         PastChanged,        // the archive tells known draws otherwise (differing, first...)
         ChangedMeanwhile,   // the history file changed between the fetch and the write
         LocalFile,          // the history's lock or its writing failed (file)
@@ -117,6 +117,3 @@ Result<UpdateSummary, UpdateError> UpdateFromWeb(const ArchiveGame& game, const 
                                                  const std::string& targetPath, bool allowRewrite,
                                                  DownloadProgress* progress = nullptr,
                                                  const LockWait& wait = {});
-
-// The cause in the companion's words (English).
-std::string UpdateErrorText(const UpdateError& error);

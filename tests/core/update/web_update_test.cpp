@@ -14,6 +14,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A failure in a line, for the test's own messages (the words for them are the companion's and
+// the window's, tested with them).
+std::string Describe(const ArchiveFileError& e) {
+    return "archive kind " + std::to_string(static_cast<int>(e.kind)) + " of \"" + e.file + "\", member \"" +
+           e.member + "\": " + e.detail;
+}
+std::string Describe(const FetchError& e) {
+    return "fetch kind " + std::to_string(static_cast<int>(e.kind)) + " of \"" + e.url + "\", status " +
+           std::to_string(e.status) + ", curl " + std::to_string(e.curlCode) + ": " + e.detail;
+}
+std::string Describe(const UpdateError& e) {
+    return "update kind " + std::to_string(static_cast<int>(e.kind)) + "; " + Describe(e.fetch) + "; " +
+           Describe(e.archive) + "; file \"" + e.file.fileName + "\" fault " +
+           std::to_string(static_cast<int>(e.file.fault)) + "; " + e.detail;
+}
+
 // A 6/49 archive in the operator's layout, newest draw first, and the history it gives.
 const std::string kHeader =
     "annee_numero_de_tirage;date_de_tirage;1er_ou_2eme_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;"
@@ -107,7 +123,7 @@ TEST(ZipArchive, RefusedWithTheirCauseAndNothingWritten) {
         ImportResult r = ImportOperatorArchive(kLoto1976, zip, output);
         ASSERT_FALSE(r);
         ASSERT_EQ(r.error().kind, ImportFailure::Archive);
-        EXPECT_EQ(r.error().archive.kind, c.kind) << ArchiveFileErrorText(r.error().archive);
+        EXPECT_EQ(r.error().archive.kind, c.kind) << Describe(r.error().archive);
         EXPECT_EQ(ReadFile(output), "kept\r\n");
     }
 
@@ -164,10 +180,10 @@ TEST(WebFetch, TheOperatorsArchiveOverVerifiedTls) {
     DownloadProgress progress;
     Result<std::string, FetchError> fetched =
         FetchArchive(site.Url("loto_201911.zip"), Trusted(site.Url("loto_201911.zip")), &progress);
-    ASSERT_TRUE(fetched) << FetchErrorText(fetched.error());
+    ASSERT_TRUE(fetched) << Describe(fetched.error());
     EXPECT_EQ(progress.received.load(), static_cast<long long>(fetched->size()));
     Result<std::string, ArchiveFileError> csv = CsvFromZip(*fetched, "loto_201911.zip");
-    ASSERT_TRUE(csv) << ArchiveFileErrorText(csv.error());
+    ASSERT_TRUE(csv) << Describe(csv.error());
     EXPECT_TRUE(*csv == ReadFile(CurrentArchive())) << "not the operator's CSV, byte for byte";
 
     // A redirect to HTTPS is followed.
@@ -219,7 +235,7 @@ TEST(WebFetch, EachFailureIsTyped) {
         SCOPED_TRACE(c.what);
         Result<std::string, FetchError> fetched = FetchArchive(c.url, c.settings);
         ASSERT_FALSE(fetched);
-        EXPECT_EQ(fetched.error().kind, c.kind) << FetchErrorText(fetched.error());
+        EXPECT_EQ(fetched.error().kind, c.kind) << Describe(fetched.error());
         EXPECT_EQ(AddressMayHaveMoved(fetched.error()), c.moved);
         EXPECT_EQ(fetched.error().url, c.url);
         if (c.kind == Kind::InsecureRedirect) {
@@ -248,14 +264,14 @@ TEST(WebUpdate, AddsOnlyNewDrawsAndKeepsThePast) {
     const ArchiveGame game = Loto1976Archive(2024);
 
     Result<UpdateSummary, UpdateError> r = UpdateFromWeb(game, Trusted(site.Url("rows.zip")), target, false);
-    ASSERT_TRUE(r) << UpdateErrorText(r.error());
+    ASSERT_TRUE(r) << Describe(r.error());
     EXPECT_TRUE(r->UpToDate());
     EXPECT_FALSE(r->written);
     EXPECT_EQ(r->newestDate, "08/07/2000");
     EXPECT_FALSE(fs::exists(target + ".bak"));
 
     r = UpdateFromWeb(game, Trusted(site.Url("new.zip")), target, false);
-    ASSERT_TRUE(r) << UpdateErrorText(r.error());
+    ASSERT_TRUE(r) << Describe(r.error());
     EXPECT_EQ(r->added, 1);
     EXPECT_EQ(r->total, 4);
     EXPECT_EQ(r->newestDate, "08/07/2000");
@@ -266,7 +282,7 @@ TEST(WebUpdate, AddsOnlyNewDrawsAndKeepsThePast) {
     WriteFile(target, kHistory);
     CWebUpdate update(game, Trusted(site.Url("changed.zip")), target);
     r = update.Prepare();
-    ASSERT_TRUE(r) << UpdateErrorText(r.error());
+    ASSERT_TRUE(r) << Describe(r.error());
     EXPECT_EQ(r->differing, 1);
     EXPECT_EQ(r->firstDate, "05/07/2000");
     EXPECT_EQ(r->firstKnown, "2000XXX;20000705;1;10;26;42;1;4;14;31");
@@ -276,7 +292,7 @@ TEST(WebUpdate, AddsOnlyNewDrawsAndKeepsThePast) {
     EXPECT_EQ(r.error().kind, UpdateError::Kind::PastChanged);
     EXPECT_EQ(ReadFile(target), kHistory);
     r = update.Commit(true);
-    ASSERT_TRUE(r) << UpdateErrorText(r.error());
+    ASSERT_TRUE(r) << Describe(r.error());
     EXPECT_EQ(ReadFile(target),
               HistoryText({"2000XXX;20000701;1;7;11;12;13;44;45;2", "2000XXX;20000705;1;10;26;42;1;4;15;31",
                            "2000XXX;20000708;1;3;8;17;22;30;49;9", "2000XXX;20000708;2;1;2;3;4;5;6;41"}));
@@ -295,7 +311,7 @@ TEST(WebUpdate, AddsOnlyNewDrawsAndKeepsThePast) {
     EXPECT_EQ(r->firstReceived, "");
     WriteFile(target, HistoryText({older}) + "2000XXX;20000701;1;7;11;12;13;44;45;2");  // no line end
     r = UpdateFromWeb(game, Trusted(site.Url("new.zip")), target, false);
-    ASSERT_TRUE(r) << UpdateErrorText(r.error());
+    ASSERT_TRUE(r) << Describe(r.error());
     EXPECT_EQ(r->added, 3);
     EXPECT_EQ(ReadFile(target).substr(0, HistoryText({older}).size()), HistoryText({older}));
 }
@@ -326,8 +342,8 @@ TEST(WebUpdate, RefusalsLeaveTheHistoryAsItWas) {
         SCOPED_TRACE(c.what);
         Result<UpdateSummary, UpdateError> r = UpdateFromWeb(game, Trusted(site.Url(c.path)), target, false);
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.error().kind, c.kind) << UpdateErrorText(r.error());
-        EXPECT_EQ(AddressMayHaveMoved(r.error()), c.moved) << UpdateErrorText(r.error());
+        EXPECT_EQ(r.error().kind, c.kind) << Describe(r.error());
+        EXPECT_EQ(AddressMayHaveMoved(r.error()), c.moved) << Describe(r.error());
         EXPECT_EQ(r.error().url, site.Url(c.path));
         EXPECT_EQ(ReadFile(target), kHistory);
         EXPECT_FALSE(fs::exists(target + ".bak"));
