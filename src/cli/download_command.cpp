@@ -23,60 +23,57 @@ public:
 };
 
 // The cause of a failed download in the companion's words.
-std::string FailureReason(const DownloadResult& r) {
+std::string FailureReason(const DownloadError& r) {
     const std::string server = "FTP server \"" + r.host + "\"";
     const std::string reply = r.responseCode ? " (server reply " + std::to_string(r.responseCode) + ")" : "";
-    switch (r.error) {
-        case DownloadError::None:
-            return {};
-        case DownloadError::NoServer:
+    switch (r.kind) {
+        case DownloadFault::NoServer:
             return "no FTP server is set: give it as FtpHost in section [FTP] of the settings file";
-        case DownloadError::BadSettings:
+        case DownloadFault::BadSettings:
             if (r.detail == "FtpHost")
                 return "FtpHost \"" + r.host +
                        "\" is not a host name with an optional :port: " + HostProblemReason(r.hostProblem);
             return "the FTP user name or password holds a control character";
-        case DownloadError::HostNotFound:
+        case DownloadFault::HostNotFound:
             return server + " not found: the name is unknown";
-        case DownloadError::ConnectionRefused:
+        case DownloadFault::ConnectionRefused:
             return server + " refuses the connection or cannot be reached";
-        case DownloadError::ServerSilent:
+        case DownloadFault::ServerSilent:
             return server + " does not answer (nothing in " + std::to_string(r.connectTimeout) + " s)";
-        case DownloadError::TlsRefused:
+        case DownloadFault::TlsRefused:
             if (r.password)
                 return server + " refuses TLS: the password was not sent (FtpTls=off sends it in clear)";
             return server + " refuses TLS, which the settings require (FtpTls=require)";
-        case DownloadError::TlsFailed:
+        case DownloadFault::TlsFailed:
             if (r.detail == "FtpCaFile") return "the certificate authority file (FtpCaFile) cannot be read";
             return "the TLS connection with \"" + r.host +
                    "\" failed: its certificate could not be verified (a private authority goes in FtpCaFile)";
-        case DownloadError::LoginRefused:
+        case DownloadFault::LoginRefused:
             return server + " refuses the user name or the password" + reply;
-        case DownloadError::NoRemoteFile:
+        case DownloadFault::NoRemoteFile:
             return "no file /LOTO on " + server + reply;
-        case DownloadError::TooLarge:
+        case DownloadFault::TooLarge:
             return "the server's file is larger than the " + std::to_string(r.maxBytes) +
                    " bytes allowed (FtpMaxBytes): the download was stopped";
-        case DownloadError::TooSlow:
+        case DownloadFault::TooSlow:
             return "the transfer was too slow (under " + std::to_string(r.lowSpeedBytes) +
                    " bytes per second for " + std::to_string(r.lowSpeedSeconds) + " s) and was abandoned";
-        case DownloadError::TimeLimit:
+        case DownloadFault::TimeLimit:
             return "the download was still going after " + std::to_string(r.maxSeconds) +
                    " s (FtpMaxSeconds) and was abandoned";
-        case DownloadError::Broken:
+        case DownloadFault::Broken:
             return "the transfer from \"" + r.host + "\" failed" + reply + ": " + r.detail + " (libcurl " +
                    std::to_string(r.curlCode) + ")";
-        case DownloadError::Cancelled:
+        case DownloadFault::Cancelled:
             return "the download was cancelled";
-        case DownloadError::LocalFile:
-            return "the history file could not be written: " +
-                   (r.file.fault != FileFault::None ? DescribeFileError(r.file) : r.detail);
-        case DownloadError::Busy:
+        case DownloadFault::LocalFile:
+            return "the history file could not be written: " + DescribeFileError(r.file);
+        case DownloadFault::Busy:
             return "another program kept writing the history file \"" + r.file.fileName +
                    "\": it was not replaced";
-        case DownloadError::Empty:
+        case DownloadFault::Empty:
             return "the file received is empty";
-        case DownloadError::NotHistory:
+        case DownloadFault::NotHistory:
             if (r.notHistory == NotHistoryCause::FutureDraw)
                 return "the file received is no history file: it holds a draw dated after today, " +
                        CliDrawText(r.badDraw);
@@ -84,9 +81,9 @@ std::string FailureReason(const DownloadResult& r) {
                 return "the file received is no history file: a new draw, " + CliDrawText(r.badDraw) +
                        ", is older than the newest known draw";
             return "the file received is no history file: none of its lines is a draw";
-        case DownloadError::Truncated:
+        case DownloadFault::Truncated:
             return "the file received is incomplete: its last line is cut short";
-        case DownloadError::RewritesPast:
+        case DownloadFault::RewritesPast:
             return "the file received does not extend the history file: " + std::to_string(r.differing) +
                    " of its " + std::to_string(r.currentDraws) +
                    " known draws differ or are missing, the first is draw " +
@@ -114,14 +111,14 @@ int RunDownload(CliContext& context, const CliArgs& args) {
         WipeSecret(secret);
     }
     const std::string target = AbsolutePath(context.HistoryName());
-    DownloadResult result =
+    const DownloadResult result =
         DownloadHistoryFile(*context.game, settings, target, allowRewrite, context.LockWaitFor(target));
     WipeSecret(settings.password);
-    if (!result.ok)
+    if (!result)
         return context.Fail(
-            PrintableText(FailureReason(result)) +
-            (result.error == DownloadError::RewritesPast ? " (--allow-rewrite replaces it)" : ""));
-    *context.out << result.bytes << " bytes, " << result.draws << " draws written to "
+            PrintableText(FailureReason(result.error())) +
+            (result.error().kind == DownloadFault::RewritesPast ? " (--allow-rewrite replaces it)" : ""));
+    *context.out << result->bytes << " bytes, " << result->draws << " draws written to "
                  << PrintableText(target) << '\n';
     return kCliOk;
 }

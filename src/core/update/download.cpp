@@ -145,48 +145,48 @@ struct EasyHandle {
     }
 };
 
-DownloadError ErrorOfCurl(CURLcode code, const Sink& sink, bool transferStarted) {
+DownloadFault FaultOfCurl(CURLcode code, const Sink& sink, bool transferStarted) {
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
-            return DownloadError::HostNotFound;
+            return DownloadFault::HostNotFound;
         case CURLE_COULDNT_CONNECT:
-            return DownloadError::ConnectionRefused;
+            return DownloadFault::ConnectionRefused;
         case CURLE_OPERATION_TIMEDOUT:
-            return transferStarted || sink.bytes > 0 ? DownloadError::TooSlow : DownloadError::ServerSilent;
+            return transferStarted || sink.bytes > 0 ? DownloadFault::TooSlow : DownloadFault::ServerSilent;
         case CURLE_FTP_ACCEPT_TIMEOUT:
-            return DownloadError::ServerSilent;
+            return DownloadFault::ServerSilent;
         case CURLE_USE_SSL_FAILED:
-            return DownloadError::TlsRefused;
+            return DownloadFault::TlsRefused;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_CERTPROBLEM:
-            return DownloadError::TlsFailed;
+            return DownloadFault::TlsFailed;
         case CURLE_LOGIN_DENIED:
-            return DownloadError::LoginRefused;
+            return DownloadFault::LoginRefused;
         case CURLE_REMOTE_FILE_NOT_FOUND:
         case CURLE_FTP_COULDNT_RETR_FILE:
         case CURLE_REMOTE_ACCESS_DENIED:
-            return DownloadError::NoRemoteFile;
+            return DownloadFault::NoRemoteFile;
         case CURLE_FILESIZE_EXCEEDED:
-            return DownloadError::TooLarge;
+            return DownloadFault::TooLarge;
         case CURLE_ABORTED_BY_CALLBACK:
-            return DownloadError::Cancelled;
+            return DownloadFault::Cancelled;
         case CURLE_WRITE_ERROR:
-            if (sink.tooLarge) return DownloadError::TooLarge;
-            if (sink.error) return DownloadError::LocalFile;
-            if (sink.progress && sink.progress->cancel) return DownloadError::Cancelled;
-            return DownloadError::Broken;
+            if (sink.tooLarge) return DownloadFault::TooLarge;
+            if (sink.error) return DownloadFault::LocalFile;
+            if (sink.progress && sink.progress->cancel) return DownloadFault::Cancelled;
+            return DownloadFault::Broken;
         default:
-            return DownloadError::Broken;
+            return DownloadFault::Broken;
     }
 }
 
 // What the result tells beside its error: curl's own words for a broken transfer, the
 // setting at fault for an unreadable certificate authority.
-std::string DetailOfCurl(CURLcode code, DownloadError error) {
-    if (error == DownloadError::Broken) return curl_easy_strerror(code);
-    if (error == DownloadError::TlsFailed && code == CURLE_SSL_CACERT_BADFILE) return "FtpCaFile";
+std::string DetailOfCurl(CURLcode code, DownloadFault fault) {
+    if (fault == DownloadFault::Broken) return curl_easy_strerror(code);
+    if (fault == DownloadFault::TlsFailed && code == CURLE_SSL_CACERT_BADFILE) return "FtpCaFile";
     return {};
 }
 
@@ -240,31 +240,48 @@ bool RanOutOfTime(CURL* curl, const FtpSettings& settings) {
     return total >= static_cast<curl_off_t>(settings.maxSeconds) * 1000000 - 200000;
 }
 
-DownloadResult StartResult(const FtpSettings& settings) {
-    DownloadResult result;
-    result.host = settings.host;
-    result.password = !settings.user.empty();
-    result.maxBytes = settings.maxBytes;
-    result.lowSpeedBytes = settings.lowSpeedBytes;
-    result.lowSpeedSeconds = settings.lowSpeedSeconds;
-    result.connectTimeout = settings.connectTimeout;
-    result.maxSeconds = settings.maxSeconds;
-    return result;
+DownloadFigures StartFigures(const FtpSettings& settings) {
+    DownloadFigures figures;
+    figures.host = settings.host;
+    figures.password = !settings.user.empty();
+    figures.maxBytes = settings.maxBytes;
+    figures.lowSpeedBytes = settings.lowSpeedBytes;
+    figures.lowSpeedSeconds = settings.lowSpeedSeconds;
+    figures.connectTimeout = settings.connectTimeout;
+    figures.maxSeconds = settings.maxSeconds;
+    return figures;
+}
+
+DownloadError FailureOf(const DownloadFigures& figures, DownloadFault kind, std::string detail = {}) {
+    DownloadError error;
+    static_cast<DownloadFigures&>(error) = figures;
+    error.kind = kind;
+    error.detail = std::move(detail);
+    return error;
+}
+
+// A transfer curl gave up, in our kinds.
+DownloadError FailureOfCurl(const DownloadFigures& figures, CURL* curl, CURLcode code, const Sink& sink,
+                            bool transferStarted, const FtpSettings& settings) {
+    DownloadFault fault = FaultOfCurl(code, sink, transferStarted);
+    if (code == CURLE_OPERATION_TIMEDOUT && RanOutOfTime(curl, settings)) fault = DownloadFault::TimeLimit;
+    DownloadError error = FailureOf(figures, fault, DetailOfCurl(code, fault));
+    error.curlCode = code;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &error.responseCode);
+    return error;
 }
 
 // What can be told before any connection.
-DownloadError CheckSettings(const FtpSettings& settings, std::string& detail, HostProblem& hostProblem) {
-    if (settings.host.empty()) return DownloadError::NoServer;
-    hostProblem = CheckHost(settings.host);
-    if (hostProblem != HostProblem::None) {
-        detail = "FtpHost";
-        return DownloadError::BadSettings;
+Result<void, DownloadError> CheckSettings(const FtpSettings& settings, const DownloadFigures& figures) {
+    if (settings.host.empty()) return Fail(FailureOf(figures, DownloadFault::NoServer));
+    if (const HostProblem problem = CheckHost(settings.host); problem != HostProblem::None) {
+        DownloadError error = FailureOf(figures, DownloadFault::BadSettings, "FtpHost");
+        error.hostProblem = problem;
+        return Fail(std::move(error));
     }
-    if (HasControlCharacter(settings.user) || HasControlCharacter(settings.password)) {
-        detail = "account";
-        return DownloadError::BadSettings;
-    }
-    return DownloadError::None;
+    if (HasControlCharacter(settings.user) || HasControlCharacter(settings.password))
+        return Fail(FailureOf(figures, DownloadFault::BadSettings, "account"));
+    return {};
 }
 
 }  // namespace
@@ -281,65 +298,59 @@ std::int32_t TodayKey() {
 }
 
 DownloadResult CheckFtpServer(const FtpSettings& settings, DownloadProgress* progress) {
-    DownloadResult result = StartResult(settings);
-    result.error = CheckSettings(settings, result.detail, result.hostProblem);
-    if (result.error != DownloadError::None) return result;
+    DownloadFigures figures = StartFigures(settings);
+    if (Result<void, DownloadError> checked = CheckSettings(settings, figures); !checked)
+        return Fail(checked.error());
     InitCurlOnce();
     EasyHandle easy;
-    if (!easy.curl) {
-        result.error = DownloadError::Broken;
-        return result;
-    }
+    if (!easy.curl) return Fail(FailureOf(figures, DownloadFault::Broken));
     Sink sink{nullptr, progress, settings.maxBytes};
     const curl_usessl useSsl =
         SetUpSession(easy.curl, settings, "ftp://" + settings.host + "/%2FLOTO", &sink);
     // Login and SIZE of the file, nothing transferred.
     curl_easy_setopt(easy.curl, CURLOPT_NOBODY, 1L);
     const CURLcode code = curl_easy_perform(easy.curl);
-    curl_easy_getinfo(easy.curl, CURLINFO_RESPONSE_CODE, &result.responseCode);
-    result.usedTls = useSsl == CURLUSESSL_ALL;
-    if (code != CURLE_OK) {
-        result.curlCode = code;
-        result.error = ErrorOfCurl(code, sink, false);
-        if (code == CURLE_OPERATION_TIMEDOUT && RanOutOfTime(easy.curl, settings))
-            result.error = DownloadError::TimeLimit;
-        result.detail = DetailOfCurl(code, result.error);
-        return result;
-    }
+    figures.usedTls = useSsl == CURLUSESSL_ALL;
+    if (code != CURLE_OK) return Fail(FailureOfCurl(figures, easy.curl, code, sink, false, settings));
     curl_off_t size = -1;
     curl_easy_getinfo(easy.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    result.bytes = size > 0 ? size : 0;
-    result.ok = true;
-    return result;
+    figures.bytes = size > 0 ? size : 0;
+    return figures;
 }
 
 CHistoryDownload::CHistoryDownload(const Game& game, FtpSettings settings, std::string targetPath,
                                    std::int32_t today)
-    : game_(game), settings_(std::move(settings)), target_(std::move(targetPath)), today_(today) {}
+    : game_(game),
+      settings_(std::move(settings)),
+      target_(std::move(targetPath)),
+      today_(today),
+      state_(Fail(FailureOf({}, DownloadFault::Broken))) {}
 
 CHistoryDownload::~CHistoryDownload() = default;
 
-DownloadResult CHistoryDownload::GiveUp(DownloadError error, std::string detail) {
-    file_.reset();
-    result_.ok = false;
-    result_.error = error;
-    result_.detail = std::move(detail);
-    return result_;
+DownloadError CHistoryDownload::Failure(DownloadFault kind, std::string detail) const {
+    return FailureOf(figures_, kind, std::move(detail));
 }
 
-DownloadError CHistoryDownload::PrepareTarget(std::string& detail) {
+DownloadResult CHistoryDownload::GiveUp(DownloadError error) {
+    file_.reset();
+    state_ = Fail(std::move(error));
+    return state_;
+}
+
+Result<void, DownloadError> CHistoryDownload::PrepareTarget() {
     try {
         // Refuses at once a target that is no regular file (a FIFO, a device, a folder, a
         // broken link); a link's target is what is replaced.
         file_ = std::make_unique<CReplacementFile>(target_);
     } catch (const CFileException& e) {
-        detail = e.what();
-        result_.file = e.Error();
-        return DownloadError::LocalFile;
+        DownloadError error = Failure(DownloadFault::LocalFile);
+        error.file = e.Error();
+        return Fail(std::move(error));
     }
     target_ = file_->TargetPath();
     CReplacementFile::RemoveStale(target_);
-    return DownloadError::None;
+    return {};
 }
 
 DownloadResult CHistoryDownload::CheckReceived() {
@@ -348,157 +359,159 @@ DownloadResult CHistoryDownload::CheckReceived() {
     CDrawReader received(game_, file_->TempPath(), kLastReadYear);
     long draws = 0;
     DrawKey draw;
+    std::optional<DrawKey> future;
     while (received.Next(draw)) {
         ++draws;
-        if (draw.date > today_ && result_.notHistory != NotHistoryCause::FutureDraw) {
-            result_.notHistory = NotHistoryCause::FutureDraw;
-            result_.badDraw = draw;
-        }
+        if (draw.date > today_ && !future) future = draw;
     }
-    result_.draws = draws;
-    result_.today = today_;
+    figures_.draws = draws;
+    figures_.today = today_;
     if (!received.IsOpen() || received.Failed()) {
-        result_.file = FileError{FileFault::ReadFailed, file_->TempPath(), received.Problem().osError, 0};
-        return GiveUp(DownloadError::LocalFile, file_->TempPath());
+        DownloadError error = Failure(DownloadFault::LocalFile);
+        error.file = FileError{FileFault::ReadFailed, file_->TempPath(), received.Problem().osError, 0};
+        return GiveUp(std::move(error));
     }
-    if (result_.notHistory == NotHistoryCause::FutureDraw) return GiveUp(DownloadError::NotHistory);
-    if (draws == 0) return GiveUp(DownloadError::NotHistory);
-    if (!received.EndsWithLineEnd()) return GiveUp(DownloadError::Truncated);
-    result_.ok = true;
-    return result_;
+    if (future || draws == 0) {
+        DownloadError error = Failure(DownloadFault::NotHistory);
+        if (future) {
+            error.notHistory = NotHistoryCause::FutureDraw;
+            error.badDraw = *future;
+        }
+        return GiveUp(std::move(error));
+    }
+    if (!received.EndsWithLineEnd()) return GiveUp(Failure(DownloadFault::Truncated));
+    state_ = figures_;
+    return state_;
 }
 
 DownloadResult CHistoryDownload::Fetch(DownloadProgress* progress) {
-    result_ = StartResult(settings_);
-    std::string detail;
-    if (const DownloadError error = CheckSettings(settings_, detail, result_.hostProblem);
-        error != DownloadError::None)
-        return GiveUp(error, detail);
-    if (const DownloadError error = PrepareTarget(detail); error != DownloadError::None)
-        return GiveUp(error, detail);
+    figures_ = StartFigures(settings_);
+    if (Result<void, DownloadError> checked = CheckSettings(settings_, figures_); !checked)
+        return GiveUp(checked.error());
+    if (Result<void, DownloadError> prepared = PrepareTarget(); !prepared) return GiveUp(prepared.error());
 
     // The URL holds no account: user and password go to curl apart, so no text of theirs can
     // change the address.
     const std::string url = "ftp://" + settings_.host + "/%2F" + RemoteHistoryName(game_);
     InitCurlOnce();
     EasyHandle easy;
-    if (!easy.curl) return GiveUp(DownloadError::Broken);
+    if (!easy.curl) return GiveUp(Failure(DownloadFault::Broken));
     CURL* curl = easy.curl;
     Sink sink{file_.get(), progress, settings_.maxBytes};
     const curl_usessl useSsl = SetUpSession(curl, settings_, url, &sink);
     const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result_.responseCode);
-    result_.bytes = sink.bytes;
-    result_.usedTls = useSsl == CURLUSESSL_ALL;
+    figures_.bytes = sink.bytes;
+    figures_.usedTls = useSsl == CURLUSESSL_ALL;
     if (code != CURLE_OK) {
         // Not CURLOPT_ERRORBUFFER: in active mode curl 7.88 leaves an unrelated text there.
-        result_.curlCode = code;
         curl_off_t pretransfer = 0;
         curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
-        DownloadError error = ErrorOfCurl(code, sink, pretransfer > 0);
-        if (code == CURLE_OPERATION_TIMEDOUT && RanOutOfTime(curl, settings_))
-            error = DownloadError::TimeLimit;
-        if (error == DownloadError::LocalFile) {
-            result_.file = FileError{FileFault::CannotWrite, file_->TempPath(), sink.error, 0};
-            return GiveUp(error, file_->TargetPath() + " : " + std::strerror(sink.error));
+        DownloadError error = FailureOfCurl(figures_, curl, code, sink, pretransfer > 0, settings_);
+        if (error.kind == DownloadFault::LocalFile) {
+            error.file = FileError{FileFault::CannotWrite, file_->TempPath(), sink.error, 0};
         }
-        return GiveUp(error, DetailOfCurl(code, error));
+        return GiveUp(std::move(error));
     }
-    if (sink.bytes == 0) return GiveUp(DownloadError::Empty);
+    if (sink.bytes == 0) return GiveUp(Failure(DownloadFault::Empty));
     return CheckReceived();
 }
 
 DownloadResult CHistoryDownload::CompareWithCurrent() {
-    if (!file_ || !result_.ok) return result_;
-    result_.differing = 0;
-    result_.firstDiffering = 0;
-    result_.currentDraws = 0;
-    result_.newestKnown = 0;
+    if (!file_ || !state_) return state_;
+    figures_.currentDraws = 0;
     CDrawReader current(game_, target_, today_ / 10000);
     const bool exists = current.IsOpen() || !(current.Problem().kind == LoadError::Kind::CannotOpen &&
                                               current.Problem().osError == ENOENT);
+    auto unreadable = [this](FileFault fault, int osError) {
+        DownloadError error = Failure(DownloadFault::LocalFile);
+        error.file = FileError{fault, target_, osError, 0};
+        return GiveUp(std::move(error));
+    };
     if (exists && !current.IsOpen()) {
         const LoadError problem = current.Problem();
-        const FileFault fault = problem.kind == LoadError::Kind::Directory    ? FileFault::Directory
-                                : problem.kind == LoadError::Kind::NotRegular ? FileFault::NotRegular
-                                                                              : FileFault::CannotOpen;
-        result_.file = FileError{fault, target_, problem.osError, 0};
-        return GiveUp(DownloadError::LocalFile, DescribeFileError(result_.file));
+        return unreadable(problem.kind == LoadError::Kind::Directory    ? FileFault::Directory
+                          : problem.kind == LoadError::Kind::NotRegular ? FileFault::NotRegular
+                                                                        : FileFault::CannotOpen,
+                          problem.osError);
     }
     CDrawReader received(game_, file_->TempPath(), kLastReadYear);
     DrawKey known, got;
-    long place = 0;
+    long place = 0, differing = 0, firstDiffering = 0;
+    DrawKey knownDraw, receivedDraw;
+    std::int32_t newestKnown = 0;
     bool more = true;
     // The received file must hold every known draw, the same, in the same place.
     while (exists && current.Next(known)) {
         ++place;
         more = more && received.Next(got);
-        result_.newestKnown = std::max(result_.newestKnown, known.date);
+        newestKnown = std::max(newestKnown, known.date);
         if (more && KeepsKnownDraw(known, got)) continue;
-        if (result_.differing++ == 0) {
-            result_.firstDiffering = place;
-            result_.knownDraw = known;
-            result_.receivedDraw = more ? got : DrawKey{};
+        if (differing++ == 0) {
+            firstDiffering = place;
+            knownDraw = known;
+            receivedDraw = more ? got : DrawKey{};
         }
     }
-    result_.currentDraws = place;
-    if (current.Failed()) {
-        result_.file = FileError{FileFault::ReadFailed, target_, current.Problem().osError, 0};
-        return GiveUp(DownloadError::LocalFile, DescribeFileError(result_.file));
-    }
+    figures_.currentDraws = place;
+    if (current.Failed()) return unreadable(FileFault::ReadFailed, current.Problem().osError);
     // What follows is new, and may not go back before the newest known draw.
     while (more && received.Next(got)) {
-        if (got.date < result_.newestKnown) {
-            result_.notHistory = NotHistoryCause::OlderThanKnown;
-            result_.badDraw = got;
-            return GiveUp(DownloadError::NotHistory);
+        if (got.date < newestKnown) {
+            DownloadError error = Failure(DownloadFault::NotHistory);
+            error.notHistory = NotHistoryCause::OlderThanKnown;
+            error.badDraw = got;
+            error.newestKnown = newestKnown;
+            return GiveUp(std::move(error));
         }
     }
-    if (result_.differing > 0) {
-        result_.ok = false;
-        result_.error = DownloadError::RewritesPast;  // kept: the caller may still commit it
-        return result_;
+    if (differing > 0) {
+        // Kept: the caller may still commit it.
+        DownloadError error = Failure(DownloadFault::RewritesPast);
+        error.differing = differing;
+        error.firstDiffering = firstDiffering;
+        error.knownDraw = knownDraw;
+        error.receivedDraw = receivedDraw;
+        error.newestKnown = newestKnown;
+        state_ = Fail(std::move(error));
+        return state_;
     }
-    return result_;
+    state_ = figures_;
+    return state_;
 }
 
 DownloadResult CHistoryDownload::Commit() {
-    if (!file_ || (!result_.ok && result_.error != DownloadError::RewritesPast)) return result_;
+    if (!file_ || (!state_ && state_.error().kind != DownloadFault::RewritesPast)) return state_;
     try {
         file_->KeepPrevious();
         file_->Commit();
     } catch (const CFileException& e) {
-        file_.reset();
-        result_.ok = false;
-        result_.error = DownloadError::LocalFile;
-        result_.detail = e.what();
-        result_.file = e.Error();
-        return result_;
+        DownloadError error = Failure(DownloadFault::LocalFile);
+        error.file = e.Error();
+        return GiveUp(std::move(error));
     }
     file_.reset();
-    result_.ok = true;
-    result_.error = DownloadError::None;
-    return result_;
+    state_ = figures_;
+    return state_;
 }
 
 DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings,
                                    const std::string& targetPath, bool allowRewrite, const LockWait& wait) {
     CHistoryDownload download(game, settings, targetPath, TodayKey());
     DownloadResult result = download.Fetch();
-    if (!result.ok) return result;
+    if (!result) return result;
     // The checks against the file in place and the replacement, under the one lock.
     CHistoryLock lock(download.TargetPath());
     if (Result<void, FileError> locked = TakeLock(lock, wait); !locked) {
-        result.ok = false;
-        result.file = locked.error();
-        result.error = locked.error().fault == FileFault::Busy        ? DownloadError::Busy
-                       : locked.error().fault == FileFault::Cancelled ? DownloadError::Cancelled
-                                                                      : DownloadError::LocalFile;
-        result.detail = DescribeFileError(locked.error());
-        return result;
+        const FileFault fault = locked.error().fault;
+        DownloadError error = FailureOf(*result, fault == FileFault::Busy        ? DownloadFault::Busy
+                                                 : fault == FileFault::Cancelled ? DownloadFault::Cancelled
+                                                                                 : DownloadFault::LocalFile);
+        error.file = locked.error();
+        return Fail(std::move(error));
     }
     result = download.CompareWithCurrent();
-    if (result.ok || (allowRewrite && result.error == DownloadError::RewritesPast)) return download.Commit();
+    if (result || (allowRewrite && result.error().kind == DownloadFault::RewritesPast))
+        return download.Commit();
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "base/file_exception.h"
 #include "base/game.h"
 #include "base/history_lock.h"
+#include "base/result.h"
 #include "core/history/history.h"
 
 class IProfile;
@@ -34,8 +35,8 @@ struct FtpSettings {
     long maxSeconds = 600;      // for the whole download, however steady
 };
 
-enum class DownloadError {
-    None,
+// Why a download or a check of the server failed.
+enum class DownloadFault {
     NoServer,     // no FtpHost in the settings
     BadSettings,  // a host or account text that cannot be used
     HostNotFound,
@@ -78,24 +79,34 @@ enum class HostProblem {
 // "name", "a.b.c.d", "[v6]", each with an optional ":port", and nothing that could change
 // the URL or be read as another address.
 HostProblem CheckFtpHost(const std::string& host);
-struct DownloadResult {
-    bool ok = false;
-    DownloadError error = DownloadError::None;
-    // File name and system error of a local failure; curl's words for a broken transfer;
-    // the setting at fault for bad settings or an unreadable certificate authority.
-    std::string detail;
+
+// What a session with the server went through, as far as it went: the settings it ran with
+// and what it carried. The value of a download that succeeded.
+struct DownloadFigures {
     std::string host;
+    bool password = false;   // the login carried a password
+    bool usedTls = false;    // the whole session ran over TLS
+    long long bytes = 0;     // bytes received; for the check of the server, the size it told
+    long draws = 0;          // draws in the file received
+    long currentDraws = 0;   // draws in the file it would replace
+    std::int32_t today = 0;  // YYYYMMDD
+    // The bounds in force, for the cause of a failure.
+    long long maxBytes = 0;
+    long lowSpeedBytes = 0, lowSpeedSeconds = 0, connectTimeout = 0, maxSeconds = 0;
+};
+
+// A failed download or check: its kind, the figures up to the failure, and what each kind
+// needs to be told.
+struct DownloadError : DownloadFigures {
+    DownloadFault kind = DownloadFault::Broken;
+    // The setting at fault for bad settings ("FtpHost", "account") or an unreadable
+    // certificate authority ("FtpCaFile"); libcurl's own words for a broken transfer.
+    std::string detail;
     HostProblem hostProblem = HostProblem::None;  // for BadSettings of FtpHost
-    bool password = false;                        // the login carried a password
-    bool usedTls = false;                         // the whole session ran over TLS
-    long long bytes = 0;                          // bytes received
-    long draws = 0;                               // draws in the file received
-    long currentDraws = 0;                        // draws in the file it would replace
     FileError file;                               // what was wrong with a local file, for LocalFile and Busy
     NotHistoryCause notHistory = NotHistoryCause::NoDraw;
     DrawKey badDraw;               // the draw that makes the file no history
     std::int32_t newestKnown = 0;  // the newest draw of the current file, YYYYMMDD
-    std::int32_t today = 0;        // YYYYMMDD
     // For RewritesPast: how many known draws differ, the first one (its place, 1-based, and
     // both files' draw there; receivedDraw.date is 0 when the received file ends before).
     long differing = 0;
@@ -103,10 +114,9 @@ struct DownloadResult {
     DrawKey knownDraw, receivedDraw;
     int curlCode = 0;       // CURLcode, 0 when curl was not the cause
     long responseCode = 0;  // last FTP reply code, 0 when none
-    // The bounds in force, for the cause.
-    long long maxBytes = 0;
-    long lowSpeedBytes = 0, lowSpeedSeconds = 0, connectTimeout = 0, maxSeconds = 0;
 };
+
+using DownloadResult = Result<DownloadFigures, DownloadError>;
 
 // Shared between the transfer and whoever watches it (another thread may read and cancel).
 struct DownloadProgress {
@@ -142,18 +152,21 @@ public:
     const std::string& TargetPath() const { return target_; }
 
 private:
-    // The steps of Fetch: the temporary file; the checks of what arrived; a failure, which
-    // removes the temporary file.
-    DownloadError PrepareTarget(std::string& detail);
+    // A failure of this download, with the figures so far; GiveUp also removes the temporary file.
+    DownloadError Failure(DownloadFault kind, std::string detail = {}) const;
+    DownloadResult GiveUp(DownloadError error);
+    // The steps of Fetch: the temporary file, the checks of what arrived.
+    Result<void, DownloadError> PrepareTarget();
     DownloadResult CheckReceived();
-    DownloadResult GiveUp(DownloadError error, std::string detail = {});
 
     const Game& game_;
     FtpSettings settings_;
     std::string target_;
     std::int32_t today_;
     std::unique_ptr<CReplacementFile> file_;
-    DownloadResult result_;
+    DownloadFigures figures_;
+    // What the last step gave: a RewritesPast failure can still be committed.
+    DownloadResult state_;
 };
 
 // Fetches, takes the history's lock (waiting as wait says) and commits in one go; allowRewrite

@@ -13,17 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& content, std::string& error, FileError& file) {
-    Result<std::string, FileError> read = ReadRegularFile(path, kMaxShippedHistoryBytes);
-    if (!read) {
-        file = read.error();
-        error = DescribeFileError(file);
-        return false;
-    }
-    content = std::move(*read);
-    return true;
-}
-
 // Calls f for each line after the first, without its line end, blank lines left out.
 template <class F>
 void ForEachLineAfterHeader(std::string_view text, F f) {
@@ -62,19 +51,24 @@ std::string ShippedHistoryPath(std::string_view name) {
     return {};
 }
 
-HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath) {
-    HistoryComparison result;
-    std::string shipped;
-    if (!ReadWhole(shippedPath, shipped, result.error, result.file)) return result;
-    return CompareWithHistoryText(currentPath, shipped);
+Result<HistoryComparison, FileError> CompareWithShipped(const std::string& currentPath,
+                                                        const std::string& shippedPath) {
+    const Result<std::string, FileError> shipped = ReadRegularFile(shippedPath, kMaxShippedHistoryBytes);
+    if (!shipped) return Fail(shipped.error());
+    return CompareWithHistoryText(currentPath, *shipped);
 }
 
-HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::string_view replacement) {
+Result<HistoryComparison, FileError> CompareWithHistoryText(const std::string& currentPath,
+                                                            std::string_view replacement) {
     HistoryComparison result;
     std::string current;
     std::error_code ec;
     result.exists = fs::exists(fs::symlink_status(currentPath, ec));
-    if (result.exists && !ReadWhole(currentPath, current, result.error, result.file)) return result;
+    if (result.exists) {
+        Result<std::string, FileError> read = ReadRegularFile(currentPath, kMaxShippedHistoryBytes);
+        if (!read) return Fail(read.error());
+        current = std::move(*read);
+    }
 
     std::unordered_map<std::string_view, int> available;
     ForEachLineAfterHeader(replacement, [&](std::string_view line) {
@@ -89,18 +83,16 @@ HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::st
         else
             --it->second;
     });
-    result.ok = true;
     return result;
 }
 
 Result<void, FileError> ReplaceWithShipped(const std::string& shippedPath, const std::string& targetPath) {
-    std::string content, error;
-    FileError file;
-    if (!ReadWhole(shippedPath, content, error, file)) return Fail(file);
+    const Result<std::string, FileError> content = ReadRegularFile(shippedPath, kMaxShippedHistoryBytes);
+    if (!content) return Fail(content.error());
     try {
         CReplacementFile replacement(targetPath);
         replacement.KeepPrevious();
-        if (!replacement.Write(content.data(), content.size()))
+        if (!replacement.Write(content->data(), content->size()))
             return Fail(FileError{FileFault::CannotWrite, replacement.TempPath(), errno, 0});
         replacement.Commit();
     } catch (const CFileException& e) {

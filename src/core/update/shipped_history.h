@@ -25,9 +25,6 @@ std::vector<std::string> ShippedHistoryCandidates(const std::string& executableP
 std::string ShippedHistoryPath(std::string_view name = "loto");
 
 struct HistoryComparison {
-    bool ok = false;
-    std::string error;     // why a file could not be read
-    FileError file;        // the same, typed
     bool exists = false;   // the current file is there
     int shippedLines = 0;  // draw lines of the shipped history
     int currentLines = 0;  // lines of the current file after its header, blank ones left out
@@ -37,10 +34,12 @@ struct HistoryComparison {
 // Compares the history file at currentPath with the shipped one, line by line after the header
 // (line ends aside, each line counted as often as it occurs). A current line the shipped history
 // lacks, be it a draw it does not have, a second copy of one, or a line that is no draw, counts
-// in lacking: replacing that file would lose it.
-HistoryComparison CompareWithShipped(const std::string& currentPath, const std::string& shippedPath);
+// in lacking: replacing that file would lose it. A file that cannot be read gives its error.
+Result<HistoryComparison, FileError> CompareWithShipped(const std::string& currentPath,
+                                                        const std::string& shippedPath);
 // The same comparison with the text of a history about to replace the file (an import).
-HistoryComparison CompareWithHistoryText(const std::string& currentPath, std::string_view replacement);
+Result<HistoryComparison, FileError> CompareWithHistoryText(const std::string& currentPath,
+                                                            std::string_view replacement);
 
 // Puts a copy of the shipped history in place of targetPath, atomically, the replaced file kept
 // as "<name>.bak". The caller holds the history's lock.

@@ -231,7 +231,7 @@ std::string DrawKeyText(const DrawKey& draw) {
         y, numbers.c_str(), static_cast<int>(draw.numbers.back()), second.c_str());
 }
 
-std::string RewriteQuestion(const DownloadResult& r) {
+std::string RewriteQuestion(const DownloadError& r) {
     const std::string received = r.receivedDraw.date ? DrawKeyText(r.receivedDraw) : "absent";
     return FormatString(IDS_REWRITE_ASK, GroupThousands(r.differing).c_str(),
                         GroupThousands(r.currentDraws).c_str(), GroupThousands(r.firstDiffering).c_str(),
@@ -261,72 +261,70 @@ std::string HostProblemText(HostProblem problem) {
     return {};
 }
 
-std::string DownloadFailureCause(const DownloadResult& r) {
+std::string DownloadFailureCause(const DownloadError& r) {
     const std::string server = "Le serveur FTP «\u00a0" + r.host + "\u00a0»";
     const std::string reply =
         r.responseCode ? " (réponse " + std::to_string(r.responseCode) + " du serveur)" : "";
-    switch (r.error) {
-        case DownloadError::None:
-            return {};
-        case DownloadError::NoServer:
+    switch (r.kind) {
+        case DownloadFault::NoServer:
             return "Aucun serveur FTP n'est réglé\u00a0: indiquez-le avec «\u00a0Serveur FTP ...\u00a0» dans "
                    "la "
                    "fenêtre de mise à jour, ou par la clé FtpHost de la section [FTP] du fichier de "
                    "réglages.";
-        case DownloadError::BadSettings:
+        case DownloadFault::BadSettings:
             if (r.detail == "FtpHost")
                 return "Le réglage FtpHost «\u00a0" + r.host +
                        "\u00a0» n'est pas un nom de serveur suivi au besoin de «\u00a0:port\u00a0»\u00a0: " +
                        HostProblemText(r.hostProblem);
             return "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle.";
-        case DownloadError::HostNotFound:
+        case DownloadFault::HostNotFound:
             return server + " est introuvable\u00a0: ce nom est inconnu.";
-        case DownloadError::ConnectionRefused:
+        case DownloadFault::ConnectionRefused:
             return server + " refuse la connexion ou ne peut être joint.";
-        case DownloadError::ServerSilent:
+        case DownloadFault::ServerSilent:
             return server + " ne répond pas (rien en " + std::to_string(r.connectTimeout) + "\u00a0s).";
-        case DownloadError::TlsRefused:
+        case DownloadFault::TlsRefused:
             if (r.password)
                 return server +
                        " refuse le chiffrement TLS\u00a0: le mot de passe n'a pas été envoyé. Pour l'envoyer "
                        "en clair, choisissez de ne jamais chiffrer (FtpTls=off).";
             return server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require).";
-        case DownloadError::TlsFailed:
+        case DownloadFault::TlsFailed:
             if (r.detail == "FtpCaFile")
                 return "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu.";
             return "La connexion chiffrée avec «\u00a0" + r.host +
                    "\u00a0» a échoué\u00a0: son certificat n'a pas pu être vérifié (autorité de "
                    "certification "
                    "privée\u00a0: réglage FtpCaFile).";
-        case DownloadError::LoginRefused:
+        case DownloadFault::LoginRefused:
             return server + " refuse l'identifiant ou le mot de passe" + reply + ".";
-        case DownloadError::NoRemoteFile:
+        case DownloadFault::NoRemoteFile:
             return "Le fichier /LOTO est absent du serveur FTP «\u00a0" + r.host + "\u00a0»" + reply + ".";
-        case DownloadError::TooLarge:
+        case DownloadFault::TooLarge:
             return "Le fichier du serveur dépasse la taille permise de " + GroupThousands(r.maxBytes) +
                    " octets (réglage FtpMaxBytes)\u00a0: le téléchargement a été arrêté.";
-        case DownloadError::TooSlow:
+        case DownloadFault::TooSlow:
             return "Le transfert était trop lent (moins de " + GroupThousands(r.lowSpeedBytes) +
                    " octets par seconde pendant " + std::to_string(r.lowSpeedSeconds) +
                    "\u00a0s)\u00a0: il a été abandonné.";
-        case DownloadError::TimeLimit:
+        case DownloadFault::TimeLimit:
             return "Le téléchargement durait depuis plus de " + GroupThousands(r.maxSeconds) +
                    "\u00a0s (réglage FtpMaxSeconds)\u00a0: il a été abandonné.";
-        case DownloadError::Broken:
+        case DownloadFault::Broken:
             return "Le transfert depuis «\u00a0" + r.host + "\u00a0» a échoué" + reply +
                    "\u00a0: " + CurlCause(r.curlCode) + " (libcurl " + std::to_string(r.curlCode) + ").";
-        case DownloadError::Cancelled:
+        case DownloadFault::Cancelled:
             return "Le téléchargement a été annulé.";
-        case DownloadError::LocalFile:
+        case DownloadFault::LocalFile:
             if (r.file.fault != FileFault::None)
                 return "Le fichier de données n'a pas pu être écrit\u00a0: " + FileErrorText(r.file);
             return "Le fichier de données n'a pas pu être écrit.";
-        case DownloadError::Busy:
+        case DownloadFault::Busy:
             return "Un autre programme écrivait le fichier de données «\u00a0" + r.file.fileName +
                    "\u00a0»\u00a0: il n'a pas été remplacé. Réessayez dans un instant.";
-        case DownloadError::Empty:
+        case DownloadFault::Empty:
             return "Le fichier reçu est vide.";
-        case DownloadError::NotHistory:
+        case DownloadFault::NotHistory:
             if (r.notHistory == NotHistoryCause::FutureDraw)
                 return "Le fichier reçu n'est pas un fichier de tirages\u00a0: il contient un tirage daté "
                        "d'après "
@@ -337,9 +335,9 @@ std::string DownloadFailureCause(const DownloadResult& r) {
                        DrawKeyText(r.badDraw) + ", est plus ancien que le dernier tirage connu.";
             return "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un "
                    "tirage.";
-        case DownloadError::Truncated:
+        case DownloadFault::Truncated:
             return "Le fichier reçu est incomplet\u00a0: sa dernière ligne est coupée.";
-        case DownloadError::RewritesPast:
+        case DownloadFault::RewritesPast:
             return "Le fichier reçu ne prolonge pas votre fichier de données\u00a0: " +
                    GroupThousands(r.differing) + " de ses " + GroupThousands(r.currentDraws) +
                    "\u00a0tirages connus y diffèrent ou y manquent, le premier étant le "

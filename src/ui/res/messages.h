@@ -51,11 +51,11 @@ std::string FileErrorText(const FileError& error);
 // A draw as "05/07/2000 (3 - 8 - 17 - 22 - 30 - 41, complémentaire 9)".
 std::string DrawKeyText(const DrawKey& draw);
 // The question asked before a received file that does not extend the history replaces it.
-std::string RewriteQuestion(const DownloadResult& result);
+std::string RewriteQuestion(const DownloadError& error);
 // Why a text is no FtpHost, as the end of a sentence.
 std::string HostProblemText(HostProblem problem);
 // The cause of a failed download in one line.
-std::string DownloadFailureCause(const DownloadResult& result);
+std::string DownloadFailureCause(const DownloadError& error);
 
 // Why the operator's archive (a CSV, or a zip holding it) was refused, in one sentence.
 std::string ArchiveRefusalText(const ArchiveFileError& error);

@@ -149,8 +149,8 @@ void CFtpSettingsDlg::OnTestTimer() {
     testProgress_.reset();
     EnableControl(IDC_FTP_TEST, true);
     control<QLabel>(IDC_FTP_STATUS)
-        ->setText(
-            QString::fromStdString(result.ok ? LoadString(IDS_FTP_TEST_OK) : DownloadFailureCause(result)));
+        ->setText(QString::fromStdString(result ? LoadString(IDS_FTP_TEST_OK)
+                                                : DownloadFailureCause(result.error())));
 }
 
 void CFtpSettingsDlg::StopTest() {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "base/replace_file.h"
 #include "core/update/download.h"
@@ -39,25 +40,22 @@ bool ImportArchiveCommand() {
         return false;
     }
     // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
-    HistoryComparison compared;
-    bool converted = false;
+    std::optional<Result<HistoryComparison, FileError>> compared;
     {
         CWaitCursor wait;
         const std::string history = ConvertedArchive(archive);
-        converted = !history.empty();
-        if (converted) compared = CompareWithHistoryText(target, history);
+        if (!history.empty()) compared = CompareWithHistoryText(target, history);
     }
     // A file that cannot be read is not replaced unseen either.
-    if (converted && !compared.ok) {
-        const std::string why =
-            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+    if (compared && !*compared) {
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileErrorText(compared->error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (converted && compared.lacking > 0 &&
+    if (compared && (*compared)->lacking > 0 &&
         App().messages->MessageBox(FormatString(IDS_IMPORT_ASK, target.c_str(),
-                                                GroupThousands(compared.lacking).c_str(), name.c_str()),
+                                                GroupThousands((*compared)->lacking).c_str(), name.c_str()),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     const ImportResult result = [&] {
@@ -89,19 +87,18 @@ bool ShippedHistoryCommand(const std::string& shippedPath, const std::string& gi
         SayLockFailure(locked.error());
         return false;
     }
-    const HistoryComparison compared = CompareWithShipped(target, shippedPath);
-    if (!compared.ok) {
+    const Result<HistoryComparison, FileError> compared = CompareWithShipped(target, shippedPath);
+    if (!compared) {
         // The shipped file unreadable is a broken installation; the user's file unreadable
         // must not be replaced unseen either.
-        const std::string why =
-            compared.file.fault != FileFault::None ? FileErrorText(compared.file) : compared.error;
-        App().messages->MessageBox(FormatString(IDS_SHIPPED_WRITE, target.c_str(), why.c_str()),
-                                   MB_OK | MB_ICONEXCLAMATION);
+        App().messages->MessageBox(
+            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileErrorText(compared.error()).c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (compared.lacking > 0 &&
+    if (compared->lacking > 0 &&
         App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared.lacking).c_str()),
+            FormatString(IDS_SHIPPED_ASK, target.c_str(), GroupThousands(compared->lacking).c_str()),
             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     Result<void, FileError> replaced;

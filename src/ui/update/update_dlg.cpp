@@ -96,16 +96,16 @@ bool DownloadHistoryCommand(const Game& game, const std::string& target, QWidget
         CDownloadProgressDlg progressDlg(progress, done, host, parent);
         progressDlg.DoModal();
     }
-    DownloadResult result;
-    {
+    DownloadResult result = [&transfer] {
         // After "Annuler", curl stops within a second.
         CWaitCursor wait;
-        result = transfer.get();
-    }
-    if (result.error == DownloadError::Cancelled) return false;
+        return transfer.get();
+    }();
+    auto failed = [&result](DownloadFault kind) { return !result && result.error().kind == kind; };
+    if (failed(DownloadFault::Cancelled)) return false;
     // The file in place is read again, asked about and replaced under the one lock.
     CHistoryLock lock(download.TargetPath());
-    if (result.ok) {
+    if (result) {
         if (Result<void, FileError> locked = LockHistoryForWriting(lock, parent); !locked) {
             SayLockFailure(locked.error());
             return false;
@@ -113,23 +113,24 @@ bool DownloadHistoryCommand(const Game& game, const std::string& target, QWidget
         CWaitCursor wait;
         result = download.CompareWithCurrent();
     }
-    if (result.error == DownloadError::RewritesPast &&
-        App().messages->MessageBox(RewriteQuestion(result), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
-            IDYES)
+    if (failed(DownloadFault::RewritesPast) &&
+        App().messages->MessageBox(RewriteQuestion(result.error()),
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    if (result.ok || result.error == DownloadError::RewritesPast) {
+    if (result || failed(DownloadFault::RewritesPast)) {
         CWaitCursor wait;
         result = download.Commit();
     }
     lock.Unlock();
-    if (!result.ok) {
-        if (!account.empty() && result.error == DownloadError::LoginRefused) passwords.Rejected(account);
-        App().messages->MessageBox(LoadString(IDS_DOWNLOAD_FAILED) + "\n\n" + DownloadFailureCause(result),
-                                   MB_OK | MB_ICONINFORMATION);
+    if (!result) {
+        if (!account.empty() && failed(DownloadFault::LoginRefused)) passwords.Rejected(account);
+        App().messages->MessageBox(
+            LoadString(IDS_DOWNLOAD_FAILED) + "\n\n" + DownloadFailureCause(result.error()),
+            MB_OK | MB_ICONINFORMATION);
         return false;
     }
     // May offer to keep a typed password in the keyring: only one that went out encrypted.
-    if (!account.empty() && result.usedTls) passwords.Accepted(account);
+    if (!account.empty() && result->usedTls) passwords.Accepted(account);
     return true;
 }
 

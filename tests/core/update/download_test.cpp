@@ -31,9 +31,23 @@ namespace {
 // A failed download in a line, for the test's own messages (the window's words for it are tested
 // in ui/res/error_words_test.cpp).
 std::string Describe(const DownloadResult& r) {
-    return "error " + std::to_string(static_cast<int>(r.error)) + ", curl " + std::to_string(r.curlCode) +
-           ", reply " + std::to_string(r.responseCode) + ", host \"" + r.host + "\", detail \"" + r.detail +
+    if (r) return "went through, " + std::to_string(r->bytes) + " bytes";
+    const DownloadError& e = r.error();
+    return "error " + std::to_string(static_cast<int>(e.kind)) + ", curl " + std::to_string(e.curlCode) +
+           ", reply " + std::to_string(e.responseCode) + ", host \"" + e.host + "\", detail \"" + e.detail +
            "\"";
+}
+
+// The kind of a failed download as a number the test prints, -1 for one that went through.
+int FaultOf(const DownloadResult& r) {
+    return r ? -1 : static_cast<int>(r.error().kind);
+}
+int Kind(DownloadFault fault) {
+    return static_cast<int>(fault);
+}
+// What a failure tells; nothing for a download that went through (FaultOf says so first).
+DownloadError ErrorOf(const DownloadResult& r) {
+    return r ? DownloadError{} : r.error();
 }
 
 const std::string kOldDraw = "1976XXX;19760519;1;31;15;33;27;36;48;34";
@@ -97,10 +111,10 @@ TEST_F(Download, ReplacesTheFileByteForByteOverTls) {
     ASSERT_TRUE(server.Started() && plain.Started());
 
     DownloadResult r = DownloadHistoryFile(kLoto1976, TlsSettings(server.Host()), local);
-    ASSERT_TRUE(r.ok) << Describe(r);
-    EXPECT_TRUE(r.usedTls);
-    EXPECT_EQ(r.bytes, static_cast<long long>(remote.size()));
-    EXPECT_EQ(r.draws, 2);
+    ASSERT_TRUE(r) << Describe(r);
+    EXPECT_TRUE(r->usedTls);
+    EXPECT_EQ(r->bytes, static_cast<long long>(remote.size()));
+    EXPECT_EQ(r->draws, 2);
     EXPECT_TRUE(ReadFile(local) == remote) << "the file differs from the server's";
     EXPECT_EQ(fs::status(local).permissions() & fs::perms::all, fs::perms(0640));
     // The replaced file is kept, one generation, with its mode.
@@ -112,7 +126,7 @@ TEST_F(Download, ReplacesTheFileByteForByteOverTls) {
     FtpSettings anonymous = TlsSettings(plain.Host(), "");
     anonymous.user.clear();
     r = DownloadHistoryFile(kLoto1976, anonymous, target.File("fresh"));
-    ASSERT_TRUE(r.ok) << Describe(r);
+    ASSERT_TRUE(r) << Describe(r);
     EXPECT_TRUE(ReadFile(target.File("fresh")) == remote);
 }
 
@@ -161,38 +175,38 @@ TEST_F(Download, FailuresLeaveTheOldFileUntouchedAndSayWhy) {
     struct Case {
         const char* name;
         FtpSettings settings;
-        DownloadError error;
+        DownloadFault error;
     };
     const Case cases[] = {
-        {"no server set", Settings(""), DownloadError::NoServer},
+        {"no server set", Settings(""), DownloadFault::NoServer},
         {"server down", Settings("127.0.0.1:" + std::to_string(ClosedPort())),
-         DownloadError::ConnectionRefused},
-        {"server silent", quiet, DownloadError::ServerSilent},
-        {"wrong password", TlsSettings(server.Host(), "wrong"), DownloadError::LoginRefused},
-        {"no /LOTO on the server", TlsSettings(noFile.Host()), DownloadError::NoRemoteFile},
-        {"server killed during the transfer", Settings(dying.Host()), DownloadError::Broken},
-        {"TLS required, server without it", requireTls, DownloadError::TlsRefused},
-        {"certificate of an unknown authority", untrusted, DownloadError::TlsFailed},
-        {"empty file", anonymous(emptyFile), DownloadError::Empty},
-        {"HTML page", anonymous(html), DownloadError::NotHistory},
-        {"half a file, SIZE refused then 226", anonymous(truncated), DownloadError::Truncated},
-        {"endless stream", capped, DownloadError::TooLarge},
-        {"SIZE above the cap", sizeTooLarge, DownloadError::TooLarge},
-        {"trickling server", slow, DownloadError::TooSlow},
-        {"steady server past FtpMaxSeconds", longRun, DownloadError::TimeLimit},
+         DownloadFault::ConnectionRefused},
+        {"server silent", quiet, DownloadFault::ServerSilent},
+        {"wrong password", TlsSettings(server.Host(), "wrong"), DownloadFault::LoginRefused},
+        {"no /LOTO on the server", TlsSettings(noFile.Host()), DownloadFault::NoRemoteFile},
+        {"server killed during the transfer", Settings(dying.Host()), DownloadFault::Broken},
+        {"TLS required, server without it", requireTls, DownloadFault::TlsRefused},
+        {"certificate of an unknown authority", untrusted, DownloadFault::TlsFailed},
+        {"empty file", anonymous(emptyFile), DownloadFault::Empty},
+        {"HTML page", anonymous(html), DownloadFault::NotHistory},
+        {"half a file, SIZE refused then 226", anonymous(truncated), DownloadFault::Truncated},
+        {"endless stream", capped, DownloadFault::TooLarge},
+        {"SIZE above the cap", sizeTooLarge, DownloadFault::TooLarge},
+        {"trickling server", slow, DownloadFault::TooSlow},
+        {"steady server past FtpMaxSeconds", longRun, DownloadFault::TimeLimit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DownloadResult r = DownloadHistoryFile(kLoto1976, c.settings, local);
         // The window's words are made of the kind, the host, the detail and the figures.
-        const std::string words = r.host + " " + r.detail;
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(c.error)) << Describe(r);
-        if (c.error == DownloadError::LoginRefused) {
-            EXPECT_EQ(r.responseCode, 530) << Describe(r);
+        const DownloadError e = ErrorOf(r);
+        const std::string words = e.host + " " + e.detail;
+        EXPECT_EQ(FaultOf(r), Kind(c.error)) << Describe(r);
+        if (c.error == DownloadFault::LoginRefused) {
+            EXPECT_EQ(e.responseCode, 530) << Describe(r);
         }
-        if (c.error == DownloadError::TimeLimit) {
-            EXPECT_EQ(r.maxSeconds, 2) << Describe(r);
+        if (c.error == DownloadFault::TimeLimit) {
+            EXPECT_EQ(e.maxSeconds, 2) << Describe(r);
         }
         EXPECT_EQ(words.find('\n'), std::string::npos) << Describe(r);
         EXPECT_EQ(words.find(kFtpPassword), std::string::npos) << Describe(r);
@@ -217,8 +231,8 @@ TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
         FtpSettings settings = Settings(server.Host());
         settings.tls = tls;
         DownloadResult r = DownloadHistoryFile(kLoto1976, settings, local);
-        EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::TlsRefused));
-        EXPECT_TRUE(r.password);  // the cause says that the password was not sent
+        EXPECT_EQ(FaultOf(r), Kind(DownloadFault::TlsRefused));
+        EXPECT_TRUE(ErrorOf(r).password);  // the cause says that the password was not sent
         EXPECT_EQ(passes(server), 0) << "a PASS command reached a server without TLS";
         ExpectUntouched("TLS refused");
     }
@@ -229,12 +243,12 @@ TEST_F(Download, APasswordNeverGoesOutInClearUnlessTlsIsOff) {
     anonymous.user.clear();
     anonymous.tls = FtpTls::Try;
     DownloadResult r = DownloadHistoryFile(kLoto1976, anonymous, local);
-    EXPECT_TRUE(r.ok) << Describe(r);
-    EXPECT_FALSE(r.usedTls);
+    EXPECT_TRUE(r) << Describe(r);
+    EXPECT_FALSE(r->usedTls);
     EXPECT_EQ(passes(server), 1);  // curl's anonymous PASS
     r = DownloadHistoryFile(kLoto1976, Settings(server.Host()), local);
-    EXPECT_TRUE(r.ok) << Describe(r);
-    EXPECT_FALSE(r.usedTls);
+    EXPECT_TRUE(r) << Describe(r);
+    EXPECT_FALSE(r->usedTls);
     EXPECT_EQ(passes(server), 2);
     EXPECT_TRUE(ReadFile(local) == remote);
 }
@@ -269,45 +283,45 @@ TEST_F(Download, AFileThatDoesNotExtendTheHistoryReplacesItOnlyWhenAllowed) {
     struct Case {
         const char* name;
         const ServerProcess& server;
-        DownloadError error;
+        DownloadFault error;
         long differing, firstDiffering;
         std::int32_t knownOrBad;  // the first known draw that differs, or the draw at fault
         NotHistoryCause notHistory;
     };
     const Case cases[] = {
-        {"the first draw changed", rewritten, DownloadError::RewritesPast, 1, 1, 19760519,
+        {"the first draw changed", rewritten, DownloadFault::RewritesPast, 1, 1, 19760519,
          NotHistoryCause::NoDraw},
-        {"4,859 copies of one invented draw", sameCopies, DownloadError::RewritesPast, 4858, 1, 19760519,
+        {"4,859 copies of one invented draw", sameCopies, DownloadFault::RewritesPast, 4858, 1, 19760519,
          NotHistoryCause::NoDraw},
-        {"the last known draw missing", fewer, DownloadError::RewritesPast, 1, 4858, 20081004,
+        {"the last known draw missing", fewer, DownloadFault::RewritesPast, 1, 4858, 20081004,
          NotHistoryCause::NoDraw},
-        {"a draw after today", future, DownloadError::NotHistory, 0, 0, 0, NotHistoryCause::FutureDraw},
-        {"a new draw older than the newest known", goesBack, DownloadError::NotHistory, 0, 0, 20000705,
+        {"a draw after today", future, DownloadFault::NotHistory, 0, 0, 0, NotHistoryCause::FutureDraw},
+        {"a new draw older than the newest known", goesBack, DownloadFault::NotHistory, 0, 0, 20000705,
          NotHistoryCause::OlderThanKnown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DownloadResult r = DownloadHistoryFile(kLoto1976, anonymous(c.server), local);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(c.error)) << Describe(r);
-        EXPECT_EQ(r.differing, c.differing);
-        EXPECT_EQ(r.firstDiffering, c.firstDiffering);
-        if (c.error == DownloadError::RewritesPast) {
-            EXPECT_EQ(r.knownDraw.date, c.knownOrBad);
+        const DownloadError e = ErrorOf(r);
+        EXPECT_EQ(FaultOf(r), Kind(c.error)) << Describe(r);
+        EXPECT_EQ(e.differing, c.differing);
+        EXPECT_EQ(e.firstDiffering, c.firstDiffering);
+        if (c.error == DownloadFault::RewritesPast) {
+            EXPECT_EQ(e.knownDraw.date, c.knownOrBad);
         } else {
-            EXPECT_EQ(static_cast<int>(r.notHistory), static_cast<int>(c.notHistory));
+            EXPECT_EQ(static_cast<int>(e.notHistory), static_cast<int>(c.notHistory));
             if (c.knownOrBad) {
-                EXPECT_EQ(r.badDraw.date, c.knownOrBad);
+                EXPECT_EQ(e.badDraw.date, c.knownOrBad);
             } else {
-                EXPECT_GT(r.badDraw.date, TodayKey());
+                EXPECT_GT(e.badDraw.date, TodayKey());
             }
         }
         EXPECT_TRUE(ReadFile(local) == real);
         EXPECT_EQ(Entries(target.path()), std::set<std::string>{"loto"});
         // Allowed, a rewrite goes through; what is no history never does.
         r = DownloadHistoryFile(kLoto1976, anonymous(c.server), local, true);
-        EXPECT_EQ(r.ok, c.error == DownloadError::RewritesPast) << Describe(r);
-        if (r.ok) {
+        EXPECT_EQ(r.has_value(), c.error == DownloadFault::RewritesPast) << Describe(r);
+        if (r) {
             EXPECT_TRUE(ReadFile(target.File("loto.bak")) == real);
             WriteFile(local, real);
             fs::remove(target.File("loto.bak"));
@@ -316,9 +330,9 @@ TEST_F(Download, AFileThatDoesNotExtendTheHistoryReplacesItOnlyWhenAllowed) {
     }
     // The known draws, then new ones: replaced at once.
     DownloadResult r = DownloadHistoryFile(kLoto1976, anonymous(good), local);
-    ASSERT_TRUE(r.ok) << Describe(r);
-    EXPECT_EQ(r.currentDraws, 4858);
-    EXPECT_EQ(r.draws, 4859);
+    ASSERT_TRUE(r) << Describe(r);
+    EXPECT_EQ(r->currentDraws, 4858);
+    EXPECT_EQ(r->draws, 4859);
     EXPECT_TRUE(ReadFile(local) == ReadFile(extended));
     EXPECT_TRUE(ReadFile(target.File("loto.bak")) == real);
 }
@@ -358,8 +372,8 @@ TEST_F(Download, OnlyARegularFileOrAnAbsentOneIsATarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const DownloadResult r = DownloadHistoryFile(kLoto1976, settings, odd.File(c.name));
-        EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::LocalFile));
-        EXPECT_EQ(r.file.fault, c.fault) << Describe(r);
+        EXPECT_EQ(FaultOf(r), Kind(DownloadFault::LocalFile));
+        EXPECT_EQ(ErrorOf(r).file.fault, c.fault) << Describe(r);
         EXPECT_TRUE(server.Commands().empty()) << "the server was asked before the target was checked";
     }
     ::close(sock);
@@ -370,7 +384,7 @@ TEST_F(Download, OnlyARegularFileOrAnAbsentOneIsATarget) {
     ASSERT_EQ(::chmod(local.c_str(), 0604), 0);
     fs::create_symlink(local, odd.File("link"));
     DownloadResult r = DownloadHistoryFile(kLoto1976, settings, odd.File("link"));
-    ASSERT_TRUE(r.ok) << Describe(r);
+    ASSERT_TRUE(r) << Describe(r);
     EXPECT_EQ(fs::symlink_status(odd.File("link")).type(), fs::file_type::symlink);
     EXPECT_TRUE(ReadFile(local) == remote);
     EXPECT_EQ(fs::status(local).permissions() & fs::perms::all, fs::perms(0604));
@@ -386,7 +400,7 @@ TEST_F(Download, AStaleTemporaryFileOfOursIsRemovedBeforeADownload) {
                                   target.Write("loto.tirelune-Ab3xYz", "x")};
     DownloadResult r =
         DownloadHistoryFile(kLoto1976, Settings("127.0.0.1:" + std::to_string(ClosedPort())), local);
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live->TempPath()));
     for (const std::string& other : others) EXPECT_TRUE(fs::exists(other)) << other;
@@ -404,9 +418,9 @@ TEST_F(Download, SettingsThatWouldChangeTheAddressOrCommandsAreRefused) {
     refused.push_back(Settings("example.org", "pw\r\nDELE LOTO"));
     for (const FtpSettings& s : refused) {
         DownloadResult r = DownloadHistoryFile(kLoto1976, s, local);
-        EXPECT_FALSE(r.ok) << s.host;
-        EXPECT_EQ(r.curlCode, 0) << s.host << ": reached curl";
-        EXPECT_EQ((r.host + r.detail).find("DELE"), std::string::npos) << Describe(r);
+        ASSERT_FALSE(r) << s.host;
+        EXPECT_EQ(r.error().curlCode, 0) << s.host << ": reached curl";
+        EXPECT_EQ((r.error().host + r.error().detail).find("DELE"), std::string::npos) << Describe(r);
         ExpectUntouched(s.host);
     }
 }
@@ -425,7 +439,7 @@ TEST_F(Download, DiskFullLeavesTheOldFileUntouched) {
         limit.rlim_cur = 100 * 1024;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
         DownloadResult r = DownloadHistoryFile(kLoto1976, Settings(server.Host()), local);
-        ::_exit(r.ok ? 1 : r.error == DownloadError::LocalFile ? 0 : 3);
+        ::_exit(r ? 1 : r.error().kind == DownloadFault::LocalFile ? 0 : 3);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -683,8 +697,8 @@ TEST(FtpHostCheck, NamesAndAddressesOnly) {
     FtpSettings s;
     s.host = "2130";
     const DownloadResult r = DownloadHistoryFile(kLoto1976, s, "/nonexistent/loto");
-    EXPECT_EQ(static_cast<int>(r.error), static_cast<int>(DownloadError::BadSettings));
-    EXPECT_EQ(static_cast<int>(r.hostProblem), static_cast<int>(HostProblem::NotAnAddress));
+    EXPECT_EQ(FaultOf(r), Kind(DownloadFault::BadSettings));
+    EXPECT_EQ(static_cast<int>(ErrorOf(r).hostProblem), static_cast<int>(HostProblem::NotAnAddress));
 }
 
 // Once a password is held, from the keyring or typed in, the process writes no core file.

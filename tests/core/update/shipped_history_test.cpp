@@ -45,16 +45,18 @@ TEST(ShippedHistory, CountsTheLinesAReplacementWouldLose) {
         const std::string current = dir.File("current");
         fs::remove(current);
         if (!c.current.empty()) WriteFile(current, c.current);
-        const HistoryComparison r = CompareWithShipped(current, shipped);
-        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
-        EXPECT_EQ(r.exists, !c.current.empty());
-        EXPECT_EQ(r.shippedLines, 3);
-        EXPECT_EQ(r.currentLines, c.lines);
-        EXPECT_EQ(r.lacking, c.lacking);
+        const Result<HistoryComparison, FileError> r = CompareWithShipped(current, shipped);
+        ASSERT_TRUE(r) << c.what << ": " << DescribeFileError(r.error());
+        EXPECT_EQ(r->exists, !c.current.empty());
+        EXPECT_EQ(r->shippedLines, 3);
+        EXPECT_EQ(r->currentLines, c.lines);
+        EXPECT_EQ(r->lacking, c.lacking);
     }
-    const HistoryComparison missing = CompareWithShipped(dir.File("current"), dir.File("none"));
-    EXPECT_FALSE(missing.ok);
-    EXPECT_NE(missing.error.find("none"), std::string::npos) << missing.error;
+    const Result<HistoryComparison, FileError> missing =
+        CompareWithShipped(dir.File("current"), dir.File("none"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().fault, FileFault::CannotOpen);
+    EXPECT_EQ(missing.error().fileName, dir.File("none"));
 }
 
 TEST(ShippedHistory, ReplacesTheWholeFileOrNothingAndKeepsTheOldOne) {
@@ -74,5 +76,5 @@ TEST(ShippedHistory, ReplacesTheWholeFileOrNothingAndKeepsTheOldOne) {
     // A shipped "history" that is a FIFO is refused at once, not waited on.
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     EXPECT_EQ(ReplaceWithShipped(dir.File("fifo"), old).error().fault, FileFault::Fifo);
-    EXPECT_EQ(CompareWithShipped(old, dir.File("fifo")).file.fault, FileFault::Fifo);
+    EXPECT_EQ(CompareWithShipped(old, dir.File("fifo")).error().fault, FileFault::Fifo);
 }

@@ -85,65 +85,63 @@ TEST(ErrorWords, LoadFailuresInOneBox) {
 
 // Each cause of a failed download in one line, with the figures grouped by thousands.
 TEST(ErrorWords, DownloadCauses) {
-    auto result = [](DownloadError error) {
-        DownloadResult r;
-        r.error = error;
+    auto result = [](DownloadFault error) {
+        DownloadError r;
+        r.kind = error;
         r.host = "ftp.example.org";
         return r;
     };
-    DownloadResult badHost = result(DownloadError::BadSettings);
+    DownloadError badHost = result(DownloadFault::BadSettings);
     badHost.detail = "FtpHost";
     badHost.host = "213";
     badHost.hostProblem = HostProblem::NotAnAddress;
-    DownloadResult badAccount = result(DownloadError::BadSettings);
-    badAccount.detail = "FtpUser";
-    DownloadResult silent = result(DownloadError::ServerSilent);
+    DownloadError badAccount = result(DownloadFault::BadSettings);
+    badAccount.detail = "account";
+    DownloadError silent = result(DownloadFault::ServerSilent);
     silent.connectTimeout = 20;
-    DownloadResult tlsWithPassword = result(DownloadError::TlsRefused);
+    DownloadError tlsWithPassword = result(DownloadFault::TlsRefused);
     tlsWithPassword.password = true;
-    DownloadResult caFile = result(DownloadError::TlsFailed);
+    DownloadError caFile = result(DownloadFault::TlsFailed);
     caFile.detail = "FtpCaFile";
-    DownloadResult login = result(DownloadError::LoginRefused);
+    DownloadError login = result(DownloadFault::LoginRefused);
     login.responseCode = 530;
-    DownloadResult noFile = result(DownloadError::NoRemoteFile);
+    DownloadError noFile = result(DownloadFault::NoRemoteFile);
     noFile.responseCode = 550;
-    DownloadResult tooLarge = result(DownloadError::TooLarge);
+    DownloadError tooLarge = result(DownloadFault::TooLarge);
     tooLarge.maxBytes = 1048576;
-    DownloadResult tooSlow = result(DownloadError::TooSlow);
+    DownloadError tooSlow = result(DownloadFault::TooSlow);
     tooSlow.lowSpeedBytes = 1024;
     tooSlow.lowSpeedSeconds = 30;
-    DownloadResult broken = result(DownloadError::Broken);
+    DownloadError broken = result(DownloadFault::Broken);
     broken.detail = "Transferred a partial file";  // libcurl's words, the companion's only
     broken.curlCode = 18;
-    DownloadResult local = result(DownloadError::LocalFile);
-    local.detail = "loto: No space left on device";  // the same
+    DownloadError local = result(DownloadFault::LocalFile);
     local.file = {FileFault::CannotWrite, "loto", ENOSPC, 0};
-    DownloadResult rewrite = result(DownloadError::RewritesPast);
+    DownloadError rewrite = result(DownloadFault::RewritesPast);
     rewrite.differing = 4857;
     rewrite.currentDraws = 4858;
     rewrite.firstDiffering = 2;
     rewrite.knownDraw = {19760603, {10, 26, 42, 1, 4, 14, 31}};
-    DownloadResult future = result(DownloadError::NotHistory);
+    DownloadError future = result(DownloadFault::NotHistory);
     future.notHistory = NotHistoryCause::FutureDraw;
     future.badDraw = {20271225, {1, 2, 3, 4, 5, 6, 7}};
-    DownloadResult older = result(DownloadError::NotHistory);
+    DownloadError older = result(DownloadFault::NotHistory);
     older.notHistory = NotHistoryCause::OlderThanKnown;
     older.badDraw = {20000705, {3, 8, 17, 22, 30, 41, 9}};
-    DownloadResult timeLimit = result(DownloadError::TimeLimit);
+    DownloadError timeLimit = result(DownloadFault::TimeLimit);
     timeLimit.maxSeconds = 1200;
-    DownloadResult busy = result(DownloadError::Busy);
+    DownloadError busy = result(DownloadFault::Busy);
     busy.file = {FileFault::Busy, "/home/u/loto", 0, 60};
-    DownloadResult fifo = result(DownloadError::LocalFile);
+    DownloadError fifo = result(DownloadFault::LocalFile);
     fifo.file = {FileFault::Fifo, "/home/u/loto", 0, 0};
 
     const std::string server = "Le serveur FTP «\u00a0ftp.example.org\u00a0»";
     struct Case {
-        DownloadResult r;
+        DownloadError r;
         std::string words;
     };
     const Case cases[] = {
-        {result(DownloadError::None), ""},
-        {result(DownloadError::NoServer),
+        {result(DownloadFault::NoServer),
          "Aucun serveur FTP n'est réglé\u00a0: indiquez-le avec «\u00a0Serveur FTP ...\u00a0» dans la "
          "fenêtre de mise à "
          "jour, ou par la clé FtpHost de la section [FTP] du fichier de réglages."},
@@ -153,16 +151,16 @@ TEST(ErrorWords, DownloadCauses) {
          "ces chiffres ne forment pas une adresse IPv4 à quatre nombres de 0 à 255 (a.b.c.d)\u00a0; "
          "«\u00a0213\u00a0» serait lu comme l'adresse 0.0.0.213."},
         {badAccount, "Le nom du compte FTP ou son mot de passe contient un caractère de contrôle."},
-        {result(DownloadError::HostNotFound), server + " est introuvable\u00a0: ce nom est inconnu."},
-        {result(DownloadError::ConnectionRefused), server + " refuse la connexion ou ne peut être joint."},
+        {result(DownloadFault::HostNotFound), server + " est introuvable\u00a0: ce nom est inconnu."},
+        {result(DownloadFault::ConnectionRefused), server + " refuse la connexion ou ne peut être joint."},
         {silent, server + " ne répond pas (rien en 20\u00a0s)."},
         {tlsWithPassword,
          server + " refuse le chiffrement TLS\u00a0: le mot de passe n'a pas été envoyé. Pour l'envoyer en "
                   "clair, choisissez de ne jamais chiffrer (FtpTls=off)."},
-        {result(DownloadError::TlsRefused),
+        {result(DownloadFault::TlsRefused),
          server + " refuse le chiffrement TLS, exigé par les réglages (FtpTls=require)."},
         {caFile, "Le fichier de l'autorité de certification (FtpCaFile) ne peut être lu."},
-        {result(DownloadError::TlsFailed),
+        {result(DownloadFault::TlsFailed),
          "La connexion chiffrée avec «\u00a0ftp.example.org\u00a0» a échoué\u00a0: son certificat n'a pas pu "
          "être vérifié "
          "(autorité de certification privée\u00a0: réglage FtpCaFile)."},
@@ -181,14 +179,14 @@ TEST(ErrorWords, DownloadCauses) {
          "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: le fichier n'a été reçu qu'en "
          "partie "
          "(libcurl 18)."},
-        {result(DownloadError::Cancelled), "Le téléchargement a été annulé."},
+        {result(DownloadFault::Cancelled), "Le téléchargement a été annulé."},
         {local,
          "Le fichier de données n'a pas pu être écrit\u00a0: «\u00a0loto\u00a0» ne peut être écrit\u00a0: "
          "plus de place sur le disque."},
-        {result(DownloadError::Empty), "Le fichier reçu est vide."},
-        {result(DownloadError::NotHistory),
+        {result(DownloadFault::Empty), "Le fichier reçu est vide."},
+        {result(DownloadFault::NotHistory),
          "Le fichier reçu n'est pas un fichier de tirages\u00a0: aucune de ses lignes n'est un tirage."},
-        {result(DownloadError::Truncated),
+        {result(DownloadFault::Truncated),
          "Le fichier reçu est incomplet\u00a0: sa dernière ligne est coupée."},
         {rewrite,
          "Le fichier reçu ne prolonge pas votre fichier de données\u00a0: 4\u00a0857 de ses "
@@ -216,7 +214,7 @@ TEST(ErrorWords, DownloadCauses) {
          "un fichier ordinaire."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.r.error));
+        SCOPED_TRACE(static_cast<int>(c.r.kind));
         const std::string words = DownloadFailureCause(c.r);
         EXPECT_EQ(words, c.words);
         EXPECT_EQ(words.find('\n'), std::string::npos);
@@ -237,9 +235,9 @@ ImportError Import(ImportFailure kind, long line, std::string field, std::string
     return e;
 }
 
-DownloadResult Download(DownloadError error, int curlCode = 0, long reply = 0) {
-    DownloadResult r;
-    r.error = error;
+DownloadError Download(DownloadFault error, int curlCode = 0, long reply = 0) {
+    DownloadError r;
+    r.kind = error;
     r.host = "ftp.example.org";
     r.curlCode = curlCode;
     r.responseCode = reply;
@@ -283,19 +281,18 @@ TEST(ErrorWords, ImportFailuresAreFrench) {
 }
 
 TEST(ErrorWords, TransferFailuresAreFrenchWhateverLibcurlSays) {
-    DownloadResult local = Download(DownloadError::LocalFile);
-    local.detail = "/d/loto: cannot replace: Permission denied";  // the companion's words, not shown
+    DownloadError local = Download(DownloadFault::LocalFile);
     local.file = {FileFault::CannotReplace, "/d/loto", EACCES, 0};
     const struct {
         const char* what;
-        DownloadResult result;
+        DownloadError result;
         std::string text;
     } transfers[] = {
-        {"a PASV reply curl does not understand", Download(DownloadError::Broken, 13, 227),
+        {"a PASV reply curl does not understand", Download(DownloadFault::Broken, 13, 227),
          "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué (réponse 227 du serveur)\u00a0: réponse "
          "incompréhensible "
          "du serveur au mode passif (PASV) (libcurl 13)."},
-        {"a code without words of its own", Download(DownloadError::Broken, 99),
+        {"a code without words of its own", Download(DownloadFault::Broken, 99),
          "Le transfert depuis «\u00a0ftp.example.org\u00a0» a échoué\u00a0: erreur de transfert (libcurl "
          "99)."},
         {"the local file", local,

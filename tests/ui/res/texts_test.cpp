@@ -84,12 +84,12 @@ std::vector<Text> EveryText() {
             if (c.text && *c.text) texts.push_back({name + " control " + std::to_string(c.id), c.text});
     }
     // The causes of a failed download, each way they can read.
-    for (int e = static_cast<int>(DownloadError::NoServer);
-         e <= static_cast<int>(DownloadError::RewritesPast); ++e)
+    for (int e = static_cast<int>(DownloadFault::NoServer);
+         e <= static_cast<int>(DownloadFault::RewritesPast); ++e)
         for (const char* detail : {"FtpHost", "FtpCaFile", "connexion perdue"})
             for (bool password : {false, true}) {
-                DownloadResult r;
-                r.error = static_cast<DownloadError>(e);
+                DownloadError r;
+                r.kind = static_cast<DownloadFault>(e);
                 r.host = "ftp.example.org";
                 r.detail = detail;
                 r.password = password;
@@ -110,7 +110,7 @@ std::vector<Text> EveryText() {
                     r.notHistory = cause;
                     texts.push_back({"download cause " + std::to_string(e), DownloadFailureCause(r)});
                 }
-                if (r.error == DownloadError::RewritesPast)
+                if (r.kind == DownloadFault::RewritesPast)
                     texts.push_back({"rewrite question", RewriteQuestion(r)});
             }
     for (int f = static_cast<int>(FileFault::CannotOpen); f <= static_cast<int>(FileFault::NoPrevious); ++f)

@@ -47,8 +47,8 @@ const ScreenRegistrar restore("restore", [](const ScreenContext& context) {
 
 // A received file where draw 2,000 (25/01/1995) has another number.
 const ScreenRegistrar rewrite("rewrite", [](const ScreenContext& context) {
-    DownloadResult result;
-    result.error = DownloadError::RewritesPast;
+    DownloadError result;
+    result.kind = DownloadFault::RewritesPast;
     result.currentDraws = 4858;
     result.draws = 4858;
     result.differing = 1;
