@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """What each layer of src/ may include, read from the #include lines:
 src/base and src/core reach no window, program, companion, keyring adapter or Qt;
-src/ui reaches neither the companion nor the program; inside it, the dialog layer (ui/framework)
+src/keyring reaches only src/base (and Qt, for QtKeychain); src/cli no window, program, keyring
+adapter or Qt; src/ui reaches neither the companion nor the program; inside it, the dialog layer (ui/framework)
 reaches no other folder of ui/, the resources and shared widgets (ui/res, ui/common) no window,
 and a part's dialogs (ui/<part>) not the main window (ui/main).
 check_layers.py SRC_DIR: prints each fault as "file:line: include" and fails when there is one."""
@@ -15,6 +16,8 @@ UI_SHARED = ("ui/framework/", "ui/res/", "ui/common/")
 RULES = {
     "base": lambda quoted, name: (quoted and name.startswith(LOWER + ("core/",))) or is_qt(quoted, name),
     "core": lambda quoted, name: (quoted and name.startswith(LOWER)) or is_qt(quoted, name),
+    "keyring": lambda quoted, name: quoted and name.startswith(("core/", "ui/", "app/", "cli/")),
+    "cli": lambda quoted, name: (quoted and name.startswith(("ui/", "app/", "keyring/"))) or is_qt(quoted, name),
     "ui": lambda quoted, name: quoted and name.startswith(("cli/", "app/")),
     "ui/framework": lambda quoted, name: quoted and name.startswith("ui/") and not name.startswith("ui/framework/"),
     "ui/shared": lambda quoted, name: quoted and name.startswith("ui/") and not name.startswith(UI_SHARED),

@@ -14,7 +14,8 @@ CLEAN = {
     "ui/update/update_dlg.h": '#include "ui/framework/dialog.h"\n#include "ui/common/table_export.h"\n',
     "ui/res/templates.h": '#include "ui/framework/dialog_template.h"\n',
     "ui/framework/dialog.h": '#include "ui/framework/dialog_template.h"\n#include "base/services.h"\n',
-    "cli/cli.cpp": '#include "core/history/history.h"\n',
+    "cli/cli.cpp": '#include "core/history/history.h"\n#include "base/keyring.h"\n',
+    "keyring/keyring_qt.cpp": '#include "base/keyring.h"\n#include <qt6keychain/keychain.h>\n',
     "app/main.cpp": '#include "ui/main/main_dlg.h"\n#include "cli/cli.h"\n',
 }
 BAD = [
@@ -26,6 +27,11 @@ BAD = [
     ("base/dates.cpp", '#include "app/main_app.h"\n'),
     ("ui/analysis/analysis_dlg.cpp", '#include "app/main_app.h"\n'),
     ("ui/framework/dialog.cpp", '#include "cli/cli.h"\n'),
+    ("cli/download_command.cpp", '#include "ui/res/messages.h"\n'),
+    ("cli/cli.cpp", '#include "keyring/keyring_qt.h"\n'),
+    ("cli/stats_command.cpp", '#include <QString>\n'),
+    ("keyring/keyring_qt.cpp", '#include "core/update/password_store.h"\n'),
+    ("keyring/keyring_loader.cpp", '#include "ui/res/strings.h"\n'),
     ("ui/framework/dialog.cpp", '#include "ui/res/resources.h"\n'),
     ("ui/framework/application.cpp", '#include "ui/main/main_dlg.h"\n'),
     ("ui/res/messages.cpp", '#include "ui/update/update_dlg.h"\n'),
