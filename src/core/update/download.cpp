@@ -1,7 +1,6 @@
 #include "core/update/download.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <netinet/in.h>
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +21,7 @@
 #include "base/replace_file.h"
 #include "base/services.h"
 #include "core/history/history.h"
+#include "core/update/curl_session.h"
 #include "core/update/draw_line.h"
 
 namespace {
@@ -125,26 +124,6 @@ size_t WriteToSink(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// Called by curl at least once a second, also while nothing arrives: the place to cancel.
-int OnProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
-    auto* sink = static_cast<Sink*>(user);
-    if (!sink->progress) return 0;
-    if (dltotal > 0) sink->progress->total = dltotal;
-    return sink->progress->cancel ? 1 : 0;
-}
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct EasyHandle {
-    CURL* curl = curl_easy_init();
-    ~EasyHandle() {
-        if (curl) curl_easy_cleanup(curl);
-    }
-};
-
 DownloadFault FaultOfCurl(CURLcode code, const Sink& sink, bool transferStarted) {
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -212,20 +191,13 @@ curl_usessl SetUpSession(CURL* curl, const FtpSettings& settings, const std::str
     // forever), so a session that may use TLS goes passive there.
     if (useSsl == CURLUSESSL_NONE || curl_version_info(CURLVERSION_NOW)->version_num >= 0x080000)
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-    // A dead, silent or trickling server must not hold the program.
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeout);
+    SetTransferBounds(curl, settings);
+    // FTP's own waits: for the server's connection in active mode, and for each reply.
     curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, settings.connectTimeout * 1000);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings.connectTimeout);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedBytes);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, settings.maxSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToSink);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, sink);
+    WatchProgress(curl, sink->progress);
     return useSsl;
 }
 
@@ -244,11 +216,7 @@ DownloadFigures StartFigures(const FtpSettings& settings) {
     DownloadFigures figures;
     figures.host = settings.host;
     figures.password = !settings.user.empty();
-    figures.maxBytes = settings.maxBytes;
-    figures.lowSpeedBytes = settings.lowSpeedBytes;
-    figures.lowSpeedSeconds = settings.lowSpeedSeconds;
-    figures.connectTimeout = settings.connectTimeout;
-    figures.maxSeconds = settings.maxSeconds;
+    static_cast<TransferBounds&>(figures) = settings;
     return figures;
 }
 
@@ -517,6 +485,7 @@ DownloadResult DownloadHistoryFile(const Game& game, const FtpSettings& settings
 
 FtpSettings ReadFtpSettings(IProfile& profile) {
     FtpSettings settings;
+    static_cast<TransferBounds&>(settings) = ReadTransferBounds(profile, "FTP", "Ftp");
     settings.host = profile.GetProfileString("FTP", "FtpHost");
     settings.user = profile.GetProfileString("FTP", "FtpUser");
     std::string tls = profile.GetProfileString("FTP", "FtpTls");
@@ -529,13 +498,6 @@ FtpSettings ReadFtpSettings(IProfile& profile) {
     else
         settings.tls = FtpTls::Require;
     settings.caFile = profile.GetProfileString("FTP", "FtpCaFile");
-    // A bound that is not a positive number keeps its default.
-    settings.maxBytes = PositiveProfileValue(profile, "FTP", "FtpMaxBytes", settings.maxBytes);
-    settings.lowSpeedSeconds =
-        PositiveProfileValue(profile, "FTP", "FtpLowSpeedSeconds", settings.lowSpeedSeconds);
-    settings.connectTimeout =
-        PositiveProfileValue(profile, "FTP", "FtpConnectTimeout", settings.connectTimeout);
-    settings.maxSeconds = PositiveProfileValue(profile, "FTP", "FtpMaxSeconds", settings.maxSeconds);
     return settings;
 }
 

@@ -1,7 +1,6 @@
 // The download of a fresh history file over FTP, and where its settings come from.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "base/history_lock.h"
 #include "base/result.h"
 #include "core/history/history.h"
+#include "core/update/transfer.h"
 
 class IProfile;
 class CReplacementFile;
@@ -20,19 +20,13 @@ enum class FtpTls {
     Off,      // plain FTP, the password in clear
 };
 
-struct FtpSettings {
+// The server, the account and the bounds of one transfer.
+struct FtpSettings : TransferBounds {
     std::string host;      // "host" or "host:port"; without a port the FTP default
     std::string user;      // empty: anonymous login
     std::string password;  // never stored in the profile
     FtpTls tls = FtpTls::Try;
     std::string caFile;  // PEM file of a private certificate authority; empty: the system's
-
-    // Bounds of one transfer.
-    long long maxBytes = 64LL * 1024 * 1024;
-    long lowSpeedBytes = 1024;  // per second, ...
-    long lowSpeedSeconds = 30;  // ... over this long, or the transfer is abandoned
-    long connectTimeout = 30;   // seconds for the server to answer
-    long maxSeconds = 600;      // for the whole download, however steady
 };
 
 // Why a download or a check of the server failed.
@@ -80,9 +74,9 @@ enum class HostProblem {
 // the URL or be read as another address.
 HostProblem CheckFtpHost(const std::string& host);
 
-// What a session with the server went through, as far as it went: the settings it ran with
-// and what it carried. The value of a download that succeeded.
-struct DownloadFigures {
+// What a session with the server went through, as far as it went: the bounds in force and
+// the account it ran with, and what it carried. The value of a download that succeeded.
+struct DownloadFigures : TransferBounds {
     std::string host;
     bool password = false;   // the login carried a password
     bool usedTls = false;    // the whole session ran over TLS
@@ -90,9 +84,6 @@ struct DownloadFigures {
     long draws = 0;          // draws in the file received
     long currentDraws = 0;   // draws in the file it would replace
     std::int32_t today = 0;  // YYYYMMDD
-    // The bounds in force, for the cause of a failure.
-    long long maxBytes = 0;
-    long lowSpeedBytes = 0, lowSpeedSeconds = 0, connectTimeout = 0, maxSeconds = 0;
 };
 
 // A failed download or check: its kind, the figures up to the failure, and what each kind
@@ -117,13 +108,6 @@ struct DownloadError : DownloadFigures {
 };
 
 using DownloadResult = Result<DownloadFigures, DownloadError>;
-
-// Shared between the transfer and whoever watches it (another thread may read and cancel).
-struct DownloadProgress {
-    std::atomic<long long> received{0};
-    std::atomic<long long> total{0};  // 0 while unknown (the server gave no SIZE)
-    std::atomic<bool> cancel{false};
-};
 
 // Logs in with the settings and checks that "/LOTO" is there, transferring nothing; on success
 // bytes holds its size when the server tells it.

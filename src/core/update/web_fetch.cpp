@@ -1,13 +1,11 @@
 #include "core/update/web_fetch.h"
 
-#include <curl/curl.h>
-
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
 #include <type_traits>
 
 #include "base/profile.h"
+#include "core/update/curl_session.h"
 #include "core/update/operator_archive.h"
 
 namespace {
@@ -31,21 +29,6 @@ size_t Receive(char* data, size_t size, size_t count, void* user) {
     if (sink->progress) sink->progress->received = static_cast<long long>(sink->bytes.size());
     return n;
 }
-
-// Called by curl at least once a second, also while nothing arrives: the place to cancel.
-int OnProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
-    auto* sink = static_cast<Sink*>(user);
-    if (!sink->progress) return 0;
-    if (dltotal > 0) sink->progress->total = dltotal;
-    return sink->progress->cancel ? 1 : 0;
-}
-
-struct EasyHandle {
-    CURL* curl = curl_easy_init();
-    ~EasyHandle() {
-        if (curl) curl_easy_cleanup(curl);
-    }
-};
 
 bool IsHttps(const std::string& url) {
     static const std::string scheme = "https://";
@@ -108,17 +91,12 @@ Result<std::string, FetchError> FetchArchive(const std::string& url, const WebSe
     using Kind = FetchError::Kind;
     FetchError error;
     error.url = url;
-    error.maxBytes = settings.maxBytes;
-    error.lowSpeedBytes = settings.lowSpeedBytes;
-    error.lowSpeedSeconds = settings.lowSpeedSeconds;
-    error.connectTimeout = settings.connectTimeout;
-    error.maxSeconds = settings.maxSeconds;
+    static_cast<TransferBounds&>(error) = settings;
     if (!IsHttps(url)) {
         error.kind = Kind::BadAddress;
         return Fail(error);
     }
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    InitCurlOnce();
     EasyHandle easy;
     if (!easy.curl) {
         error.detail = curl_easy_strerror(CURLE_FAILED_INIT);
@@ -142,17 +120,10 @@ Result<std::string, FetchError> FetchArchive(const std::string& url, const WebSe
     if (!settings.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tirelune/" TIRELUNE_VERSION);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeout);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedBytes);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, settings.maxSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    SetTransferBounds(curl, settings);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    WatchProgress(curl, progress);
     const CURLcode code = curl_easy_perform(curl);
 
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &error.status);
@@ -187,13 +158,9 @@ Result<std::string, FetchError> FetchArchive(const std::string& url, const WebSe
 
 WebSettings ReadWebSettings(IProfile& profile) {
     WebSettings settings;
+    static_cast<TransferBounds&>(settings) = ReadTransferBounds(profile, "WEB", "");
     const std::string url = profile.GetProfileString("WEB", "LotoArchiveUrl");
     if (!url.empty()) settings.archiveUrl = url;
     settings.caFile = profile.GetProfileString("WEB", "CaFile");
-    settings.maxBytes = PositiveProfileValue(profile, "WEB", "MaxBytes", settings.maxBytes);
-    settings.lowSpeedSeconds =
-        PositiveProfileValue(profile, "WEB", "LowSpeedSeconds", settings.lowSpeedSeconds);
-    settings.connectTimeout = PositiveProfileValue(profile, "WEB", "ConnectTimeout", settings.connectTimeout);
-    settings.maxSeconds = PositiveProfileValue(profile, "WEB", "MaxSeconds", settings.maxSeconds);
     return settings;
 }

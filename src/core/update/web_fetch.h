@@ -4,25 +4,21 @@
 #include <string>
 
 #include "base/result.h"
-#include "core/update/download.h"
+#include "core/update/transfer.h"
 
 class IProfile;
 
 inline constexpr const char* kDefaultLotoArchiveUrl =
     "https://media.fdj.fr/static-draws/csv/loto/loto_201911.zip";
 
-struct WebSettings {
+// The address and the bounds of one fetch.
+struct WebSettings : TransferBounds {
     std::string archiveUrl = kDefaultLotoArchiveUrl;
     std::string caFile;  // PEM file of a private certificate authority; empty: the system's
-    // Bounds of one fetch.
-    long long maxBytes = 64LL * 1024 * 1024;
-    long lowSpeedBytes = 1024;  // per second, ...
-    long lowSpeedSeconds = 30;  // ... over this long, or the fetch is abandoned
-    long connectTimeout = 30;   // seconds for the server to answer
-    long maxSeconds = 600;      // for the whole fetch, redirects included
 };
 
-struct FetchError {
+// With the bounds in force, for the cause.
+struct FetchError : TransferBounds {
     enum class Kind {
         BadAddress,  // not an https:// address
         HostNotFound,
@@ -46,9 +42,6 @@ struct FetchError {
     std::string contentType;
     std::string detail;
     int curlCode = 0;
-    // The bounds in force, for the cause.
-    long long maxBytes = 0;
-    long lowSpeedBytes = 0, lowSpeedSeconds = 0, connectTimeout = 0, maxSeconds = 0;
 };
 
 // A 404 or 410, or a page where the archive should be: the operator may have moved its files.
