@@ -7,6 +7,19 @@
 #include "core/grid/grid.h"
 #include "core/stats/statistics.h"
 
+void PrintNumberFigures(std::ostream& out, std::span<const NumberFigure> figures) {
+    for (const NumberFigure& f : figures)
+        out << f.number << ';' << f.count << ';' << FormatFixed(f.expected, 2) << ';' << FormatFixed(f.z, 2)
+            << ';' << f.currentGap << ';' << f.maxGap << '\n';
+}
+
+void PrintPairs(std::ostream& out, const std::vector<PairFigure>& pairs, double expected) {
+    out << "first;second;count;expected\n";
+    const std::string expectedText = FormatFixed(expected, 2);
+    for (const PairFigure& p : pairs)
+        out << p.first << ';' << p.second << ';' << p.count << ';' << expectedText << '\n';
+}
+
 namespace {
 
 // Loads the history and copies the numbers of the period's draws; says why and gives false
@@ -30,9 +43,7 @@ int RunNumbers(CliContext& context, const CliArgs& args) {
     const Analysis a = Analyse(*context.game, draws);
     std::ostream& out = *context.out;
     out << "number;count;expected;z;current_gap;max_gap\n";
-    for (const NumberFigure& f : a.numbers)
-        out << f.number << ';' << f.count << ';' << FormatFixed(f.expected, 2) << ';' << FormatFixed(f.z, 2)
-            << ';' << f.currentGap << ';' << f.maxGap << '\n';
+    PrintNumberFigures(out, a.numbers);
     return kCliOk;
 }
 
@@ -53,11 +64,7 @@ int RunPairs(CliContext& context, const CliArgs& args) {
     std::vector<DrawNumbers> draws;
     if (!LoadPeriod(context, args, draws)) return kCliFailure;
     const Analysis a = Analyse(*context.game, draws);
-    std::ostream& out = *context.out;
-    out << "first;second;count;expected\n";
-    const std::string expected = FormatFixed(a.pairExpected, 2);
-    for (const PairFigure& p : a.pairs)
-        out << p.first << ';' << p.second << ';' << p.count << ';' << expected << '\n';
+    PrintPairs(*context.out, a.pairs, a.pairExpected);
     return kCliOk;
 }
 

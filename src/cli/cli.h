@@ -5,6 +5,7 @@
 
 #include <array>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,13 @@ extern const CliCommand kUpdateCommand;    // update_command.cpp
 struct ImportError;
 // The companion's words for a failed import, without its line (import_command.cpp).
 std::string ImportFailureReason(const ImportError& error);
+
+struct NumberFigure;
+struct PairFigure;
+// The analysis's tables, as both games' commands print them (analysis_command.cpp): a row of
+// figures a number, without the header; the pairs with their header.
+void PrintNumberFigures(std::ostream& out, std::span<const NumberFigure> figures);
+void PrintPairs(std::ostream& out, const std::vector<PairFigure>& pairs, double expected);
 
 struct ArchiveFileError;
 struct FetchError;

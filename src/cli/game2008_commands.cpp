@@ -126,11 +126,6 @@ int RunCheck(CliContext& context, const CliArgs& args) {
     return kCliOk;
 }
 
-void PrintFigures(std::ostream& out, const NumberFigure& f) {
-    out << f.number << ';' << f.count << ';' << FormatFixed(f.expected, 2) << ';' << FormatFixed(f.z, 2)
-        << ';' << f.currentGap << ';' << f.maxGap << '\n';
-}
-
 int RunNumbers(CliContext& context, const CliArgs& args) {
     const bool chance = args.Has("--chance");
     History2008 history;
@@ -139,10 +134,7 @@ int RunNumbers(CliContext& context, const CliArgs& args) {
     const Analysis2008 a = Analyse2008(draws);
     std::ostream& out = *context.out;
     out << (chance ? "chance" : "number") << ";count;expected;z;current_gap;max_gap\n";
-    if (chance)
-        for (const NumberFigure& f : a.chances) PrintFigures(out, f);
-    else
-        for (const NumberFigure& f : a.numbers) PrintFigures(out, f);
+    PrintNumberFigures(out, chance ? std::span<const NumberFigure>(a.chances) : a.numbers);
     return kCliOk;
 }
 
@@ -151,11 +143,7 @@ int RunPairs(CliContext& context, const CliArgs& args) {
     Period2008 draws;
     if (!LoadPeriod(context, args, history, draws)) return kCliFailure;
     const Analysis2008 a = Analyse2008(draws);
-    std::ostream& out = *context.out;
-    out << "first;second;count;expected\n";
-    const std::string expected = FormatFixed(a.pairExpected, 2);
-    for (const PairFigure& p : a.pairs)
-        out << p.first << ';' << p.second << ';' << p.count << ';' << expected << '\n';
+    PrintPairs(*context.out, a.pairs, a.pairExpected);
     return kCliOk;
 }
 
