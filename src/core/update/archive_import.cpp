@@ -145,6 +145,23 @@ std::optional<ArchiveError> ReadRanks(const RowReader& row,
     return std::nullopt;
 }
 
+// Each row after the header, blank lines passed over, read by readRow (which gives the row's
+// fault, if any), its place kept; a row with another count of fields than the header is refused.
+template <class ReadRow>
+std::optional<ArchiveError> ReadRows(const std::vector<std::string_view>& lines, const Columns& columns,
+                                     const std::string& file, OperatorArchive& archive, ReadRow readRow) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const int lineNumber = static_cast<int>(i) + 1;
+        const std::vector<std::string_view> fields = Fields(lines[i]);
+        if (fields.size() != columns.names.size())
+            return Error(Kind::FieldCount, file, lineNumber, 0, {}, std::to_string(fields.size()));
+        if (auto fault = readRow(RowReader{file, lineNumber, fields, columns})) return fault;
+        archive.places.push_back({file, lineNumber});
+    }
+    return std::nullopt;
+}
+
 Result<OperatorArchive, ArchiveError> Read1976(const std::vector<std::string_view>& lines,
                                                const Columns& columns, const std::string& file) {
     static constexpr const char* kNames[] = {
@@ -156,31 +173,26 @@ Result<OperatorArchive, ArchiveError> Read1976(const std::vector<std::string_vie
     archive.game = LotoGame::Game1976;
     archive.columns = static_cast<int>(columns.names.size());
     const int currentYear = LocalYear(App().clock->Now());
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        const int lineNumber = static_cast<int>(i) + 1;
-        const std::vector<std::string_view> fields = Fields(lines[i]);
-        if (fields.size() != columns.names.size())
-            return Fail(Error(Kind::FieldCount, file, lineNumber, 0, {}, std::to_string(fields.size())));
-        const RowReader row{file, lineNumber, fields, columns};
+    auto readRow = [&](const RowReader& row) -> std::optional<ArchiveError> {
         int year = 0, month = 0, day = 0;
         const std::string_view date = row.At(at[0]);
         if (date.size() != 8 || !ReadDate(date, year, month, day) || year < kLoto1976.FirstYear() ||
             year > currentYear)
-            return Fail(row.Fault(Kind::BadDate, at[0]));
+            return row.Fault(Kind::BadDate, at[0]);
         Draw1976Row draw;
         draw.date = std::string(date);
         const std::string_view ofDay = row.At(at[1]);
-        if (ofDay != "1" && ofDay != "2") return Fail(row.Fault(Kind::BadDrawOfDay, at[1]));
+        if (ofDay != "1" && ofDay != "2") return row.Fault(Kind::BadDrawOfDay, at[1]);
         draw.drawOfDay = ofDay[0];
         std::array<std::size_t, 7> numberAt{};
         std::copy(at.begin() + 2, at.end(), numberAt.begin());
         std::array<std::uint8_t, 7> numbers{};
-        if (auto fault = ReadNumbers(row, numberAt, kLoto1976.numbers.highest, numbers)) return Fail(*fault);
+        if (auto fault = ReadNumbers(row, numberAt, kLoto1976.numbers.highest, numbers)) return fault;
         std::copy(numbers.begin(), numbers.end(), draw.numbers.begin());
         archive.draws1976.push_back(std::move(draw));
-        archive.places.push_back({file, lineNumber});
-    }
+        return std::nullopt;
+    };
+    if (auto fault = ReadRows(lines, columns, file, archive, readRow)) return Fail(*fault);
     return archive;
 }
 
@@ -226,41 +238,36 @@ Result<OperatorArchive, ArchiveError> Read2008(const std::vector<std::string_vie
     archive.game = LotoGame::Game2008;
     archive.columns = static_cast<int>(columns.names.size());
     const int currentYear = LocalYear(App().clock->Now());
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        const int lineNumber = static_cast<int>(i) + 1;
-        const std::vector<std::string_view> fields = Fields(lines[i]);
-        if (fields.size() != columns.names.size())
-            return Fail(Error(Kind::FieldCount, file, lineNumber, 0, {}, std::to_string(fields.size())));
-        const RowReader row{file, lineNumber, fields, columns};
+    auto readRow = [&](const RowReader& row) -> std::optional<ArchiveError> {
         FullDraw2008 full;
         Draw2008& d = full.draw;
         const std::string_view id = row.At(idAt);
-        if (!AllDigits(id) || id.size() < 7 || id.size() > 8) return Fail(row.Fault(Kind::BadId, idAt));
+        if (!AllDigits(id) || id.size() < 7 || id.size() > 8) return row.Fault(Kind::BadId, idAt);
         d.id = static_cast<std::uint32_t>(std::stoul(std::string(id)));
         int year = 0, month = 0, day = 0;
-        if (!ReadDate(row.At(dateAt), year, month, day)) return Fail(row.Fault(Kind::BadDate, dateAt));
+        if (!ReadDate(row.At(dateAt), year, month, day)) return row.Fault(Kind::BadDate, dateAt);
         d.day = year * 10000 + month * 100 + day;
-        if (d.day < g::kFirstDay || year > currentYear) return Fail(row.Fault(Kind::BadDate, dateAt));
-        if (d.day < firstDay || d.day > lastDay) return Fail(row.Fault(Kind::DateOutOfLayout, dateAt));
+        if (d.day < g::kFirstDay || year > currentYear) return row.Fault(Kind::BadDate, dateAt);
+        if (d.day < firstDay || d.day > lastDay) return row.Fault(Kind::DateOutOfLayout, dateAt);
         d.date = MakeDrawDate(year, month, day);
-        if (auto fault = ReadNumbers(row, numberAt, g::kHighestNumber, d.numbers)) return Fail(*fault);
+        if (auto fault = ReadNumbers(row, numberAt, g::kHighestNumber, d.numbers)) return fault;
         std::array<std::uint8_t, 1> chance{};
         if (auto fault = ReadNumbers(row, std::array<std::size_t, 1>{chanceAt}, g::kHighestChance, chance))
-            return Fail(*fault);
+            return fault;
         d.chance = chance[0];
-        if (auto fault = ReadRanks(row, rankAt, full.prizes.ranks)) return Fail(*fault);
+        if (auto fault = ReadRanks(row, rankAt, full.prizes.ranks)) return fault;
         const bool drawn = second && std::any_of(secondAt.begin(), secondAt.end(),
                                                  [&](std::size_t c) { return !row.At(c).empty(); });
         if (drawn) {
-            if (d.day < g::kFirstSecondDraw) return Fail(row.Fault(Kind::DateOutOfLayout, dateAt));
-            if (auto fault = ReadNumbers(row, secondAt, g::kHighestNumber, d.second)) return Fail(*fault);
+            if (d.day < g::kFirstSecondDraw) return row.Fault(Kind::DateOutOfLayout, dateAt);
+            if (auto fault = ReadNumbers(row, secondAt, g::kHighestNumber, d.second)) return fault;
             d.hasSecond = 1;
-            if (auto fault = ReadRanks(row, secondRankAt, full.prizes.secondRanks)) return Fail(*fault);
+            if (auto fault = ReadRanks(row, secondRankAt, full.prizes.secondRanks)) return fault;
         }
         archive.draws2008.push_back(std::move(full));
-        archive.places.push_back({file, lineNumber});
-    }
+        return std::nullopt;
+    };
+    if (auto fault = ReadRows(lines, columns, file, archive, readRow)) return Fail(*fault);
     return archive;
 }
 
