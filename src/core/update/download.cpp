@@ -333,7 +333,6 @@ DownloadResult CHistoryDownload::CheckReceived() {
         if (draw.date > today_ && !future) future = draw;
     }
     figures_.draws = draws;
-    figures_.today = today_;
     if (!received.IsOpen() || received.Failed()) {
         DownloadError error = Failure(DownloadFault::LocalFile);
         error.file = FileError{FileFault::ReadFailed, file_->TempPath(), received.Problem().osError, 0};
@@ -428,7 +427,6 @@ DownloadResult CHistoryDownload::CompareWithCurrent() {
             DownloadError error = Failure(DownloadFault::NotHistory);
             error.notHistory = NotHistoryCause::OlderThanKnown;
             error.badDraw = got;
-            error.newestKnown = newestKnown;
             return GiveUp(std::move(error));
         }
     }
@@ -439,7 +437,6 @@ DownloadResult CHistoryDownload::CompareWithCurrent() {
         error.firstDiffering = firstDiffering;
         error.knownDraw = knownDraw;
         error.receivedDraw = receivedDraw;
-        error.newestKnown = newestKnown;
         state_ = Fail(std::move(error));
         return state_;
     }

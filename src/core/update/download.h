@@ -57,7 +57,7 @@ enum class DownloadFault {
 enum class NotHistoryCause {
     NoDraw,          // none of its lines is a draw
     FutureDraw,      // a draw dated after today (badDraw)
-    OlderThanKnown,  // a new draw older than the newest known one (badDraw, newestKnown)
+    OlderThanKnown,  // a new draw older than the newest known one (badDraw)
 };
 
 // Why a text is no FtpHost.
@@ -78,12 +78,11 @@ HostProblem CheckFtpHost(const std::string& host);
 // the account it ran with, and what it carried. The value of a download that succeeded.
 struct DownloadFigures : TransferBounds {
     std::string host;
-    bool password = false;   // the login carried a password
-    bool usedTls = false;    // the whole session ran over TLS
-    long long bytes = 0;     // bytes received; for the check of the server, the size it told
-    long draws = 0;          // draws in the file received
-    long currentDraws = 0;   // draws in the file it would replace
-    std::int32_t today = 0;  // YYYYMMDD
+    bool password = false;  // the login carried a password
+    bool usedTls = false;   // the whole session ran over TLS
+    long long bytes = 0;    // bytes received; for the check of the server, the size it told
+    long draws = 0;         // draws in the file received
+    long currentDraws = 0;  // draws in the file it would replace
 };
 
 // A failed download or check: its kind, the figures up to the failure, and what each kind
@@ -96,8 +95,7 @@ struct DownloadError : DownloadFigures {
     HostProblem hostProblem = HostProblem::None;  // for BadSettings of FtpHost
     FileError file;                               // what was wrong with a local file, for LocalFile and Busy
     NotHistoryCause notHistory = NotHistoryCause::NoDraw;
-    DrawKey badDraw;               // the draw that makes the file no history
-    std::int32_t newestKnown = 0;  // the newest draw of the current file, YYYYMMDD
+    DrawKey badDraw;  // the draw that makes the file no history
     // For RewritesPast: how many known draws differ, the first one (its place, 1-based, and
     // both files' draw there; receivedDraw.date is 0 when the received file ends before).
     long differing = 0;
