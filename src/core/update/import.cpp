@@ -186,21 +186,23 @@ ImportResult ConvertOperatorArchive(const Game& game, std::string_view archive, 
     return static_cast<int>(rows.size());
 }
 
-ImportResult ImportOperatorArchive(const Game& game, const std::string& archivePath,
-                                   const std::string& outputPath, const LockWait& wait) {
-    auto refused = [](const FileError& fileError) {
-        ImportError error;
-        error.kind = ImportFailure::File;
-        error.file = fileError.fileName;
-        error.osError = fileError.osError;
-        error.fileError = fileError;
-        return Fail(std::move(error));
-    };
-    // A target that may not be replaced is told before any work.
-    if (Result<std::string, FileError> target = ReplacementTarget(outputPath); !target)
-        return refused(target.error());
+namespace {
+
+// A file that could not be read, locked or written.
+auto Refused(const FileError& fileError) {
+    ImportError error;
+    error.kind = ImportFailure::File;
+    error.file = fileError.fileName;
+    error.osError = fileError.osError;
+    error.fileError = fileError;
+    return Fail(std::move(error));
+}
+
+}  // namespace
+
+Result<ImportedHistory, ImportError> ReadImportedHistory(const Game& game, const std::string& archivePath) {
     Result<std::string, FileError> archive = ReadRegularFile(archivePath, kMaxArchiveBytes);
-    if (!archive) return refused(archive.error());
+    if (!archive) return Refused(archive.error());
     if (LooksLikeZip(*archive)) {
         Result<std::string, ArchiveFileError> csv = CsvFromZip(*archive, archivePath);
         if (!csv) {
@@ -211,23 +213,38 @@ ImportResult ImportOperatorArchive(const Game& game, const std::string& archiveP
         }
         *archive = std::move(*csv);
     }
-    std::string history;
-    ImportResult result = ConvertOperatorArchive(game, *archive, history);
-    if (!result) {
-        ImportError error = result.error();
+    ImportedHistory history;
+    ImportResult converted = ConvertOperatorArchive(game, *archive, history.text);
+    if (!converted) {
+        ImportError error = converted.error();
         error.file = archivePath;
         return Fail(std::move(error));
     }
+    history.draws = *converted;
+    return history;
+}
+
+ImportResult WriteImportedHistory(const ImportedHistory& history, const std::string& outputPath,
+                                  const LockWait& wait) {
     CHistoryLock lock(outputPath);
-    if (Result<void, FileError> locked = TakeLock(lock, wait); !locked) return refused(locked.error());
+    if (Result<void, FileError> locked = TakeLock(lock, wait); !locked) return Refused(locked.error());
     try {
         CReplacementFile file(outputPath);
         file.KeepPrevious();
-        if (!file.Write(history.data(), history.size()))
-            return refused(FileError{FileFault::CannotWrite, file.TempPath(), errno, 0});
+        if (!file.Write(history.text.data(), history.text.size()))
+            return Refused(FileError{FileFault::CannotWrite, file.TempPath(), errno, 0});
         file.Commit();
     } catch (const CFileException& e) {
-        return refused(e.Error());
+        return Refused(e.Error());
     }
-    return result;
+    return history.draws;
+}
+
+ImportResult ImportOperatorArchive(const Game& game, const std::string& archivePath,
+                                   const std::string& outputPath, const LockWait& wait) {
+    if (Result<std::string, FileError> target = ReplacementTarget(outputPath); !target)
+        return Refused(target.error());
+    Result<ImportedHistory, ImportError> history = ReadImportedHistory(game, archivePath);
+    if (!history) return Fail(history.error());
+    return WriteImportedHistory(*history, outputPath, wait);
 }

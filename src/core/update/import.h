@@ -43,9 +43,18 @@ using ImportResult = Result<int, ImportError>;
 // that is not a valid draw; historyText is then left as it was.
 ImportResult ConvertOperatorArchive(const Game& game, std::string_view archive, std::string& historyText);
 
-// Converts the archive file (a regular file of at most kMaxArchiveBytes: the CSV, or a zip
-// holding it) and puts the history
-// in place of outputPath under the history's lock, the replaced file kept as "<name>.bak".
-// outputPath is replaced only when the whole archive converted and the new file is complete.
+// The history of an archive file, converted whole.
+struct ImportedHistory {
+    std::string text;
+    int draws = 0;
+};
+// Reads the archive file (a regular file of at most kMaxArchiveBytes: the CSV, or a zip holding
+// it) and converts it.
+Result<ImportedHistory, ImportError> ReadImportedHistory(const Game& game, const std::string& archivePath);
+// Puts the history in place of outputPath under the history's lock, the replaced file kept as
+// "<name>.bak"; outputPath is replaced only once the new file is complete. Gives the draws written.
+ImportResult WriteImportedHistory(const ImportedHistory& history, const std::string& outputPath,
+                                  const LockWait& wait = {});
+// Both, a target that may not be replaced told before any work.
 ImportResult ImportOperatorArchive(const Game& game, const std::string& archivePath,
                                    const std::string& outputPath, const LockWait& wait = {});

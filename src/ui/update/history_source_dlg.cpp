@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <optional>
 
 #include "base/replace_file.h"
 #include "core/update/download.h"
@@ -13,18 +12,6 @@
 #include "ui/res/messages.h"
 #include "ui/res/strings.h"
 #include "ui/update/history_lock_dlg.h"
-
-namespace {
-
-// The archive's history text (the CSV, or the one in its zip), or empty when it cannot be read
-// or converted (the import then reports why).
-std::string ConvertedArchive(const std::string& archivePath) {
-    Result<std::string, ArchiveFileError> csv = CsvOfArchiveFile(archivePath, kMaxArchiveBytes);
-    std::string history;
-    return !csv || !ConvertOperatorArchive(kLoto1976, *csv, history) ? std::string() : history;
-}
-
-}  // namespace
 
 bool ImportArchiveCommand() {
     const std::string archive =
@@ -40,29 +27,35 @@ bool ImportArchiveCommand() {
         return false;
     }
     // Like the shipped history: lines of the file that the archive lacks are not lost unasked.
-    std::optional<Result<HistoryComparison, FileError>> compared;
-    {
+    // Read and converted once: compared with the file in place, then written.
+    const Result<ImportedHistory, ImportError> history = [&] {
         CWaitCursor wait;
-        const std::string history = ConvertedArchive(archive);
-        if (!history.empty()) compared = CompareWithHistoryText(target, history);
+        return ReadImportedHistory(kLoto1976, archive);
+    }();
+    if (history) {
+        const Result<HistoryComparison, FileError> compared = [&] {
+            CWaitCursor wait;
+            return CompareWithHistoryText(target, history->text);
+        }();
+        // A file that cannot be read is not replaced unseen either.
+        if (!compared) {
+            App().messages->MessageBox(
+                FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileErrorText(compared.error()).c_str()),
+                MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (compared->lacking > 0 &&
+            App().messages->MessageBox(FormatString(IDS_IMPORT_ASK, target.c_str(),
+                                                    GroupThousands(compared->lacking).c_str(), name.c_str()),
+                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return false;
     }
-    // A file that cannot be read is not replaced unseen either.
-    if (compared && !*compared) {
-        App().messages->MessageBox(
-            FormatString(IDS_SHIPPED_WRITE, target.c_str(), FileErrorText(compared->error()).c_str()),
-            MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (compared && (*compared)->lacking > 0 &&
-        App().messages->MessageBox(FormatString(IDS_IMPORT_ASK, target.c_str(),
-                                                GroupThousands((*compared)->lacking).c_str(), name.c_str()),
-                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-        return false;
-    const ImportResult result = [&] {
+    const ImportResult result = [&]() -> ImportResult {
+        if (!history) return Fail(history.error());
         CWaitCursor wait;
         LockWait held;  // taken above
         held.take = [](CHistoryLock&) { return Result<void, FileError>(); };
-        return ImportOperatorArchive(kLoto1976, archive, target, held);
+        return WriteImportedHistory(*history, target, held);
     }();
     if (!result) {
         App().messages->MessageBox(ImportFailureText(name, result.error()), MB_OK | MB_ICONEXCLAMATION);
