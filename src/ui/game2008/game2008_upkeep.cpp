@@ -3,12 +3,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -133,14 +132,26 @@ void SetBuddy(CDialog& dialog, int labelId, int fieldId) {
     label->setBuddy(dialog.GetDlgItem(fieldId));
 }
 
+// A thread of its own, joined before the return, rather than one of a pool: what the work's
+// libraries keep per thread (OpenSSL's random generators for an HTTPS fetch) is freed at the
+// thread's end, and a pooled thread would end only at the program's exit, after their cleanup.
 void RunOffThread(const std::function<void()>& work) {
     CWaitCursor wait;
-    QFutureWatcher<void> watcher;
     QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(work));
-    if (!watcher.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    watcher.waitForFinished();
+    std::atomic<bool> finished = false;
+    std::future<void> run = std::async(std::launch::async, [&] {
+        struct Quit {
+            QEventLoop& loop;
+            std::atomic<bool>& finished;
+            ~Quit() {
+                finished = true;
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            }
+        } quit{loop, finished};
+        work();
+    });
+    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    run.get();  // joins the thread; an exception of the work comes back here
 }
 
 CUpdate2008Dlg::CUpdate2008Dlg(const History2008& history, QWidget* parent)
