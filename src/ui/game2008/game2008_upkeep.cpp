@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QUrl>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -138,19 +137,15 @@ void SetBuddy(CDialog& dialog, int labelId, int fieldId) {
 void RunOffThread(const std::function<void()>& work) {
     CWaitCursor wait;
     QEventLoop loop;
-    std::atomic<bool> finished = false;
     std::future<void> run = std::async(std::launch::async, [&] {
-        struct Quit {
+        struct QuitAtEnd {  // a work that throws ends the wait too
             QEventLoop& loop;
-            std::atomic<bool>& finished;
-            ~Quit() {
-                finished = true;
-                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            }
-        } quit{loop, finished};
+            ~QuitAtEnd() { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); }
+        } quit{loop};
         work();
     });
-    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (run.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     run.get();  // joins the thread; an exception of the work comes back here
 }
 
